@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "model/Program.h"
+
+namespace tavelo {
+
+// The stopwatch of the panel Temps: Depart starts and stops it, Repos ("Pause") pauses it.
+void DepartClick(Program& p);
+void ReposClick(Program& p);
+// Each second while the clock runs.
+void TimerTimer(Program& p);
+
+// A time as "hh:mm:ss". A span that crosses midnight is counted across it; the hours wrap
+// after a day.
+std::string FormatClock(double dayFraction);
+
+}  // namespace tavelo

@@ -1,0 +1,46 @@
+#include "BoardView.h"
+
+#include "model/GridOperations.h"
+#include "solver/StepDisplay.h"
+
+namespace tavelo {
+
+std::string CellHint(int cell) {
+  const int row = cell / 16, column = cell % 16;
+  return "C " + std::to_string(column + 1) + "  L " + std::to_string(row + 1) + "\n   R " +
+         std::to_string(RegionNumber(row, column));
+}
+
+void CCChange(Program& p) {
+  const int m = p.screen.itemIndex(Ctl::CC);
+  const char symbol = SymbolChar(m);
+  for (Cell& c : Work(p))
+    c.view->setBackground(m != 0 && symbol && c.value == symbol ? clYellow : clCream);
+}
+
+void ChoixClick(Program& p) {
+  Screen& ui = p.screen;
+  ui.clearLog();
+  ui.setEnabled(Ctl::Candidat, true);
+  ui.setVisible(Ctl::Solution, true);
+  SelectDirect(p);
+  const bool solving = ui.itemIndex(Ctl::Choix) != kChoixSetup;
+  for (Cell& c : Work(p)) {
+    CellView& view = *c.view;
+    if (!view.text().empty()) continue;
+    if (solving) {
+      view.setTextColor(clRed);
+    } else {
+      view.setTextColor(clBlack);
+      view.setFontSize(ValueFontSize);
+    }
+  }
+}
+
+void SetChoix(Program& p, int item) {
+  if (p.screen.itemIndex(Ctl::Choix) == item) return;
+  p.screen.setItemIndex(Ctl::Choix, item);
+  ChoixClick(p);
+}
+
+}  // namespace tavelo

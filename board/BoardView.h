@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "model/Program.h"
+
+namespace tavelo {
+
+// The hint of a cell view: "C 11  L 6" over "   R 7".
+std::string CellHint(int cell);
+
+// Position of a cell view inside the board panel Fond: a 35-pixel grid with 2 more pixels
+// between regions.
+inline int CellViewLeft(int column) { return 3 + 35 * column + 2 * (column / 4); }
+inline int CellViewTop(int row) { return 3 + 35 * row + 2 * (row / 4); }
+
+// "Voir les": highlights in yellow the cells whose value is the selected symbol; item "0"
+// clears every highlight.
+void CCChange(Program& p);
+
+// The mode group: item 0 sets up a grid, any other item solves it.
+void ChoixClick(Program& p);
+
+// Selects an item of Choix from code; the click handler runs only when the item changes.
+void SetChoix(Program& p, int item);
+
+// Choix items.
+inline constexpr int kChoixSetup = 0;
+inline constexpr int kChoixSolving = 1;
+
+}  // namespace tavelo

@@ -1,0 +1,275 @@
+#include "CellEntry.h"
+
+#include <string>
+
+#include "BoardView.h"
+#include "model/GridOperations.h"
+#include "solver/Driver.h"
+#include "solver/Givens.h"
+#include "solver/StepDisplay.h"
+
+namespace tavelo {
+
+namespace {
+
+bool SolvingMode(const Program& p) { return p.screen.itemIndex(Ctl::Choix) != kChoixSetup; }
+
+char UpperSymbol(char c) { return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void FocusCell(Program& p, int cell) {
+  ViewOf(p, cell).setFocus();
+  ViewOf(p, cell).selectAll();
+}
+
+// The cell becomes unsolved again (an erased cell, or a refused entry).
+void ClearCellValue(Cell& c) {
+  c.value = 0;
+  c.candidateCount = 16;
+}
+
+std::string ClashMessage(int row, int column) {
+  return "Attention !\n\nCe chiffre est déjà présent sur la L" + std::to_string(row + 1) +
+         " en C" + std::to_string(column + 1);
+}
+
+// A clash in the row or column is shown by flashing the other cell while the message is open.
+bool ReportClash(Program& p, int cell, char symbol) {
+  Grid& g = Work(p);
+  const Cell& c = g[cell];
+  auto clearEntry = [&] {
+    Cell& target = g[cell];
+    target.value = 0;
+    target.view->setText("");
+    target.candidateCount = 16;
+    target.view->setFontSize(ValueFontSize);
+  };
+  auto holds = [&](int other) {
+    return other != cell && g[other].value == symbol &&
+           g[other].view->fontSize() == ValueFontSize;
+  };
+  for (int j = 0; j < 16; ++j) {
+    const int other = CellIndex(c.row, j);
+    if (!holds(other)) continue;
+    ViewOf(p, other).setBackground(clYellow);
+    RefreshBoard(p, false);
+    p.screen.showMessage(ClashMessage(c.row, j));
+    clearEntry();
+    ViewOf(p, other).setBackground(clCream);
+    return false;
+  }
+  for (int k = 0; k < 16; ++k) {
+    const int other = CellIndex(k, c.column);
+    if (!holds(other)) continue;
+    ViewOf(p, other).setBackground(clYellow);
+    RefreshBoard(p, false);
+    p.screen.showMessage(ClashMessage(k, c.column));
+    clearEntry();
+    ViewOf(p, other).setBackground(clCream);
+    return false;
+  }
+  RefreshBoard(p, false);
+  p.screen.showMessage(kMsgClashRegion);
+  clearEntry();
+  return false;
+}
+
+// A grid built by hand that the full cascade finishes is tried at the chosen level: either the
+// level suffices and the grid is ready to play, or the board shows in large print what the
+// level reaches and in small print the rest of the solution.
+void TestAtLevel(Program& p) {
+  State& s = p.state;
+  Screen& ui = p.screen;
+  s.AllTechniques = false;
+  VoirClick(p);
+  GoClick(p);
+  s.RefreshAfterEntry = true;
+  if (s.GridComplete) {
+    ui.setEnabled(Ctl::Ajustage, true);
+    ui.setEnabled(Ctl::Go, true);
+    ui.setEnabled(Ctl::Aller, true);
+    ui.setEnabled(Ctl::Info, true);
+    SetChoix(p, kChoixSolving);
+  } else {
+    std::array<bool, kCells> reached{};
+    for (int i = 0; i < kCells; ++i) reached[i] = Work(p)[i].candidateCount == 1;
+    s.RefreshAfterEntry = false;
+    s.AllTechniques = true;
+    VoirClick(p);
+    GoClick(p);
+    RefreshBoard(p, true);
+    for (int i = 0; i < kCells; ++i)
+      ViewOf(p, i).setFontSize(reached[i] ? ValueFontSize : CandidateFontSize);
+    ui.processEvents();
+  }
+  s.AllTechniques = true;
+}
+
+}  // namespace
+
+void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
+  Screen& ui = p.screen;
+  CellView& view = ViewOf(p, cell);
+  if (key == Key::F2) {
+    const bool pencil = !ui.checked(Ctl::Candidat);
+    ui.setChecked(Ctl::Candidat, pencil);
+    if (pencil) {
+      view.setFontSize(CandidateFontSize);
+    } else if (view.text().size() == 1) {
+      view.setFontSize(ValueFontSize);
+    }
+  } else if (shift.ctrl && key >= Key::Numpad0 && key <= Key::Numpad9) {
+    ui.setItemIndex(Ctl::CC, key - Key::Numpad0);
+    CCChange(p);
+  } else if (shift.shift && key != Key::Shift) {
+    State& s = p.state;
+    const int remembered = s.CurrentCell;
+    switch (key) {
+      case Key::Right: s.CurrentCell = cell + 1; break;
+      case Key::Left: s.CurrentCell = cell - 1; break;
+      case Key::Up: s.CurrentCell = cell - 16; break;
+      case Key::Down: s.CurrentCell = cell + 16; break;
+      default: break;
+    }
+    if (s.CurrentCell < 0 || s.CurrentCell > 255) s.CurrentCell = remembered;
+    FocusCell(p, s.CurrentCell);
+  }
+}
+
+void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
+  if (key == Key::Unknown || key == Key::Shift) return;
+  State& s = p.state;
+  if (shift.shift) {
+    FocusCell(p, s.CurrentCell);
+    return;
+  }
+  Screen& ui = p.screen;
+  Cell& c = Work(p)[cell];
+  CellView& view = *c.view;
+  s.RefreshAfterEntry = true;
+  const std::string t = view.text();
+
+  if (t.size() >= 2) {
+    // Several symbols: pencil marks, and the cell is open again.
+    view.setFontSize(CandidateFontSize);
+    c.value = 0;
+    if (c.candidateCount == 1) c.candidateCount = 16;
+    if (s.FabricationShown) {
+      ui.showMessage(kMsgOneSymbol);
+      view.setText("");
+      view.setFontSize(ValueFontSize);
+      GoClick(p);
+      return;
+    }
+  } else {
+    const char symbol = t.empty() ? '\0' : UpperSymbol(t[0]);
+    if (IndexOfSymbol(symbol) == 0) {
+      // An erased cell ("0", or the text deleted) is unsolved again; ValidateEntry also drops
+      // the given when a grid is being built.
+      if (c.value || c.candidateCount == 1) ClearCellValue(c);
+    } else {
+      if (ui.checked(Ctl::Candidat)) {
+        // A lone pencil mark: the cell keeps its value and count.
+        view.setFontSize(CandidateFontSize);
+        view.setTextColor(clRed);
+        return;
+      }
+      c.value = symbol;
+      view.setText(std::string(1, symbol));
+      view.setTextColor(SolvingMode(p) ? clRed : clBlack);
+      c.candidateCount = 1;
+      view.setFontSize(ValueFontSize);
+      if (s.FabricationShown && p.grand.ThirdGrid[cell].value) GoClick(p);
+    }
+  }
+
+  if (SolvingMode(p) || s.FabricationShown) {
+    ValidateEntry(p, cell);
+    if (s.RefreshAfterEntry && s.FabricationShown) {
+      RefreshBoard(p, true);
+    } else if (!s.FabricationShown) {
+      RefreshBoard(p, false);
+    }
+  }
+  s.RefreshAfterEntry = true;
+  ui.processEvents();
+  if (IsGridComplete(p) && !s.FabricationShown) ui.showMessage(kMsgBravo);
+}
+
+bool ValidateEntry(Program& p, int cell) {
+  Screen& ui = p.screen;
+  State& s = p.state;
+  Cell& c = Work(p)[cell];
+  CellView& view = *c.view;
+  const std::string t = view.text();
+
+  if (t.empty() || t == "0" || (t.size() == 1 && IndexOfSymbol(UpperSymbol(t[0])) == 0)) {
+    view.setText("");
+    if (s.FabricationShown) {
+      c.candidateCount = 16;
+      c.value = 0;
+      p.grand.ThirdGrid[cell].value = 0;
+      GoClick(p);
+    }
+    return false;
+  }
+  if (!s.StepDisplayOn) {
+    ui.setEnabled(Ctl::Go, true);
+    ui.setEnabled(Ctl::Aller, true);
+    ui.setEnabled(Ctl::Info, true);
+  }
+  if (ui.checked(Ctl::Candidat)) view.setFontSize(CandidateFontSize);
+  view.setTextColor(SolvingMode(p) || t.size() > 1 ? clRed : clBlack);
+  if (t.size() != 1) return true;
+  const char symbol = UpperSymbol(t[0]);
+
+  view.setFontSize(ValueFontSize);
+  if (ConstructionMode(p) && !s.AdjustRunning && !s.BuildingGivens &&
+      !c.candidateString.contains(symbol)) {
+    ui.showMessage(kMsgNotCandidate);
+    view.setText(c.candidateString.view());
+    view.setFontSize(CandidateFontSize);
+    c.value = 0;
+    c.candidateCount = 16;
+    p.grand.ThirdGrid[cell].value = 0;
+    view.selectAll();
+    return false;
+  }
+
+  if (!(IsGridConsistent(p) || s.AdjustRunning || s.BuildingGivens)) {
+    if (s.GuessStage) return false;
+    if (s.FabricationShown && !s.AdjustRunning && view.textColor() == clRed) {
+      ui.showMessage(kMsgNotPossible);
+      return false;
+    }
+    return ReportClash(p, cell, symbol);
+  }
+
+  // Placement.
+  view.setFontSize(ui.checked(Ctl::Candidat) && SolvingMode(p) ? CandidateFontSize
+                                                                  : ValueFontSize);
+  PlaceSymbol(c, symbol);
+  if (ConstructionMode(p) && view.textColor() == clBlack && !s.QuietPlacement) {
+    p.grand.ThirdGrid[cell].value = symbol;  // the symbol becomes a given
+    if (s.FabricationShown) {
+      GoClick(p);
+    } else {
+      RunTechniques(p);
+    }
+    if (!IsGridConsistent(p)) {
+      Cell& again = Work(p)[cell];
+      again.value = 0;
+      again.candidateCount = 16;
+      p.grand.ThirdGrid[cell].value = 0;
+      view.setText("");
+      s.StopSearch = true;
+      return false;
+    }
+    if (s.FabricationShown && s.GridComplete && ui.itemIndex(Ctl::NivFab) < 3) TestAtLevel(p);
+  } else if (!s.QuietPlacement) {
+    p.grand.ThirdGrid[cell].value = 0;
+  }
+  CCChange(p);
+  return true;
+}
+
+}  // namespace tavelo

@@ -1,0 +1,27 @@
+#pragma once
+#include "model/Program.h"
+#include "view/Keys.h"
+
+namespace tavelo {
+
+// Key-down handler of every cell view: F2 toggles pencil marks, Ctrl + a keypad digit
+// highlights a symbol, Shift + an arrow moves to the next cell. The key still reaches the view.
+void CellKeyDown(Program& p, int cell, int key, ShiftState shift);
+
+// Key-up handler of every cell view: turns the view's text into the cell's value and checks it.
+void CellKeyUp(Program& p, int cell, int key, ShiftState shift);
+
+// Checks the symbol typed into a cell against the rules (and, while a grid is being built,
+// against the cell's candidates), and places it: true when placed or not a single symbol,
+// false when refused or erased.
+bool ValidateEntry(Program& p, int cell);
+
+// Messages of the entry checks.
+inline constexpr const char* kMsgOneSymbol = "Un seul chiffre par case.";
+inline constexpr const char* kMsgNotCandidate =
+    "Ce chiffre ne fait pas parti des candidats possibles";
+inline constexpr const char* kMsgNotPossible = "Ce chiffre ne fait pas parti des chiffres possibles";
+inline constexpr const char* kMsgClashRegion = "Attention !\n\nCe chiffre est déjà présent dans sa région";
+inline constexpr const char* kMsgBravo = "Bravo !";
+
+}  // namespace tavelo

@@ -1,0 +1,52 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/GridFile.h"
+#include "model/Program.h"
+#include "view/HeadlessScreen.h"
+
+namespace tavelo::cli {
+
+// Exit statuses: 0 when the run ended normally, whatever the grid; 2 for a bad argument or an
+// unreadable grid.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+
+// A bad argument: the message goes to standard error and the tool exits with kExitUsage.
+struct UsageError {
+  std::string message;
+};
+
+// The program on a headless screen, with the output of the run.
+class Session {
+ public:
+  explicit Session(bool json);
+  HeadlessScreen screen;
+  Program program{screen};
+  bool json;
+
+  // Prints what the run left: in text mode the final grid (log lines and messages were
+  // printed as they came), in JSON mode one object with everything.
+  void printResult(std::ostream& out) const;
+};
+
+// Reads a grid argument: a ".tvl16" file, a line of 256 characters, or "-" for standard input
+// (either form). Throws UsageError when it is none of these.
+GridSymbols ReadGridArgument(const std::string& argument);
+
+// The grid as 16 lines of 16 symbols, "." for an empty cell.
+std::string GridAsText(const Program& p);
+// The 256 values, "0" for an empty cell.
+std::string GridAsLine(const Program& p);
+// A JSON string literal.
+std::string JsonString(std::string_view text);
+
+// Command entry points: arguments after the command name.
+int RunInfo(const std::vector<std::string>& args);
+int RunSolve(const std::vector<std::string>& args);
+int RunSteps(const std::vector<std::string>& args);
+
+}  // namespace tavelo::cli

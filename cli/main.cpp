@@ -1,0 +1,53 @@
+// tavelo-cli: the solving engine from the command line, through the same handlers as the window.
+
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Cli.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage : tavelo-cli COMMANDE [--json] GRILLE\n"
+    "\n"
+    "Commandes :\n"
+    "  info GRILLE    techniques nécessaires et niveau (comme \"Info grille\")\n"
+    "  solve GRILLE   résolution directe (comme \"Résoudre\")\n"
+    "  steps GRILLE   résolution pas à pas, toutes les techniques visualisées\n"
+    "\n"
+    "GRILLE : un fichier .tvl16, une ligne de 256 caractères (0 ou . pour une case vide),\n"
+    "ou - pour l'entrée standard.\n"
+    "--json : un objet JSON (log, messages, grid, level, techniques, guess) au lieu du texte.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tavelo::cli;
+  const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
+      {"info", RunInfo},
+      {"solve", RunSolve},
+      {"steps", RunSteps},
+  };
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return kExitUsage;
+  }
+  const std::string command = argv[1];
+  if (command == "-h" || command == "--help" || command == "help") {
+    std::cout << kUsage;
+    return kExitOk;
+  }
+  const auto found = commands.find(command);
+  if (found == commands.end()) {
+    std::cerr << "tavelo-cli : commande inconnue : " << command << "\n\n" << kUsage;
+    return kExitUsage;
+  }
+  try {
+    return found->second(std::vector<std::string>(argv + 2, argv + argc));
+  } catch (const UsageError& e) {
+    std::cerr << "tavelo-cli : " << e.message << '\n';
+    return kExitUsage;
+  }
+}

@@ -1,0 +1,99 @@
+#include "FileHandlers.h"
+
+#include "board/BoardView.h"
+#include "generator/Fabrication.h"
+#include "model/GridOperations.h"
+#include "solver/Driver.h"
+#include "solver/StepDisplay.h"
+
+namespace tavelo {
+
+void EffaceClick(Program& p) {
+  for (int i = 0; i < kCells; ++i) {
+    Cell& c = p.grand.WorkGrid[i];
+    c.candidateCount = 16;
+    p.grand.ThirdGrid[i].value = 0;
+    c.value = 0;
+    c.view->setText("");
+    c.candidateString = SymbolAlphabet;
+    c.view->setBackground(clCream);
+    for (int j = 0; j < 16; ++j) c.candidates[j] = SymbolAlphabet[j];
+    c.view->setTextColor(clBlack);
+  }
+  p.state.TechniquesUsed.fill(false);
+  Screen& ui = p.screen;
+  ui.setItemIndex(Ctl::CC, 0);
+  ui.setEnabled(Ctl::Go, false);
+  ui.setEnabled(Ctl::Aller, false);
+  ui.setEnabled(Ctl::Info, false);
+  SetChoix(p, kChoixSetup);
+  ui.clearLog();
+}
+
+void LoadGrid(Program& p, const GridSymbols& cells) {
+  Screen& ui = p.screen;
+  ui.setEnabled(Ctl::Ajustage, true);
+  EffaceClick(p);
+  for (int i = 0; i < kCells; ++i) {
+    Cell& c = p.grand.WorkGrid[i];
+    const char symbol = cells[i];
+    if (!symbol) {
+      c.candidateCount = 16;
+      c.view->setTextColor(clRed);
+      c.value = 0;
+      p.grand.ThirdGrid[i].value = 0;
+    } else {
+      c.candidateCount = 1;
+      c.view->setTextColor(clBlack);
+      c.value = symbol;
+      p.grand.ThirdGrid[i].value = symbol;
+    }
+  }
+  ui.setEnabled(Ctl::Go, true);
+  ui.setEnabled(Ctl::Aller, true);
+  ui.setEnabled(Ctl::Info, true);
+  BringTabToFront(p, kTabResolution);
+  ResetCandidates(p);
+  ui.setEnabled(Ctl::Ajustage, true);
+  RefreshBoard(p, false);
+  SetChoix(p, kChoixSolving);
+}
+
+void OpenGridFile(Program& p, const std::string& path) {
+  GridRead read;
+  switch (ReadGridFile(path, read)) {
+    case ReadStatus::CannotOpen:
+      return;  // nothing changes
+    case ReadStatus::NotAGrid:
+      p.screen.showMessage(read.error);
+      return;
+    case ReadStatus::Ok:
+      break;
+  }
+  LoadGrid(p, *read.cells);
+  InfoClick(p);
+}
+
+void OuvreClick(Program& p) {
+  const auto path = p.screen.askOpenFileName(kGridFilter);
+  if (!path) return;
+  OpenGridFile(p, *path);
+}
+
+GridSymbols CurrentGrid(const Program& p) {
+  GridSymbols cells{};
+  for (int i = 0; i < kCells; ++i) cells[i] = p.grand.WorkGrid[i].value;
+  return cells;
+}
+
+void SauveClick(Program& p) {
+  const auto name = p.screen.askSaveFileName(kGridFilter);
+  if (!name) return;
+  const std::string path = WithGridExtension(*name);
+  std::string error;
+  if (!WriteGridFile(path, CurrentGrid(p), &error))
+    p.screen.showMessage("La grille n'a pas pu être enregistrée dans\n" + path + "\n\n(" + error +
+                         ")");
+}
+
+}  // namespace tavelo

@@ -1,0 +1,27 @@
+#pragma once
+#include "GridFile.h"
+#include "model/Program.h"
+
+namespace tavelo {
+
+// "Nouvelle grille": clears the board and the grid state. Also the common reset before a
+// grid is loaded, downloaded or generated.
+void EffaceClick(Program& p);
+
+// "Charger une grille": asks for a file, refuses anything that is not a grid (the grid on the
+// board then stays as it was), loads it and ends with the information run.
+void OuvreClick(Program& p);
+// Opens a given file as "Charger une grille" does after its dialog.
+void OpenGridFile(Program& p, const std::string& path);
+
+// "Enregistrer l'état de la grille": writes every value of the board, found or given.
+void SauveClick(Program& p);
+
+// Makes the cells the current puzzle, every symbol a given, as the opening of a file does up to
+// (not including) its information run: reset, givens, candidates, board, solving mode.
+void LoadGrid(Program& p, const GridSymbols& cells);
+
+// The values of WorkGrid, as a file stores them.
+GridSymbols CurrentGrid(const Program& p);
+
+}  // namespace tavelo

@@ -1,0 +1,164 @@
+#include "GridFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace tavelo {
+
+namespace {
+
+constexpr std::size_t kMaxGridFileSize = 64 * 1024;
+
+// The symbol for a token, '\0' for an empty cell, or nullopt when the token is neither.
+std::optional<char> CellOfToken(std::string_view token) {
+  if (token == "0") return '\0';
+  if (token.size() != 1) return std::nullopt;
+  char c = token[0];
+  if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
+  if ((c >= '1' && c <= '9') || (c >= 'A' && c <= 'G')) return c;
+  return std::nullopt;
+}
+
+std::string Quoted(std::string_view token) {
+  constexpr std::size_t kShown = 12;
+  std::string shown(token.substr(0, kShown));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+  if (token.size() > kShown) shown += "...";
+  return "« " + shown + " »";
+}
+
+}  // namespace
+
+GridRead ParseGridFile(std::string_view content) {
+  GridRead r;
+  GridSymbols cells{};
+  std::size_t pos = 0;
+  for (int i = 0; i < 256; ++i) {
+    while (pos < content.size() && std::isspace(static_cast<unsigned char>(content[pos]))) ++pos;
+    if (pos >= content.size()) {
+      r.error = "Ce fichier n'est pas une grille : il ne décrit que " + std::to_string(i) +
+                " cases sur 256.";
+      return r;
+    }
+    std::size_t end = pos;
+    while (end < content.size() && !std::isspace(static_cast<unsigned char>(content[end]))) ++end;
+    const std::string_view token = content.substr(pos, end - pos);
+    const auto cell = CellOfToken(token);
+    if (!cell) {
+      r.error = "Ce fichier n'est pas une grille : la case " + std::to_string(i + 1) +
+                " contient " + Quoted(token) + " au lieu d'un symbole ou de 0.";
+      return r;
+    }
+    cells[i] = *cell;
+    pos = end;
+  }
+  r.cells = cells;
+  return r;
+}
+
+GridRead ParseGridLine(std::string_view line) {
+  GridRead r;
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+    line.remove_suffix(1);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front())))
+    line.remove_prefix(1);
+  if (line.size() != 256) {
+    r.error = "Une grille en ligne compte 256 caractères, celle-ci en a " +
+              std::to_string(line.size()) + ".";
+    return r;
+  }
+  GridSymbols cells{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = line[i];
+    const auto cell = c == '.' ? std::optional<char>('\0') : CellOfToken(std::string_view(&c, 1));
+    if (!cell) {
+      r.error = "La case " + std::to_string(i + 1) + " contient " +
+                Quoted(std::string_view(&line[i], 1)) + " au lieu d'un symbole, de 0 ou de \".\".";
+      return r;
+    }
+    cells[i] = *cell;
+  }
+  r.cells = cells;
+  return r;
+}
+
+ReadStatus ReadGridFile(const std::string& path, GridRead& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ReadStatus::CannotOpen;
+  std::string content(kMaxGridFileSize + 1, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  if (in.bad()) return ReadStatus::CannotOpen;
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  if (content.size() > kMaxGridFileSize) {
+    out = GridRead{};
+    out.error = "Ce fichier n'est pas une grille : il est bien trop grand.";
+    return ReadStatus::NotAGrid;
+  }
+  out = ParseGridFile(content);
+  return out.cells ? ReadStatus::Ok : ReadStatus::NotAGrid;
+}
+
+std::string FormatGridFile(const GridSymbols& cells) {
+  std::string text;
+  text.reserve(768);
+  for (char c : cells) {
+    text += c ? c : '0';
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool WriteGridFile(const std::string& path, const GridSymbols& cells, std::string* error) {
+  const std::string text = FormatGridFile(cells);
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  auto fail = [&](int err) {
+    if (error) *error = std::strerror(err);
+    return false;
+  };
+  if (fd < 0) return fail(errno);
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return fail(err);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  // mkstemp makes the file private; a grid file is an ordinary document.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  const int syncError = ::fsync(fd) != 0 ? errno : 0;
+  const int closeError = ::close(fd) != 0 ? errno : 0;
+  if (syncError || closeError) {
+    ::unlink(temp.c_str());
+    return fail(syncError ? syncError : closeError);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return fail(err);
+  }
+  return true;
+}
+
+std::string WithGridExtension(std::string name) {
+  constexpr std::string_view ext = ".tvl16";
+  if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+    name += ext;
+  return name;
+}
+
+}  // namespace tavelo

@@ -1,0 +1,49 @@
+#include "Fabrication.h"
+
+#include "board/BoardView.h"
+#include "model/GridOperations.h"
+#include "solver/Driver.h"
+#include "solver/Givens.h"
+#include "solver/StepDisplay.h"
+
+namespace tavelo {
+
+void TabFabShow(Program& p) {
+  ResetCandidates(p);
+  p.state.HoldStep = false;  // a step still waiting for "Suite" goes on
+  ChoixClick(p);
+  p.state.FabricationShown = true;
+  p.screen.setEnabled(Ctl::Voir, true);
+  SelectDirect(p);
+  VoirClick(p);
+  SetChoix(p, kChoixSetup);
+}
+
+void TabFabHide(Program& p) {
+  SetChoix(p, kChoixSetup);
+  p.state.BuildingGivens = false;
+  p.state.FabricationShown = false;
+  p.screen.setEnabled(Ctl::Voir, false);
+  p.screen.setVisible(Ctl::Attente, false);
+}
+
+void NivFabClick(Program& p) {
+  p.screen.setEnabled(Ctl::Voir, true);
+  p.screen.setEnabled(Ctl::Bcandidats, true);
+  p.screen.setEnabled(Ctl::Auto, true);
+}
+
+void BcandidatsClick(Program& p) {
+  GoClick(p);
+  RefreshBoard(p, true);
+}
+
+void BringTabToFront(Program& p, int page) {
+  const int old = p.screen.itemIndex(Ctl::Menu);
+  if (old == page) return;
+  p.screen.setItemIndex(Ctl::Menu, page);
+  if (old == kTabFabrication) TabFabHide(p);
+  if (page == kTabFabrication) TabFabShow(p);
+}
+
+}  // namespace tavelo

@@ -1,0 +1,41 @@
+#include "Grid.h"
+
+namespace tavelo {
+
+Grand::Grand() {
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      const int i = CellIndex(r, c);
+      Cell& cell = WorkGrid[i];
+      for (int l = 0; l < 16; ++l) {
+        cell.peers[l] = 64 * (r / 4) + 4 * (c / 4) + 16 * (l / 4) + l % 4;
+        cell.peers[16 + l] = 16 * r + l;
+        cell.peers[32 + l] = 16 * l + c;
+      }
+      cell.candidateCount = 16;
+      cell.column = c;
+      cell.row = r;
+      ThirdGrid[i].column = c;
+      ThirdGrid[i].row = r;
+      ThirdGrid[i].value = 0;
+    }
+  }
+}
+
+std::string SymbolOf(int k) {
+  if (k < 10) return std::to_string(k);
+  if (k <= 16) return std::string(1, SymbolAlphabet[k - 1]);
+  return {};
+}
+
+char SymbolChar(int k) { return k >= 1 && k <= 16 ? SymbolAlphabet[k - 1] : '\0'; }
+
+int IndexOfSymbol(char symbol) {
+  if (symbol >= '1' && symbol <= '9') return symbol - '0';
+  if (symbol >= 'A' && symbol <= 'G') return symbol - 'A' + 10;
+  return 0;
+}
+
+int IndexOfSymbol(std::string_view text) { return text.size() == 1 ? IndexOfSymbol(text[0]) : 0; }
+
+}  // namespace tavelo

@@ -1,0 +1,101 @@
+#include "GridOperations.h"
+
+#include <cstdint>
+
+#include "view/CellView.h"
+
+namespace tavelo {
+
+namespace {
+
+// True when no two cells of one unit share a bit of their masks.
+bool UnitsDisjoint(const std::array<std::uint32_t, kCells>& shown) {
+  for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
+    for (int u = 0; u < 16; ++u) {
+      std::uint32_t seen = 0;
+      for (int pos = 0; pos < 16; ++pos) {
+        const std::uint32_t m = shown[UnitCell(kind, u, pos)];
+        if (seen & m) return false;
+        seen |= m;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsGridComplete(const Program& p) {
+  for (const Cell& c : p.grand.WorkGrid)
+    if (!c.value) return false;
+  return true;
+}
+
+bool RemoveCandidate(Program& p, int cell, int k) {
+  Cell& c = p.grand.WorkGrid[cell];
+  // Only a position in use of a cell with two candidates or more can go; anything else would
+  // break the cell (a handler run during a shown step may have changed it under the caller).
+  if (k < 0 || k >= c.candidateCount || c.candidateCount < 2) return p.state.StopSearch;
+  const int n = --c.candidateCount;
+  for (int j = k; j < n; ++j) c.candidates[j] = c.candidates[j + 1];
+  c.candidateString.erase(k);
+  if (n == 1 && !c.candidateString.empty()) c.value = c.candidateString[0];
+  return p.state.StopSearch;
+}
+
+void ResetCandidates(Program& p) {
+  for (Cell& c : p.grand.WorkGrid) {
+    if (c.candidateCount == 1) {
+      if (c.value) {
+        c.candidateString.assign(c.value);
+      } else {
+        c.candidateString.assign(std::string_view());
+      }
+      c.candidates[0] = c.value;
+    } else {
+      c.value = 0;
+      c.candidateCount = 16;
+      c.candidateString = SymbolAlphabet;
+      for (int j = 0; j < 16; ++j) c.candidates[j] = SymbolAlphabet[j];
+    }
+  }
+}
+
+bool IsGridConsistent(const Program& p) {
+  if (p.screen.checked(Ctl::Candidat)) return true;
+  std::array<std::uint32_t, kCells> shown{};
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = p.grand.WorkGrid[i];
+    if (!c.view || c.view->fontSize() != ValueFontSize) continue;
+    const std::string& text = c.view->text();
+    const std::uint32_t viewBit = text.size() == 1 ? SymbolBit(text[0]) : 0u;
+    shown[i] = viewBit | SymbolBit(c.value) | SymbolBit(p.grand.ThirdGrid[i].value);
+  }
+  return UnitsDisjoint(shown);
+}
+
+bool AreValuesConsistent(const Program& p) {
+  std::array<std::uint32_t, kCells> shown{};
+  for (int i = 0; i < kCells; ++i)
+    shown[i] = SymbolBit(p.grand.WorkGrid[i].value) | SymbolBit(p.grand.ThirdGrid[i].value);
+  return UnitsDisjoint(shown);
+}
+
+namespace {
+void CopyInUse(const Cell& from, Cell& to) {
+  to.value = from.value;
+  to.candidateString = from.candidateString;
+  for (int j = 0; j < from.candidateCount && j < 16; ++j) to.candidates[j] = from.candidates[j];
+  to.candidateCount = from.candidateCount;
+}
+}  // namespace
+
+void SaveSnapshot(Program& p) {
+  for (int i = 0; i < kCells; ++i) CopyInUse(p.grand.WorkGrid[i], p.grand.SnapshotGrid[i]);
+}
+
+void RestoreSnapshot(Program& p) {
+  for (int i = 0; i < kCells; ++i) CopyInUse(p.grand.SnapshotGrid[i], p.grand.WorkGrid[i]);
+}
+
+}  // namespace tavelo

@@ -1,0 +1,12 @@
+#include "Program.h"
+
+namespace tavelo {
+
+Program::Program(Screen& screen_, Platform& platform_) : screen(screen_), platform(platform_) {
+  for (int i = 0; i < kCells; ++i) grand.WorkGrid[i].view = &screen.cellView(i);
+  // The clock counts from the start of the program until its first start.
+  state.StartTime = platform.timeOfDay();
+  state.PauseTime = 0.0;
+}
+
+}  // namespace tavelo

@@ -1,0 +1,28 @@
+#pragma once
+#include "Grid.h"
+#include "State.h"
+#include "view/Platform.h"
+#include "view/Screen.h"
+
+namespace tavelo {
+
+// Everything a handler works on: the grids, the flags, the screen and the machine.
+struct Program {
+  explicit Program(Screen& screen, Platform& platform = DefaultPlatform());
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Grand grand;
+  State state;
+  Screen& screen;
+  Platform& platform;
+};
+
+// Shorthands used throughout the handlers.
+inline Grid& Work(Program& p) { return p.grand.WorkGrid; }
+inline CellView& ViewOf(Program& p, int cell) { return *p.grand.WorkGrid[cell].view; }
+// While the button Voir ("Chiffres") is enabled, the cascade obeys the generator level and the
+// driver never guesses.
+inline bool ConstructionMode(const Program& p) { return p.screen.enabled(Ctl::Voir); }
+
+}  // namespace tavelo

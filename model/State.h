@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace tavelo {
+
+// Indices of TechniquesUsed, in the order of the cascade.
+enum Technique : int {
+  kSimpleElimination = 0,
+  kIsolatedCandidates = 1,
+  kNakedPairs = 2,
+  kAlignedPairs = 3,
+  kHiddenPairs = 4,
+  kNakedTriples = 5,
+  kHiddenTriples = 6,
+  kUniquenessRule = 7,
+  kNakedQuadruplets = 8,
+  kHiddenQuadruplets = 9,
+};
+
+// The program's global flags, in one place. Long operations pump window events, so handlers
+// talk to each other through these: a flag set by one handler is read again by the operation
+// it interrupted.
+struct State {
+  // Solve driver
+  std::int32_t DifficultyLevel = 0;
+  std::array<bool, 10> TechniquesUsed{};
+  bool GridComplete = false;
+  bool StopSearch = false;
+  bool GuessStage = false;
+  bool ShowSolveReport = true;
+  bool InfoMode = false;
+  bool AllTechniques = true;
+  bool BatchStop = false;
+
+  // Step display
+  bool StepDisplayOn = false;
+  bool StepModeOn = false;
+  bool HoldStep = false;
+
+  // Cell entry
+  std::int32_t CurrentCell = 0;
+  bool RefreshAfterEntry = false;
+
+  // Generator and Fabrication tab
+  bool FabricationShown = false;
+  bool BuildingGivens = false;
+  bool AdjustRunning = false;
+  bool QuietPlacement = false;
+
+  // Clock, as day fractions
+  double StartTime = 0.0;
+  double PauseTime = 0.0;
+};
+
+}  // namespace tavelo

@@ -1,0 +1,87 @@
+// Isolated candidates: a symbol that is a candidate of one unsolved cell only in a unit goes there.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "StepDisplay.h"
+#include "Techniques.h"
+#include "model/GridOperations.h"
+
+namespace tavelo {
+
+namespace {
+
+// How many unsolved cells of the unit have each symbol among their candidates, and the last of
+// them in the unit's order.
+struct UnitCounts {
+  std::array<int, 17> count{};
+  std::array<int, 17> last{};
+  void build(const Grid& g, UnitKind kind, int unit) {
+    count.fill(0);
+    for (int pos = 0; pos < 16; ++pos) {
+      const int i = UnitCell(kind, unit, pos);
+      const Cell& c = g[i];
+      if (c.candidateCount == 1) continue;
+      std::uint32_t m = CandidateMask(c);
+      for (int k = 1; k <= 16; ++k) {
+        if (m & (1u << k)) {
+          ++count[k];
+          last[k] = i;
+        }
+      }
+    }
+  }
+};
+
+std::string IsolatedLine(UnitKind kind, char symbol, const Cell& c) {
+  const std::string column = std::to_string(c.column + 1), row = std::to_string(c.row + 1);
+  std::string line = "CANDIDAT ISOLE : " + std::string(1, symbol);
+  switch (kind) {
+    case UnitKind::Row: return line + " seul sur la L" + row + " en C" + column;
+    case UnitKind::Column: return line + " seul sur la C" + column + " en L" + row;
+    case UnitKind::Region:
+      return line + " seul en R" + std::to_string(RegionNumber(c.row, c.column)) + " en C" +
+             column + " L" + row;
+  }
+  return line;
+}
+
+}  // namespace
+
+bool FindIsolatedCandidates(Program& p) {
+  Grid& g = Work(p);
+  State& s = p.state;
+  bool result = false;
+  bool sweep;
+  do {
+    sweep = false;
+    for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
+      bool pass;
+      do {
+        pass = false;
+        for (int unit = 0; unit < 16; ++unit) {
+          UnitCounts counts;
+          counts.build(g, kind, unit);
+          for (int k = 1; k <= 16; ++k) {
+            if (counts.count[k] != 1) continue;
+            const char symbol = SymbolChar(k);
+            int target = counts.last[k];
+            if (StepWanted(p, Ctl::CandidatIsole))
+              ShowStep(p, IsolatedLine(kind, symbol, g[target]), {target}, {});
+            PlaceSymbol(g[target], symbol);
+            EliminateSimple(p);
+            s.GridComplete = IsGridComplete(p);
+            if (s.GridComplete) return true;
+            if (kind == UnitKind::Row && s.StopSearch) return false;
+            result = sweep = pass = true;
+            counts.build(g, kind, unit);  // the next symbol is counted on the grid as it now is
+          }
+        }
+      } while (pass);
+    }
+  } while (sweep);
+  return result;
+}
+
+}  // namespace tavelo

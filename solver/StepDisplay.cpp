@@ -1,0 +1,117 @@
+#include "StepDisplay.h"
+
+#include "model/GridOperations.h"
+
+namespace tavelo {
+
+bool StepWanted(const Program& p, Ctl box) {
+  return p.state.StepDisplayOn && p.screen.checked(box) && p.state.StepModeOn;
+}
+
+void WaitForSuite(Program& p) {
+  while (p.state.HoldStep) p.screen.waitForEvents();
+  p.state.HoldStep = true;
+}
+
+void ShowStep(Program& p, std::string_view line, std::span<const int> causes,
+              std::span<const int> targets) {
+  p.screen.appendLog(line);
+  for (int t : targets) ViewOf(p, t).setBackground(clAqua);
+  for (int c : causes) ViewOf(p, c).setBackground(clYellow);
+  RefreshBoard(p, true);
+  WaitForSuite(p);
+  for (int c : causes) ViewOf(p, c).setBackground(clCream);
+  for (int t : targets) ViewOf(p, t).setBackground(clCream);
+}
+
+void ShowStep(Program& p, std::string_view line, std::initializer_list<int> causes,
+              std::initializer_list<int> targets) {
+  ShowStep(p, line, std::span<const int>(causes.begin(), causes.size()),
+           std::span<const int>(targets.begin(), targets.size()));
+}
+
+void RefreshBoard(Program& p, bool showCandidates) {
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = p.grand.WorkGrid[i];
+    CellView& view = *c.view;
+    if (c.value) {
+      view.setFontSize(ValueFontSize);
+      view.setText(std::string_view(&c.value, 1));
+      view.setTextColor(p.grand.ThirdGrid[i].value ? clBlack : clRed);
+    } else if (showCandidates) {
+      view.setFontSize(CandidateFontSize);
+      view.setTextColor(clRed);
+      view.setText(c.candidateString.view());
+    }
+  }
+  p.screen.processEvents();
+}
+
+void PaPClick(Program& p) {
+  Screen& ui = p.screen;
+  const bool stepByStep = ui.checked(Ctl::PaP);
+  if (ui.height(Ctl::Form) == kFormHeightDirect && stepByStep) {
+    ui.setHeight(Ctl::Form, kFormHeightSteps);
+    ui.setHeight(Ctl::Memo, kMemoHeightSteps);
+  } else {
+    ui.setHeight(Ctl::Form, kFormHeightDirect);
+    ui.setHeight(Ctl::Memo, 0);
+  }
+  State& s = p.state;
+  if (stepByStep) {
+    s.StepDisplayOn = true;
+    ui.setHeight(Ctl::Techniques, kTechniquesHeight);
+    s.StepModeOn = true;
+    s.HoldStep = true;
+  } else {
+    s.StepDisplayOn = false;
+    ui.setHeight(Ctl::Techniques, 0);
+    s.StepModeOn = false;
+    s.HoldStep = false;
+  }
+}
+
+void SuivantClick(Program& p) { p.state.HoldStep = false; }
+
+void Button1Click(Program& p) {
+  for (Ctl box : {Ctl::Elimination, Ctl::CandidatIsole, Ctl::JumauxCaches, Ctl::Jumaux,
+                  Ctl::TripletsCaches, Ctl::Triplets, Ctl::Alignement, Ctl::Unicite,
+                  Ctl::Quadruplets, Ctl::Quadrupletscaches})
+    p.screen.setChecked(box, true);
+}
+
+void RefaireClick(Program& p) {
+  for (int i = 0; i < kCells; ++i) {
+    Cell& c = p.grand.WorkGrid[i];
+    CellView& view = *c.view;
+    if (view.textColor() == clRed || !c.value) {
+      // A symbol placed by the user or the solver, or an empty cell: open it again.
+      p.grand.ThirdGrid[i].value = 0;
+      c.value = 0;
+      c.candidateString = SymbolAlphabet;
+      view.setText("");
+      c.candidateCount = 16;
+    } else {
+      c.candidateCount = 1;
+      c.candidateString.assign(c.value);
+      c.candidates[0] = c.value;
+    }
+    view.setBackground(clCream);
+  }
+  p.screen.setItemIndex(Ctl::CC, 0);
+  p.screen.setEnabled(Ctl::Go, true);
+  p.screen.setEnabled(Ctl::Aller, true);
+  p.screen.setEnabled(Ctl::Info, true);
+  p.screen.clearLog();
+}
+
+void SelectDirect(Program& p) {
+  p.screen.setChecked(Ctl::PaP, false);
+  PaPClick(p);
+  if (!p.screen.checked(Ctl::Direct)) {
+    p.screen.setChecked(Ctl::Direct, true);
+    PaPClick(p);
+  }
+}
+
+}  // namespace tavelo

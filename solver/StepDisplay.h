@@ -1,0 +1,42 @@
+#pragma once
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "model/Program.h"
+
+namespace tavelo {
+
+// True when a deduction of the technique whose check box is `box` is to be shown: the user
+// chose step-by-step solving, ticked the box, and steps may be shown now.
+bool StepWanted(const Program& p, Ctl box);
+
+// Shows one deduction before it is made: appends the line to Memo, colours the causes yellow
+// and the targets aqua, redraws the board with candidates, waits for "Suite", then puts the
+// coloured cells back to cream.
+void ShowStep(Program& p, std::string_view line, std::span<const int> causes,
+              std::span<const int> targets);
+void ShowStep(Program& p, std::string_view line, std::initializer_list<int> causes,
+              std::initializer_list<int> targets);
+
+// While HoldStep is set, let events run (the user's "Suite" clears it); then set it again so
+// that the next shown step waits too.
+void WaitForSuite(Program& p);
+
+// Writes WorkGrid onto the 256 views (values large, candidates small when asked), then lets
+// pending events run once. Backgrounds are left alone.
+void RefreshBoard(Program& p, bool showCandidates);
+
+// Click handler of both Direct and PaP: switches between direct and step-by-step solving.
+void PaPClick(Program& p);
+// "Suite": releases the waiting step.
+void SuivantClick(Program& p);
+// "Tout cocher": ticks the ten technique boxes.
+void Button1Click(Program& p);
+// "Refaire": back to the givens, ready to solve again.
+void RefaireClick(Program& p);
+
+// Unselects PaP and selects Direct, raising the click events as a user's selection would.
+void SelectDirect(Program& p);
+
+}  // namespace tavelo

@@ -1,0 +1,64 @@
+#include "TestProgram.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "files/FileHandlers.h"
+#include "solver/StepDisplay.h"
+
+namespace tavelo::testing {
+
+void TestProgram::load(std::string_view line) {
+  const GridRead read = ParseGridLine(line);
+  if (!read.cells) throw std::invalid_argument(read.error);
+  LoadGrid(p, *read.cells);
+}
+
+std::string TestProgram::grid() const {
+  std::string g;
+  for (const Cell& c : p.grand.WorkGrid) g += c.value ? c.value : '0';
+  return g;
+}
+
+std::string TestProgram::givens() const {
+  std::string g;
+  for (const Cell& c : p.grand.ThirdGrid) g += c.value ? c.value : '0';
+  return g;
+}
+
+void TestProgram::selectStepByStep() {
+  screen.setChecked(Ctl::Direct, false);
+  screen.setChecked(Ctl::PaP, true);
+  PaPClick(p);
+}
+
+void TestProgram::answerSuiteAtOnce() {
+  screen.onWait = [this] { SuivantClick(p); };
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> OwnGrids(const std::string& file) {
+  auto lines = ReadLines(std::string(TAVELO_SOURCE_DIR) + "/tests/grids/" + file);
+  if (lines.empty()) throw std::runtime_error("no test grids in " + file);
+  return lines;
+}
+
+std::string OwnGrid(const std::string& file, int line) { return OwnGrids(file).at(line); }
+
+std::string PublicCorpusDir() {
+  const std::filesystem::path dir =
+      std::filesystem::path(TAVELO_SOURCE_DIR) / ".." / "shared" / "corpus";
+  return std::filesystem::is_directory(dir) ? dir.lexically_normal().string() : std::string();
+}
+
+}  // namespace tavelo::testing

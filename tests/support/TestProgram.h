@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Program.h"
+#include "view/HeadlessScreen.h"
+
+namespace tavelo::testing {
+
+// A machine whose clock the test sets, and which records what it was asked to open.
+class FakePlatform final : public Platform {
+ public:
+  double now = 0.5;  // noon
+  std::vector<int> sleeps;
+  std::vector<std::string> opened;
+  double timeOfDay() const override { return now; }
+  void sleepMs(int ms) override { sleeps.push_back(ms); }
+  void openExternal(std::string_view target) override { opened.emplace_back(target); }
+};
+
+// The program on a headless screen and a fake machine.
+struct TestProgram {
+  HeadlessScreen screen;
+  FakePlatform platform;
+  Program p{screen, platform};
+
+  // Loads a 256-character line (0 or . for an empty cell) as "Charger une grille" does,
+  // without its information run.
+  void load(std::string_view line);
+  // The values of WorkGrid, 0 for an empty cell.
+  std::string grid() const;
+  // The givens, 0 for an empty cell.
+  std::string givens() const;
+  // Selects step-by-step solving as a user's click on PaP does.
+  void selectStepByStep();
+  // Every wait of a shown step is answered at once, as if "Suite" were pressed.
+  void answerSuiteAtOnce();
+};
+
+// A test grid of the project's own, from tests/grids: line n (0-based) of the named file.
+std::string OwnGrid(const std::string& file, int line);
+// Every line of a file of tests/grids.
+std::vector<std::string> OwnGrids(const std::string& file);
+// The folder of the public corpus, or empty when it is not beside the checkout.
+std::string PublicCorpusDir();
+// The lines of a text file (empty when it cannot be read).
+std::vector<std::string> ReadLines(const std::string& path);
+
+}  // namespace tavelo::testing

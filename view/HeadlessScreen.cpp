@@ -1,0 +1,56 @@
+#include "HeadlessScreen.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavelo {
+
+HeadlessScreen::HeadlessScreen() {
+  for (int i = 0; i < kControlCount; ++i) controls_[i] = DesignState(static_cast<Ctl>(i));
+}
+
+void HeadlessScreen::showMessage(std::string_view text) {
+  messages.emplace_back(text);
+  if (onMessage) onMessage(text);
+}
+
+bool HeadlessScreen::askYesNo(std::string_view text, std::string_view /*caption*/) {
+  messages.emplace_back(text);
+  if (onMessage) onMessage(text);
+  if (yesNoAnswers.empty()) return false;
+  const bool answer = yesNoAnswers.front();
+  yesNoAnswers.pop_front();
+  return answer;
+}
+
+std::optional<std::string> HeadlessScreen::askOpenFileName(std::string_view /*filter*/) {
+  if (openAnswers.empty()) return std::nullopt;
+  auto answer = openAnswers.front();
+  openAnswers.pop_front();
+  return answer;
+}
+
+std::optional<std::string> HeadlessScreen::askSaveFileName(std::string_view /*filter*/) {
+  if (saveAnswers.empty()) return std::nullopt;
+  auto answer = saveAnswers.front();
+  saveAnswers.pop_front();
+  return answer;
+}
+
+void HeadlessScreen::processEvents() {
+  ++processEventsCount;
+  if (onProcessEvents) onProcessEvents();
+}
+
+void HeadlessScreen::waitForEvents() {
+  ++waitCount;
+  if (onProcessEvents) onProcessEvents();
+  if (onWait) {
+    onWait();
+  } else if (waitCount > 1000000) {
+    std::fputs("HeadlessScreen: a shown step waits and nothing releases it\n", stderr);
+    std::abort();
+  }
+}
+
+}  // namespace tavelo

@@ -1,0 +1,109 @@
+#pragma once
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Screen.h"
+
+namespace tavelo {
+
+// A cell view that only records what it is told.
+class HeadlessCellView final : public CellView {
+ public:
+  const std::string& text() const override { return text_; }
+  void setText(std::string_view text) override { text_.assign(text); }
+  int fontSize() const override { return fontSize_; }
+  void setFontSize(int size) override { fontSize_ = size; }
+  Rgb textColor() const override { return textColor_; }
+  void setTextColor(Rgb colour) override { textColor_ = colour; }
+  Rgb background() const override { return background_; }
+  void setBackground(Rgb colour) override { background_ = colour; }
+  void setFocus() override { ++focusCount_; }
+  void selectAll() override { ++selectAllCount_; }
+
+  int focusCount() const { return focusCount_; }
+  int selectAllCount() const { return selectAllCount_; }
+
+ private:
+  std::string text_;
+  int fontSize_ = 18;
+  Rgb textColor_ = clBlack;
+  Rgb background_ = clCream;
+  int focusCount_ = 0;
+  int selectAllCount_ = 0;
+};
+
+// The screen without a window: controls start in their design state, every box and dialog is
+// recorded and answered from a script, and the pause of a shown step calls a hook (the
+// command-line tool presses "Suite" there; tests can do anything a user could).
+class HeadlessScreen final : public Screen {
+ public:
+  HeadlessScreen();
+
+  CellView& cellView(int index) override { return cells_.at(index); }
+  HeadlessCellView& cell(int index) { return cells_.at(index); }
+
+  bool enabled(Ctl c) const override { return state(c).enabled; }
+  void setEnabled(Ctl c, bool v) override { state(c).enabled = v; }
+  bool visible(Ctl c) const override { return state(c).visible; }
+  void setVisible(Ctl c, bool v) override { state(c).visible = v; }
+  bool checked(Ctl c) const override { return state(c).checked; }
+  void setChecked(Ctl c, bool v) override { state(c).checked = v; }
+  int itemIndex(Ctl c) const override { return state(c).itemIndex; }
+  void setItemIndex(Ctl c, int v) override { state(c).itemIndex = v; }
+  std::string text(Ctl c) const override { return state(c).text; }
+  void setText(Ctl c, std::string_view v) override { state(c).text.assign(v); }
+  int width(Ctl c) const override { return state(c).width; }
+  int height(Ctl c) const override { return state(c).height; }
+  void setHeight(Ctl c, int v) override { state(c).height = v; }
+  void setFocus(Ctl c) override { focused = c; }
+  void setBusyCursor(Ctl c, bool busy) override { busyCursor[static_cast<int>(c)] = busy; }
+
+  void appendLog(std::string_view line) override {
+    log.emplace_back(line);
+    if (onLog) onLog(line);
+  }
+  void clearLog() override { log.clear(); }
+
+  void showMessage(std::string_view text) override;
+  bool askYesNo(std::string_view text, std::string_view caption) override;
+  std::optional<std::string> askOpenFileName(std::string_view filter) override;
+  std::optional<std::string> askSaveFileName(std::string_view filter) override;
+
+  void processEvents() override;
+  void waitForEvents() override;
+
+  // What the program showed.
+  std::vector<std::string> log;       // the lines of Memo
+  std::vector<std::string> messages;  // every message box and question, in order
+  std::optional<Ctl> focused;
+  std::array<bool, kControlCount> busyCursor{};
+
+  // The script. Unanswered questions get No, unanswered dialogs are cancelled.
+  std::deque<bool> yesNoAnswers;
+  std::deque<std::optional<std::string>> openAnswers;
+  std::deque<std::optional<std::string>> saveAnswers;
+  // Runs after every line appended to Memo.
+  std::function<void(std::string_view line)> onLog;
+  // Runs inside every message box, as a user acting while it is open would.
+  std::function<void(std::string_view text)> onMessage;
+  // Runs at every "let pending events run" and at every wait.
+  std::function<void()> onProcessEvents;
+  // Runs at every wait of a shown step; it must eventually release the step, or the
+  // program would wait for ever: after a million waits without it the screen aborts.
+  std::function<void()> onWait;
+  int processEventsCount = 0;
+  long waitCount = 0;
+
+ private:
+  ControlState& state(Ctl c) { return controls_.at(static_cast<int>(c)); }
+  const ControlState& state(Ctl c) const { return controls_.at(static_cast<int>(c)); }
+
+  std::array<HeadlessCellView, 256> cells_;
+  std::array<ControlState, kControlCount> controls_;
+};
+
+}  // namespace tavelo

@@ -1,0 +1,51 @@
+#include "Platform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace tavelo {
+
+double SystemPlatform::timeOfDay() const {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const double micros =
+      static_cast<double>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000);
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + micros / 1e6;
+  return seconds / 86400.0;
+}
+
+void SystemPlatform::sleepMs(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SystemPlatform::openExternal(std::string_view target) {
+  // The target goes to xdg-open as one argument, never through a shell.
+  std::string arg(target);
+  char program[] = "xdg-open";
+  char* argv[] = {program, arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
+    // xdg-open hands the target over to the desktop and exits: reap it so no zombie stays.
+    std::thread([pid] {
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }).detach();
+  }
+}
+
+Platform& DefaultPlatform() {
+  static SystemPlatform platform;
+  return platform;
+}
+
+}  // namespace tavelo

@@ -1,0 +1,31 @@
+#pragma once
+#include <string_view>
+
+namespace tavelo {
+
+// What the logic needs of the machine besides the screen: the time of day, a pause, and the
+// desktop's "open" action for a local file or a web address.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Now, as the fraction of a day since local midnight.
+  virtual double timeOfDay() const = 0;
+  // Blocks the program for ms milliseconds.
+  virtual void sleepMs(int ms) = 0;
+  // Opens a local file or an address with the desktop's default handler; the result is not
+  // examined.
+  virtual void openExternal(std::string_view target) = 0;
+};
+
+// The real machine: the local clock, a real sleep, and xdg-open started without a shell.
+class SystemPlatform final : public Platform {
+ public:
+  double timeOfDay() const override;
+  void sleepMs(int ms) override;
+  void openExternal(std::string_view target) override;
+};
+
+// One SystemPlatform for the whole process.
+Platform& DefaultPlatform();
+
+}  // namespace tavelo

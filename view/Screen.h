@@ -1,0 +1,60 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CellView.h"
+#include "Controls.h"
+
+namespace tavelo {
+
+// The narrow interface through which all logic touches the screen. The Qt window implements it
+// with real widgets; HeadlessScreen implements it for the tests and the command-line tool.
+//
+// Setting a control from here never runs one of the program's handlers: where a user's click
+// would raise an event, the logic calls the handler itself.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+
+  // The 256 cell views of the board, by cell index.
+  virtual CellView& cellView(int index) = 0;
+
+  // Controls, by design name. Captions and edit texts are both "text"; the item index serves
+  // radio groups, combo boxes, lists and the active page of the page control Menu.
+  virtual bool enabled(Ctl control) const = 0;
+  virtual void setEnabled(Ctl control, bool enabled) = 0;
+  virtual bool visible(Ctl control) const = 0;
+  virtual void setVisible(Ctl control, bool visible) = 0;
+  virtual bool checked(Ctl control) const = 0;
+  virtual void setChecked(Ctl control, bool checked) = 0;
+  virtual int itemIndex(Ctl control) const = 0;
+  virtual void setItemIndex(Ctl control, int index) = 0;
+  virtual std::string text(Ctl control) const = 0;
+  virtual void setText(Ctl control, std::string_view text) = 0;
+  virtual int width(Ctl control) const = 0;
+  virtual int height(Ctl control) const = 0;
+  virtual void setHeight(Ctl control, int height) = 0;
+  virtual void setFocus(Ctl control) = 0;
+  virtual void setBusyCursor(Ctl control, bool busy) = 0;
+
+  // The explanation log Memo.
+  virtual void appendLog(std::string_view line) = 0;
+  virtual void clearLog() = 0;
+
+  // Modal boxes: a text with OK; a Yes/No question with the exclamation icon.
+  virtual void showMessage(std::string_view text) = 0;
+  virtual bool askYesNo(std::string_view text, std::string_view caption) = 0;
+
+  // Open and save dialogs with a filter such as "Tavelo|*tvl16"; nullopt when cancelled.
+  virtual std::optional<std::string> askOpenFileName(std::string_view filter) = 0;
+  virtual std::optional<std::string> askSaveFileName(std::string_view filter) = 0;
+
+  // Let pending window events run once, without waiting.
+  virtual void processEvents() = 0;
+  // Wait until at least one event comes, then let it run: the pause of a shown step, which
+  // must not spin a core while the user reads.
+  virtual void waitForEvents() = 0;
+};
+
+}  // namespace tavelo
