@@ -37,6 +37,23 @@ void TestProgram::answerSuiteAtOnce() {
   screen.onWait = [this] { SuivantClick(p); };
 }
 
+void SetCandidates(Program& p, int cell, std::string_view candidates) {
+  Cell& c = p.grand.WorkGrid[cell];
+  c.candidateString = candidates;
+  c.candidateCount = candidates.empty() ? 16 : static_cast<int>(candidates.size());
+  for (std::size_t j = 0; j < candidates.size() && j < 16; ++j) c.candidates[j] = candidates[j];
+  c.value = candidates.size() == 1 ? candidates[0] : '\0';
+}
+
+void SetValue(Program& p, int cell, char symbol) { SetCandidates(p, cell, std::string_view(&symbol, 1)); }
+
+std::string PatternSolution() {
+  std::string g;
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) g += SymbolAlphabet[(4 * (r % 4) + r / 4 + c) % 16];
+  return g;
+}
+
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream in(path);

@@ -38,6 +38,15 @@ struct TestProgram {
   void answerSuiteAtOnce();
 };
 
+// Gives a cell exactly these candidates (count, list and string in step); one candidate makes
+// it solved with that value, none leaves it empty and open.
+void SetCandidates(Program& p, int cell, std::string_view candidates);
+// Makes a cell solved with the symbol.
+void SetValue(Program& p, int cell, char symbol);
+
+// A valid solution grid, from the shifted pattern: 256 symbols.
+std::string PatternSolution();
+
 // A test grid of the project's own, from tests/grids: line n (0-based) of the named file.
 std::string OwnGrid(const std::string& file, int line);
 // Every line of a file of tests/grids.

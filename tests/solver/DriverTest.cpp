@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "model/GridOperations.h"
+#include "solver/Driver.h"
+#include "solver/StepDisplay.h"
+#include "tests/support/ExactCover.h"
+#include "tests/support/TestProgram.h"
+
+namespace tavelo {
+namespace {
+
+using testing::OwnGrid;
+using testing::OwnGrids;
+using testing::TestProgram;
+
+const char kReportStart[] =
+    "Méthodes utilisées pour résoudre cette grille :\n\n- Elimination simple de candidats\n";
+
+struct Buttons {
+  bool suivant, go, aller, info;
+  bool operator==(const Buttons&) const = default;
+};
+Buttons ButtonsOf(const Screen& ui) {
+  return {ui.enabled(Ctl::Suivant), ui.enabled(Ctl::Go), ui.enabled(Ctl::Aller),
+          ui.enabled(Ctl::Info)};
+}
+std::ostream& operator<<(std::ostream& o, const Buttons& b) {
+  return o << "Suivant " << b.suivant << " Go " << b.go << " Aller " << b.aller << " Info "
+           << b.info;
+}
+
+// The first puzzle of a file that the cascade leaves stuck, and the first try of the guess
+// stage on it (cell and symbol).
+struct Stuck {
+  std::string puzzle;
+  int cell = -1;
+  char guess = 0;
+};
+std::optional<Stuck> FindStuck(const std::vector<std::string>& puzzles,
+                               const std::function<bool(TestProgram&, const Stuck&)>& accept) {
+  for (const std::string& puzzle : puzzles) {
+    TestProgram t;
+    t.load(puzzle);
+    ResetCandidates(t.p);
+    if (RunTechniques(t.p)) continue;
+    Stuck s{puzzle};
+    for (int i = 0; i < kCells && s.cell < 0; ++i) {
+      const Cell& c = t.p.grand.WorkGrid[i];
+      if (c.candidateCount != 1) {
+        s.cell = i;
+        s.guess = c.candidates[0];
+      }
+    }
+    if (accept(t, s)) return s;
+  }
+  return std::nullopt;
+}
+
+TEST(SolveReport, ListsTheTechniquesInItsOrderAndEndsWithTheLevel) {
+  struct Case {
+    std::vector<int> used;
+    int level;
+    std::string middle;
+    std::string end;
+  };
+  const Case cases[] = {
+      {{}, 1, "", "\nNiveau 1"},
+      {{kIsolatedCandidates}, 2, "- Candidats isolés\n", "\nNiveau 2"},
+      {{kAlignedPairs, kNakedPairs}, 4,
+       "- Utilisation des jumeaux\n- Doublons alignés seuls dans une région\n", "\nNiveau 4"},
+      {{kHiddenPairs}, 5, "- Dégraissage des jumeaux cachés\n", "\nNiveau 4+"},
+      {{kNakedQuadruplets, kHiddenQuadruplets, kUniquenessRule, kHiddenTriples, kNakedTriples}, 6,
+       "- Elimination grâce aux triplets\n- Dégraissage des triplets cachés\n- Application du "
+       "principe d'unicité\n- Dégraissage des quadruplets cachés\n- Elimination grâce aux "
+       "quadruplets\n",
+       "\nNiveau 4+"},
+  };
+  for (const Case& c : cases) {
+    State s;
+    s.DifficultyLevel = c.level;
+    for (int u : c.used) s.TechniquesUsed[u] = true;
+    EXPECT_EQ(SolveReport(s), kReportStart + c.middle + c.end);
+  }
+}
+
+TEST(Driver, AGridSimpleEliminationFinishesReportsLevelOneWhateverCameBefore) {
+  TestProgram t;
+  t.load(OwnGrid("own-givens125.txt", 0));  // needs isolated candidates
+  GoClick(t.p);
+  ASSERT_EQ(t.screen.messages.size(), 1u);
+  EXPECT_EQ(t.screen.messages[0], kReportStart + std::string("- Candidats isolés\n\nNiveau 2"));
+
+  const std::string puzzle = OwnGrid("own-givens160.txt", 0);
+  t.load(puzzle);
+  GoClick(t.p);
+  ASSERT_EQ(t.screen.messages.size(), 2u);
+  EXPECT_EQ(t.screen.messages[1], kReportStart + std::string("\nNiveau 1"));
+  EXPECT_TRUE(testing::IsValidSolution(t.grid()));
+  EXPECT_TRUE(testing::KeepsGivens(puzzle, t.grid()));
+  EXPECT_EQ(ButtonsOf(t.screen), (Buttons{false, true, false, true}));
+  EXPECT_FALSE(t.p.state.HoldStep);
+  EXPECT_FALSE(t.p.state.GuessStage);
+}
+
+TEST(Driver, TwoEqualSymbolsInARowAreImpossible) {
+  TestProgram t;
+  std::string puzzle = OwnGrid("own-givens160.txt", 0);
+  const std::size_t first = puzzle.find_first_not_of('0');
+  const std::size_t other = puzzle.find('0', first - first % 16);  // an empty cell of its row
+  ASSERT_EQ(other / 16, first / 16);
+  puzzle[other] = puzzle[first];
+  t.load(puzzle);
+  GoClick(t.p);
+  EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgImpossible});
+  EXPECT_TRUE(t.p.state.BatchStop);
+  EXPECT_EQ(ButtonsOf(t.screen), (Buttons{false, true, true, true}));
+}
+
+TEST(Driver, InConstructionModeTheLevelGatesTheCascadeAndNothingIsGuessed) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);  // needs isolated candidates
+  for (int item : {0, 1, 2, 3}) {
+    TestProgram t;
+    t.load(puzzle);
+    t.screen.setEnabled(Ctl::Voir, true);
+    t.screen.setItemIndex(Ctl::NivFab, item);
+    t.p.state.AllTechniques = false;
+    GoClick(t.p);
+    EXPECT_EQ(t.p.state.GridComplete, item > 0) << "level " << item + 1;
+    EXPECT_TRUE(t.screen.messages.empty() || item > 0);
+    EXPECT_FALSE(t.p.state.GuessStage);
+    if (item == 0) {
+      EXPECT_FALSE(t.p.state.TechniquesUsed[kIsolatedCandidates]);
+      EXPECT_EQ(ButtonsOf(t.screen), (Buttons{false, true, false, true}));
+    }
+  }
+}
+
+TEST(Driver, AnInconsistentGridInConstructionModeGoesBackAndStopsTheSearch) {
+  TestProgram t;
+  std::string puzzle = OwnGrid("own-givens160.txt", 0);
+  t.load(puzzle);
+  t.screen.setItemIndex(Ctl::Menu, kTabFabrication);
+  t.screen.setEnabled(Ctl::Voir, true);
+  GoClick(t.p);  // away from the solving tab, the solved grid is the snapshot
+  const std::string solved = t.grid();
+  const std::size_t first = puzzle.find_first_not_of('0');
+  const std::size_t other = puzzle.find('0', first - first % 16);
+  t.p.grand.ThirdGrid[other].value = puzzle[first];
+  t.p.grand.WorkGrid[other].value = puzzle[first];
+  t.p.grand.WorkGrid[other].candidateCount = 1;
+  GoClick(t.p);
+  EXPECT_TRUE(t.p.state.StopSearch);
+  EXPECT_EQ(t.grid(), solved);
+  EXPECT_EQ(ButtonsOf(t.screen), (Buttons{true, false, false, false}));
+  EXPECT_EQ(t.screen.messages.size(), 0u);
+}
+
+TEST(Driver, AStuckGridIsFinishedByOneGuessAndTheResultIsASolution) {
+  const auto stuck = FindStuck(OwnGrids("own-givens115.txt"), [](TestProgram&, const Stuck& s) {
+    TestProgram t;
+    t.load(s.puzzle);
+    GoClick(t.p);
+    return t.screen.messages.back() == kMsgBingo;
+  });
+  ASSERT_TRUE(stuck) << "no puzzle of own-givens115.txt is finished by a guess";
+  TestProgram t;
+  t.load(stuck->puzzle);
+  GoClick(t.p);
+  EXPECT_EQ(t.screen.messages, (std::vector<std::string>{kMsgGuessing, kMsgBingo}));
+  EXPECT_TRUE(testing::IsValidSolution(t.grid()));
+  EXPECT_TRUE(testing::KeepsGivens(stuck->puzzle, t.grid()));
+  EXPECT_TRUE(t.p.state.GuessStage);
+  EXPECT_FALSE(t.p.state.StepModeOn);
+  EXPECT_EQ(ButtonsOf(t.screen), (Buttons{false, true, true, true}));
+}
+
+// A wrong first try often lets the cascade fill every cell with clashes among the cells it
+// solved, whose views are never redrawn at the value size: the board alone would not see them.
+TEST(Driver, AFirstTryThatCompletesTheGridWithAClashIsRejected) {
+  const auto stuck = FindStuck(OwnGrids("own-givens115.txt"), [](TestProgram& t, const Stuck& s) {
+    RefreshBoard(t.p, true);  // as the guess stage draws the board before its tries
+    SaveSnapshot(t.p);
+    Cell& c = t.p.grand.WorkGrid[s.cell];
+    c.value = s.guess;
+    c.candidateString.assign(s.guess);
+    c.candidates[0] = s.guess;
+    c.candidateCount = 1;
+    return RunTechniques(t.p) && IsGridConsistent(t.p) && !AreValuesConsistent(t.p);
+  });
+  ASSERT_TRUE(stuck) << "no puzzle whose first try completes with a clash";
+  TestProgram t;
+  t.load(stuck->puzzle);
+  GoClick(t.p);
+  ASSERT_FALSE(t.screen.messages.empty());
+  if (t.screen.messages.back() == kMsgBingo) {
+    EXPECT_TRUE(testing::IsValidSolution(t.grid()));
+    EXPECT_NE(t.grid()[stuck->cell], stuck->guess);
+  } else {
+    EXPECT_EQ(t.screen.messages.back(), kMsgNoGuess);
+    EXPECT_TRUE(AreValuesConsistent(t.p));
+  }
+}
+
+TEST(Driver, WhenNoGuessWorksTheStuckGridStays) {
+  TestProgram t;
+  t.load(std::string(256, '0'));
+  GoClick(t.p);
+  EXPECT_EQ(t.screen.messages, (std::vector<std::string>{kMsgGuessing, kMsgNoGuess}));
+  EXPECT_EQ(t.grid(), std::string(256, '0'));
+  EXPECT_EQ(ButtonsOf(t.screen), (Buttons{false, true, true, true}));
+}
+
+TEST(Driver, StepByStepReplaysTheSuccessfulGuessAndWaitsOnIt) {
+  const auto stuck = FindStuck(OwnGrids("own-givens115.txt"), [](TestProgram&, const Stuck& s) {
+    TestProgram t;
+    t.load(s.puzzle);
+    GoClick(t.p);
+    return t.screen.messages.back() == kMsgBingo;
+  });
+  ASSERT_TRUE(stuck);
+  TestProgram t;
+  t.load(stuck->puzzle);
+  t.selectStepByStep();
+  std::vector<std::pair<std::string, Rgb>> waits;  // last log line and colour of the guess
+  int guessCell = -1;
+  t.screen.onWait = [&] {
+    const std::string& line = t.screen.log.back();
+    if (guessCell < 0) {
+      // "Je propose le X en Cc Lr"
+      const int c = std::stoi(line.substr(line.find(" en C") + 5));
+      const int r = std::stoi(line.substr(line.rfind(" L") + 2));
+      guessCell = CellIndex(r - 1, c - 1);
+    }
+    waits.emplace_back(line, ViewOf(t.p, guessCell).background());
+    SuivantClick(t.p);
+  };
+  GoClick(t.p);
+  ASSERT_EQ(waits.size(), 1u);  // no box ticked: only the proposal waits
+  EXPECT_EQ(waits[0].first.rfind("Je propose le ", 0), 0u);
+  EXPECT_EQ(waits[0].second, clAqua);
+  EXPECT_EQ(ViewOf(t.p, guessCell).background(), clCream);
+  EXPECT_TRUE(t.p.state.StepModeOn);
+  EXPECT_TRUE(testing::IsValidSolution(t.grid()));
+}
+
+TEST(Driver, InfoLeavesOnlyTheGivensWhenTheCascadeFinishes) {
+  TestProgram t;
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  t.load(puzzle);
+  t.selectStepByStep();
+  t.screen.setChecked(Ctl::Elimination, true);
+  InfoClick(t.p);
+  EXPECT_TRUE(t.screen.log.empty());  // no step is shown during the information run
+  EXPECT_EQ(t.grid(), puzzle);
+  ASSERT_EQ(t.screen.messages.size(), 1u);
+  EXPECT_EQ(t.screen.messages[0].rfind(kReportStart, 0), 0u);
+  EXPECT_TRUE(t.p.state.StepDisplayOn);
+  EXPECT_FALSE(t.p.state.InfoMode);
+}
+
+}  // namespace
+}  // namespace tavelo
