@@ -1,0 +1,189 @@
+// The settings file: where it lives, how it is read, and which values are refused.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "files/Settings.h"
+
+namespace tavelo {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string TempDir() {
+  std::string pattern = "/tmp/tavelo-settings-XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+  return pattern;
+}
+
+TEST(Settings, TheFolderFollowsXdgConfigHomeOrHome) {
+  {
+    ScopedEnv xdg("XDG_CONFIG_HOME", "/srv/conf");
+    EXPECT_EQ(ConfigDir(), "/srv/conf/tavelo");
+    EXPECT_EQ(SettingsPath(), "/srv/conf/tavelo/tavelo.conf");
+  }
+  ScopedEnv home("HOME", "/home/lea");
+  for (const char* ignored : {"", "relative/conf"}) {
+    ScopedEnv xdg("XDG_CONFIG_HOME", ignored);
+    EXPECT_EQ(ConfigDir(), "/home/lea/.config/tavelo") << ignored;
+  }
+  ScopedEnv unset("XDG_CONFIG_HOME", nullptr);
+  EXPECT_EQ(ConfigDir(), "/home/lea/.config/tavelo");
+}
+
+TEST(Settings, SiteAddresses) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+      {"HTTPS://Grilles.Example/", "https://Grilles.Example"},
+      {"  http://localhost  ", "http://localhost"},
+      {"http://[::1]:8443", "http://[::1]:8443"},
+      {"https://a-b.c.d", "https://a-b.c.d"},
+      // refused: other schemes, paths, queries, user information, bad ports and hosts
+      {"ftp://127.0.0.1", nullptr},
+      {"127.0.0.1:80", nullptr},
+      {"http://", nullptr},
+      {"http://127.0.0.1/page.php", nullptr},
+      {"http://127.0.0.1//", nullptr},
+      {"http://127.0.0.1?a=1", nullptr},
+      {"http://127.0.0.1#x", nullptr},
+      {"http://u:p@127.0.0.1", nullptr},
+      {"http://127.0.0.1:0", nullptr},
+      {"http://127.0.0.1:65536", nullptr},
+      {"http://127.0.0.1:", nullptr},
+      {"http://127.0.0.1:80a", nullptr},
+      {"http://-bad.host", nullptr},
+      {"http://bad..host", nullptr},
+      {"http://bad_host", nullptr},
+      {"http://h\r\nX: 1", nullptr},
+      {"http://[::1", nullptr},
+      {"http://[::g]", nullptr},
+  };
+  for (const auto& [address, normal] : cases) {
+    const auto got = NormaliseSiteAddress(address);
+    if (normal) {
+      EXPECT_EQ(got, std::optional<std::string>(normal)) << address;
+    } else {
+      EXPECT_EQ(got, std::nullopt) << address;
+    }
+  }
+}
+
+TEST(Settings, SessionIdentifiersAndWebAddresses) {
+  EXPECT_TRUE(IsValidSessionId("0123456789abcdef0123456789abcdef"));
+  for (const char* bad : {"", "0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef0123456789abcde",
+                          "0123456789abcdef0123456789abcdef0", "0123456789abcdeg0123456789abcdef",
+                          "0123456789abcdef\r\n23456789abcdef"})
+    EXPECT_FALSE(IsValidSessionId(bad)) << bad;
+  EXPECT_TRUE(IsValidWebAddress("https://merci.example/page?x=1"));
+  for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "https://a b", "http://",
+                          "https:///x", "-https://x", "https://x\n"})
+    EXPECT_FALSE(IsValidWebAddress(bad)) << bad;
+}
+
+TEST(Settings, ParsingKeepsGoodValuesAndIgnoresTheRest) {
+  const Settings s = ParseSettings(
+      "# réglages\n"
+      "  site = https://grilles.example:8443/  \r\n"
+      "session=00112233445566778899aabbccddeeff\n"
+      "thanks=https://merci.example/\n"
+      "connect_timeout=5\n"
+      "timeout = 45\n"
+      "unknown=1\n"
+      "no equals sign\n");
+  EXPECT_EQ(s.site, "https://grilles.example:8443");
+  EXPECT_TRUE(s.refusedSite.empty());
+  EXPECT_EQ(s.session, "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(s.thanks, "https://merci.example/");
+  EXPECT_EQ(s.connectTimeoutSeconds, 5);
+  EXPECT_EQ(s.timeoutSeconds, 45);
+
+  const Settings bad = ParseSettings(
+      "site=http://x/path\nsession=XYZ\nthanks=javascript:x\nconnect_timeout=0\ntimeout=601\n");
+  EXPECT_EQ(bad.site, "");
+  EXPECT_EQ(bad.refusedSite, "http://x/path");
+  EXPECT_EQ(bad.session, kDefaultSessionId);
+  EXPECT_EQ(bad.thanks, "");
+  EXPECT_EQ(bad.connectTimeoutSeconds, kDefaultConnectTimeoutSeconds);
+  EXPECT_EQ(bad.timeoutSeconds, kDefaultTimeoutSeconds);
+
+  const Settings none = ParseSettings("");
+  EXPECT_EQ(none.site, "");
+  EXPECT_EQ(none.refusedSite, "");
+  EXPECT_EQ(none.session, kDefaultSessionId);
+}
+
+TEST(Settings, TheEnvironmentReplacesTheSiteOfTheFile) {
+  const std::string root = TempDir();
+  ScopedEnv xdg("XDG_CONFIG_HOME", root.c_str());
+  std::filesystem::create_directories(root + "/tavelo");
+  std::ofstream(root + "/tavelo/tavelo.conf") << "site=http://127.0.0.1:1\ntimeout=7\n";
+  {
+    ScopedEnv site("TAVELO_SITE", nullptr);
+    EXPECT_EQ(LoadSettings().site, "http://127.0.0.1:1");
+  }
+  {
+    ScopedEnv site("TAVELO_SITE", "http://127.0.0.1:2");
+    const Settings s = LoadSettings();
+    EXPECT_EQ(s.site, "http://127.0.0.1:2");
+    EXPECT_EQ(s.timeoutSeconds, 7);
+  }
+  {
+    ScopedEnv site("TAVELO_SITE", "pas une adresse");
+    const Settings s = LoadSettings();
+    EXPECT_EQ(s.site, "");
+    EXPECT_EQ(s.refusedSite, "pas une adresse");
+  }
+  std::filesystem::remove_all(root);
+}
+
+TEST(Settings, PrivateFilesAndFolders) {
+  const std::string root = TempDir();
+  const std::string path = root + "/a/b/secret.txt";
+  std::string error;
+  ASSERT_TRUE(WritePrivateFile(path, "un\r\n", &error)) << error;
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((root + "/a/b").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_TRUE(WritePrivateFile(path, "deux\r\n", &error));
+  std::ifstream in(path, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "deux\r\n");
+  // No temporary file stays behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/a/b"),
+                          std::filesystem::directory_iterator()),
+            1);
+  // Under a file, nothing can be written; the reason is told.
+  EXPECT_FALSE(WritePrivateFile(path + "/x", "z", &error));
+  EXPECT_FALSE(error.empty());
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace tavelo
