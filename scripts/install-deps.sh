@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev          # the window (Widgets), its offscreen and xcb platforms, JPEG plugin
   libcurl4-openssl-dev  # grid download over HTTP, through a proxy if need be
+  libsecret-1-dev       # the proxy password in the desktop's secret store, never in a file
   libjpeg62-turbo-dev   # the window's JPEG pictures
   fonts-liberation fonts-dejavu-core
   xdg-utils             # xdg-open for the guide and the links
@@ -16,6 +17,9 @@ if [[ "${1:-}" == "test" ]]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth            # a real X server for the window tests
     tinyproxy             # a real proxy for the download tests
+    zlib1g-dev            # gzip answers from the test HTTP server
+    openssl               # a TLS server whose certificate must be refused
+    dbus-daemon gnome-keyring  # a private secret store for the proxy password test
   )
 fi
 

@@ -12,9 +12,9 @@ const char* ControlName(Ctl control) {
       "Quadruplets",  "Quadrupletscaches", "Aller",     "Suivant",    "Button1",    "NivFab",
       "Voir",         "Bcandidats",   "Ajustage",       "Auto",       "SiteLogo",   "Niveau",
       "Numero",       "StaticText1",  "Proxy",          "nbAppels",   "Authent",    "PW",
-      "Pt",           "PS",           "UN",             "OK",         "Efface",     "Ouvre",
-      "Sauve",        "SpeedButton1", "Label2",         "Image3",     "Depart",     "Repos",
-      "Timer",        "Timer1"};
+      "Pt",           "PS",           "UN",             "OK",         "ProxyNote",  "Efface",
+      "Ouvre",        "Sauve",        "SpeedButton1",   "Label2",     "Image3",     "Depart",
+      "Repos",        "Timer",        "Timer1"};
   const int i = static_cast<int>(control);
   return i >= 0 && i < kControlCount ? kNames[i] : "?";
 }
@@ -33,6 +33,7 @@ ControlState DesignState(Ctl control) {
       break;
     case Ctl::ChampProxy:
     case Ctl::Solution:
+    case Ctl::ProxyNote:
       s.visible = false;
       break;
     case Ctl::Attente:

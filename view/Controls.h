@@ -19,8 +19,8 @@ enum class Ctl : int {
   NivFab, Voir, Bcandidats, Ajustage, Auto,
   // the download tab
   SiteLogo, Niveau, Numero, StaticText1, Proxy, nbAppels,
-  // the proxy panel
-  Authent, PW, Pt, PS, UN, OK,
+  // the proxy panel (ProxyNote: the note shown when the password is kept for the session only)
+  Authent, PW, Pt, PS, UN, OK, ProxyNote,
   // speed buttons, link label and pictures of the left panel
   Efface, Ouvre, Sauve, SpeedButton1, Label2, Image3,
   // the clock and the title animation

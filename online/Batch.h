@@ -1,0 +1,21 @@
+#pragma once
+#include "Online.h"
+#include "model/Program.h"
+#include "view/Keys.h"
+
+namespace tavelo {
+
+// The hidden batch mode: Ctrl+Alt+S on Niveau shows the count field nbAppels; Enter there
+// downloads and solves that many grids, one after the other, with no report in between.
+
+// Key-up handler of Niveau.
+void NiveauKeyUp(Program& p, int key, ShiftState shift);
+// Key handler of nbAppels, for every character key, before the edit takes the key.
+void nbAppelsKeyPress(Program& p, Online& o, int key);
+// Downloads and solves count grids; stops early when BatchStop is set (a key typed into
+// nbAppels, or an impossible grid).
+void RunBatch(Program& p, Online& o, int count);
+
+inline constexpr const char* kDefaultBatchCount = "100";
+
+}  // namespace tavelo

@@ -1,0 +1,211 @@
+#include "Download.h"
+
+#include <charconv>
+#include <optional>
+
+#include "board/BoardView.h"
+#include "files/FileHandlers.h"
+#include "generator/Fabrication.h"
+#include "model/GridOperations.h"
+#include "solver/Givens.h"
+#include "Proxy.h"
+
+namespace tavelo {
+
+namespace {
+
+// The request headers the site has always been sent.
+constexpr const char* kAccept =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-powerpoint, "
+    "application/vnd.ms-excel, application/msword, application/x-shockwave-flash, */*";
+constexpr const char* kAcceptLanguage = "Accept-Language: fr";
+constexpr const char* kConnection = "Connection: Keep-Alive";
+constexpr const char* kContentType = "Content-Type: application/x-www-form-urlencoded";
+constexpr const char* kUserAgent =
+    "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0; .NET CLR 1.1.4322; .NET CLR "
+    "2.0.50727)";
+constexpr const char* kAcceptEncoding = "gzip, deflate";
+
+// A row or column number: decimal digits only, 0-15.
+std::optional<int> ReadPosition(std::string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.front() == '-')
+    return std::nullopt;
+  if (value < 0 || value > 15) return std::nullopt;
+  return value;
+}
+
+std::optional<AnswerEntry> ReadEntry(std::string_view t, std::size_t p) {
+  constexpr auto npos = std::string_view::npos;
+  const std::size_t rowStart = p + kAnswerMarker.size();
+  const std::size_t rowEnd = t.find(']', rowStart + 1);
+  if (rowEnd == npos) return std::nullopt;
+  const std::size_t open = t.find('[', rowEnd + 1);
+  if (open == npos) return std::nullopt;
+  const std::size_t columnStart = open + 1;
+  const std::size_t columnEnd = t.find(']', columnStart + 1);
+  if (columnEnd == npos) return std::nullopt;
+  // The five characters after the column's "]" are skipped, quotes included.
+  const std::size_t quote = t.find('"', columnEnd + 6);
+  if (quote == npos) return std::nullopt;
+  const std::size_t closing = t.find('"', quote + 2);
+  if (closing == npos) return std::nullopt;
+
+  const auto row = ReadPosition(t.substr(rowStart, rowEnd - rowStart));
+  const auto column = ReadPosition(t.substr(columnStart, columnEnd - columnStart));
+  if (!row || !column) return std::nullopt;
+  const std::string_view value = t.substr(quote + 1, closing - quote - 1);
+  AnswerEntry e;
+  e.cell = CellIndex(*row, *column);
+  e.value = value.size() == 1 && IndexOfSymbol(value[0]) != 0 ? value[0] : '\0';
+  return e;
+}
+
+// Marks a download as running for as long as it lives.
+class DownloadGuard {
+ public:
+  explicit DownloadGuard(Online& o) : o_(o) { o_.downloading = true; }
+  ~DownloadGuard() { o_.downloading = false; }
+  DownloadGuard(const DownloadGuard&) = delete;
+  DownloadGuard& operator=(const DownloadGuard&) = delete;
+
+ private:
+  Online& o_;
+};
+
+}  // namespace
+
+std::vector<AnswerEntry> ReadGridAnswer(std::string_view t) {
+  std::vector<AnswerEntry> entries;
+  std::size_t p = t.find(kAnswerMarker);
+  if (p == std::string_view::npos) return entries;
+  // An entry is read only when it starts more than 20 characters before the end of the page
+  // (counted from 1: position p + 1 < length - 20).
+  for (; p + 21 < t.size(); ++p) {
+    if (t.compare(p, kAnswerMarker.size(), kAnswerMarker) != 0) continue;
+    if (const auto e = ReadEntry(t, p)) entries.push_back(*e);
+  }
+  return entries;
+}
+
+void ApplyGridAnswer(Program& p, const std::vector<AnswerEntry>& entries) {
+  for (const AnswerEntry& e : entries) {
+    if (e.cell < 0 || e.cell >= kCells) continue;
+    Cell& c = p.grand.WorkGrid[e.cell];
+    Cell& given = p.grand.ThirdGrid[e.cell];
+    if (e.value) {
+      c.candidateCount = 1;
+      c.view->setTextColor(clBlack);
+      c.value = e.value;
+      given.value = e.value;
+    } else {
+      c.value = 0;
+      given.value = 0;
+      c.view->setTextColor(clRed);
+      c.candidateCount = 16;
+    }
+  }
+}
+
+std::string LevelRequestBody(int level) {
+  return "focus=on&AutreNiveau=" + std::to_string(level);
+}
+
+HttpRequest LevelRequest(const Settings& settings, const ProxyParams& proxy, int level) {
+  HttpRequest r;
+  r.url = settings.site + std::string(kLevelPagePath);
+  r.body = LevelRequestBody(level);
+  const std::string session =
+      IsValidSessionId(settings.session) ? settings.session : std::string(kDefaultSessionId);
+  r.headers = {kAccept, kAcceptLanguage, kConnection, kContentType, kUserAgent,
+               "Cookie: PHPSESSID=" + session};
+  r.acceptEncoding = kAcceptEncoding;
+  r.proxy = proxy;
+  r.connectTimeoutMs = settings.connectTimeoutSeconds * 1000;
+  r.timeoutMs = settings.timeoutSeconds * 1000;
+  return r;
+}
+
+int SelectedLevel(const Program& p) {
+  const int item = p.screen.itemIndex(Ctl::Niveau);
+  return item >= 0 && item <= 5 ? item + 1 : 1;
+}
+
+Settings CurrentSettings(const Online& o) {
+  Settings s = LoadSettings();
+  if (o.siteOverride) OverrideSite(s, *o.siteOverride);
+  return s;
+}
+
+std::string NoSiteMessage(const Settings& settings) {
+  std::string text;
+  if (!settings.refusedSite.empty()) {
+    text = "L'adresse du site de téléchargement n'est pas valable :\n" +
+           settings.refusedSite.substr(0, 200) + "\n\n";
+  } else {
+    text = "Aucun site de téléchargement n'est indiqué.\n\n";
+  }
+  return text + "Indiquez son adresse dans le fichier\n" + SettingsPath() +
+         "\npar une ligne comme :\n\n" + std::string(kSiteKey) +
+         "=https://nom.du.site\n\n(http ou https, un port si besoin, sans chemin ; ou bien dans "
+         "la variable d'environnement " +
+         kSiteVariable + ").\n\nAucune grille n'a été demandée.";
+}
+
+std::string DownloadSiteName(const Settings& settings) {
+  if (settings.site.empty()) return "site de téléchargement";
+  std::string host = settings.site.substr(settings.site.find("://") + 3);
+  if (host.front() != '[') host = host.substr(0, host.find(':'));
+  return host;
+}
+
+void SiteLogoClick(Program& p, Online& o) { DownloadByLevel(p, o); }
+
+bool DownloadByLevel(Program& p, Online& o) {
+  Screen& ui = p.screen;
+  if (o.downloading) return false;  // one download at a time
+  DownloadGuard guard(o);
+  // No address, no request: and the grid on the board is not cleared for nothing.
+  const Settings settings = CurrentSettings(o);
+  if (settings.site.empty()) {
+    ui.showMessage(NoSiteMessage(settings));
+    return false;
+  }
+  EffaceClick(p);
+  if (!ReadProxySettings(p, o)) return false;
+  ui.setEnabled(Ctl::SiteLogo, false);
+  const int level = SelectedLevel(p);
+  HttpResponse answer;
+  for (;;) {
+    // Built anew for every try, so that a proxy changed meanwhile is used.
+    answer = o.http->post(LevelRequest(settings, o.proxy, level), [&ui] { ui.processEvents(); });
+    if (answer.ok) {
+      o.lastError.clear();
+      p.platform.sleepMs(kPauseAfterRequestMs);
+      break;
+    }
+    o.lastError = answer.error;
+    if (!ui.askYesNo(kMsgRetry, kCaptionRetry)) {
+      ui.setEnabled(Ctl::SiteLogo, true);
+      return false;
+    }
+    ui.processEvents();
+  }
+  ui.processEvents();
+  ApplyGridAnswer(p, ReadGridAnswer(answer.body));
+  ui.setEnabled(Ctl::Suivant, false);
+  ui.setEnabled(Ctl::Go, true);
+  ui.setEnabled(Ctl::Aller, true);
+  ui.setEnabled(Ctl::Info, true);
+  ui.setEnabled(Ctl::SiteLogo, true);
+  BringTabToFront(p, kTabResolution);
+  ResetCandidates(p);
+  VoirClick(p);
+  SetChoix(p, kChoixSolving);
+  ui.setEnabled(Ctl::Ajustage, true);
+  return true;
+}
+
+}  // namespace tavelo
