@@ -11,11 +11,15 @@ namespace {
 
 const char kUsage[] =
     "Usage : tavelo-cli COMMANDE [--json] GRILLE\n"
+    "        tavelo-cli download --level N [--site URL] [-o FICHIER] [--json]\n"
     "\n"
     "Commandes :\n"
     "  info GRILLE    techniques nécessaires et niveau (comme \"Info grille\")\n"
     "  solve GRILLE   résolution directe (comme \"Résoudre\")\n"
     "  steps GRILLE   résolution pas à pas, toutes les techniques visualisées\n"
+    "  download       une grille du site de téléchargement, niveau N de 1 à 6 (comme un clic\n"
+    "                 sur l'image du site) ; --site remplace l'adresse réglée, -o l'écrit dans\n"
+    "                 un fichier .tvl16, sinon la ligne de 256 caractères est affichée\n"
     "\n"
     "GRILLE : un fichier .tvl16, une ligne de 256 caractères (0 ou . pour une case vide),\n"
     "ou - pour l'entrée standard.\n"
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
       {"info", RunInfo},
       {"solve", RunSolve},
       {"steps", RunSteps},
+      {"download", RunDownload},
   };
   if (argc < 2) {
     std::cerr << kUsage;
