@@ -21,10 +21,29 @@ void FocusCell(Program& p, int cell) {
   ViewOf(p, cell).selectAll();
 }
 
-// The cell becomes unsolved again (an erased cell, or a refused entry).
-void ClearCellValue(Cell& c) {
+bool IsArrow(int key) { return key >= Key::Left && key <= Key::Down; }
+
+// Keys that can change what a cell shows: the symbol keys the view accepts, the keys that
+// erase, and F2, which turns the text into a value or a pencil mark. Anything else (arrows,
+// Tab, modifiers, function keys) and any key typed with Ctrl or Alt leaves the text as it was,
+// and its release is no entry: re-validating an unchanged text would make a given a play in
+// the solving mode, or make a value the cascade found a given on the Fabrication tab.
+bool KeyEntersText(int key, ShiftState shift) {
+  if (key == Key::F2) return true;
+  if (shift.ctrl || shift.alt) return false;
+  return key == Key::Backspace || key == Key::Delete ||
+         (key >= Key::Digit0 && key <= Key::Digit9) || (key >= Key::A && key <= Key::G) ||
+         (key >= Key::Numpad0 && key <= Key::Numpad9);
+}
+
+// An emptied cell (its text erased, or "0" typed) is an empty cell: no value, no given, and
+// all its candidates open again.
+void EmptyCell(Program& p, int cell) {
+  Cell& c = Work(p)[cell];
   c.value = 0;
   c.candidateCount = 16;
+  p.grand.ThirdGrid[cell].value = 0;
+  c.view->setText("");
 }
 
 std::string ClashMessage(int row, int column) {
@@ -37,11 +56,8 @@ bool ReportClash(Program& p, int cell, char symbol) {
   Grid& g = Work(p);
   const Cell& c = g[cell];
   auto clearEntry = [&] {
-    Cell& target = g[cell];
-    target.value = 0;
-    target.view->setText("");
-    target.candidateCount = 16;
-    target.view->setFontSize(ValueFontSize);
+    EmptyCell(p, cell);
+    g[cell].view->setFontSize(ValueFontSize);
   };
   auto holds = [&](int other) {
     return other != cell && g[other].value == symbol &&
@@ -120,7 +136,9 @@ void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
   } else if (shift.ctrl && key >= Key::Numpad0 && key <= Key::Numpad9) {
     ui.setItemIndex(Ctl::CC, key - Key::Numpad0);
     CCChange(p);
-  } else if (shift.shift && key != Key::Shift) {
+  } else if (shift.shift && IsArrow(key)) {
+    // Only the arrows move: a symbol typed with Shift (a capital, or a digit of the top row on
+    // a French keyboard) is an ordinary entry.
     State& s = p.state;
     const int remembered = s.CurrentCell;
     switch (key) {
@@ -128,7 +146,6 @@ void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
       case Key::Left: s.CurrentCell = cell - 1; break;
       case Key::Up: s.CurrentCell = cell - 16; break;
       case Key::Down: s.CurrentCell = cell + 16; break;
-      default: break;
     }
     if (s.CurrentCell < 0 || s.CurrentCell > 255) s.CurrentCell = remembered;
     FocusCell(p, s.CurrentCell);
@@ -138,10 +155,11 @@ void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
 void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
   if (key == Key::Unknown || key == Key::Shift) return;
   State& s = p.state;
-  if (shift.shift) {
+  if (shift.shift && IsArrow(key)) {
     FocusCell(p, s.CurrentCell);
     return;
   }
+  if (!KeyEntersText(key, shift)) return;
   Screen& ui = p.screen;
   Cell& c = Work(p)[cell];
   CellView& view = *c.view;
@@ -155,7 +173,7 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
     if (c.candidateCount == 1) c.candidateCount = 16;
     if (s.FabricationShown) {
       ui.showMessage(kMsgOneSymbol);
-      view.setText("");
+      EmptyCell(p, cell);  // the given it may have held goes with its text
       view.setFontSize(ValueFontSize);
       GoClick(p);
       return;
@@ -163,14 +181,23 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
   } else {
     const char symbol = t.empty() ? '\0' : UpperSymbol(t[0]);
     if (IndexOfSymbol(symbol) == 0) {
-      // An erased cell ("0", or the text deleted) is unsolved again; ValidateEntry also drops
-      // the given when a grid is being built.
-      if (c.value || c.candidateCount == 1) ClearCellValue(c);
+      // The text erased, or "0": the cell is emptied in every mode (on the Fabrication tab
+      // ValidateEntry then solves the grid again without the given).
+      EmptyCell(p, cell);
     } else {
       if (ui.checked(Ctl::Candidat)) {
         // A lone pencil mark: the cell keeps its value and count.
         view.setFontSize(CandidateFontSize);
         view.setTextColor(clRed);
+        return;
+      }
+      if (p.grand.ThirdGrid[cell].value == symbol) {
+        // The given typed again, or F2 released over it: it stays a given. Taken as a new
+        // entry it would turn into a play in the solving mode.
+        PlaceSymbol(c, symbol);
+        view.setText(std::string(1, symbol));
+        view.setTextColor(clBlack);
+        view.setFontSize(ValueFontSize);
         return;
       }
       c.value = symbol;
@@ -255,7 +282,9 @@ bool ValidateEntry(Program& p, int cell) {
     } else {
       RunTechniques(p);
     }
-    if (!IsGridConsistent(p)) {
+    // The solve reports a clash it ran into through StopSearch: the board alone cannot show
+    // a clash between cells whose views still show their candidates.
+    if (!IsGridConsistent(p) || (s.FabricationShown && s.StopSearch)) {
       Cell& again = Work(p)[cell];
       again.value = 0;
       again.candidateCount = 16;
