@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "app/shell/Clock.h"
+#include "app/shell/Shell.h"
+#include "board/BoardView.h"
+#include "generator/Fabrication.h"
+#include "solver/Driver.h"
+#include "solver/StepDisplay.h"
+#include "tests/support/ExactCover.h"
+#include "tests/support/TestProgram.h"
+
+namespace tavelo {
+namespace {
+
+using testing::TestProgram;
+
+TEST(Shell, TheFirstActivationBringsTheSolvingTabToTheFrontAndLaterOnesDoNothing) {
+  TestProgram t;
+  ShellState shell;
+  BringTabToFront(t.p, kTabFabrication);
+  ASSERT_TRUE(t.p.state.FabricationShown);
+  FormActivate(t.p, shell);
+  EXPECT_EQ(t.screen.itemIndex(Ctl::Menu), kTabResolution);
+  EXPECT_FALSE(t.p.state.FabricationShown);  // the Fabrication tab's hide event ran
+  EXPECT_FALSE(t.screen.enabled(Ctl::Voir));
+  t.screen.setItemIndex(Ctl::Menu, kTabDownload);
+  FormActivate(t.p, shell);
+  EXPECT_EQ(t.screen.itemIndex(Ctl::Menu), kTabDownload);
+}
+
+// A step-by-step solve of a grid whose first steps are shown; `atWait` runs at the first wait
+// for "Suite", and "Suite" is pressed at every later one.
+struct StepSolve {
+  TestProgram t;
+  int waitsAfterFirst = 0;
+  bool sawFirstWait = false;
+  std::string solution;
+
+  explicit StepSolve(std::function<void(Program&)> atWait) {
+    const std::string puzzle = testing::OwnGrid("own-givens200.txt", 0);
+    solution = *testing::FirstSolution(puzzle);
+    t.load(puzzle);
+    t.selectStepByStep();
+    Button1Click(t.p);
+    t.screen.onWait = [this, atWait] {
+      if (!sawFirstWait) {
+        sawFirstWait = true;
+        atWait(t.p);
+        return;
+      }
+      ++waitsAfterFirst;
+      SuivantClick(t.p);
+    };
+  }
+};
+
+TEST(Shell, ClosingWhileAStepWaitsLetsTheSolveRunOutWithoutFurtherSteps) {
+  StepSolve s([](Program& p) { EXPECT_TRUE(FormCloseQuery(p)); });
+  GoClick(s.t.p);
+  EXPECT_TRUE(s.sawFirstWait);
+  EXPECT_EQ(s.waitsAfterFirst, 0);
+  EXPECT_EQ(s.t.screen.log.size(), 1u);  // only the step that was waiting was shown
+  EXPECT_EQ(s.t.grid(), s.solution);
+  EXPECT_FALSE(s.t.p.state.StepDisplayOn);
+  EXPECT_FALSE(s.t.p.state.HoldStep);
+}
+
+TEST(Shell, SwitchingTabsWhileAStepWaitsReleasesItAndPutsTheBoardBackToTheGivens) {
+  std::string givensWhileSwitched;
+  StepSolve s([&](Program& p) {
+    p.screen.setItemIndex(Ctl::CC, 5);
+    MenuUserSwitch(p, kTabDownload);
+    for (const Cell& c : p.grand.WorkGrid) givensWhileSwitched += c.value ? c.value : '0';
+  });
+  GoClick(s.t.p);
+  EXPECT_EQ(givensWhileSwitched, s.t.givens());
+  EXPECT_EQ(s.t.screen.itemIndex(Ctl::Menu), kTabDownload);
+  EXPECT_EQ(s.t.screen.itemIndex(Ctl::CC), 0);
+  // The step went on at once, and the next ones waited for "Suite" as before.
+  EXPECT_TRUE(s.sawFirstWait);
+  EXPECT_GT(s.waitsAfterFirst, 0);
+}
+
+TEST(Shell, SwitchingToAndFromFabricationRunsItsShowAndHideEvents) {
+  TestProgram t;
+  t.selectStepByStep();
+  MenuUserSwitch(t.p, kTabFabrication);
+  EXPECT_EQ(t.screen.itemIndex(Ctl::Menu), kTabFabrication);
+  EXPECT_TRUE(t.p.state.FabricationShown);
+  EXPECT_TRUE(t.screen.enabled(Ctl::Voir));
+  EXPECT_TRUE(t.screen.checked(Ctl::Direct));  // back to direct solving
+  EXPECT_EQ(t.screen.height(Ctl::Form), kFormHeightDirect);
+  MenuUserSwitch(t.p, kTabResolution);
+  EXPECT_FALSE(t.p.state.FabricationShown);
+  EXPECT_FALSE(t.screen.enabled(Ctl::Voir));
+}
+
+TEST(Shell, TheProxyPanelStaysOnlyOnTheDownloadTab) {
+  const struct {
+    int page;
+    bool stays;
+  } cases[] = {{kTabDownload, true}, {kTabResolution, false}, {kTabFabrication, false}};
+  for (const auto& c : cases) {
+    TestProgram t;
+    t.screen.setItemIndex(Ctl::Menu, c.page == kTabDownload ? kTabResolution : kTabDownload);
+    t.screen.setVisible(Ctl::ChampProxy, true);
+    MenuUserSwitch(t.p, c.page);
+    EXPECT_EQ(t.screen.visible(Ctl::ChampProxy), c.stays) << c.page;
+  }
+}
+
+TEST(Shell, TheRecoveryGestureNeedsBothCtrlAndAlt) {
+  const struct {
+    ShiftState shift;
+    bool recovers;
+  } cases[] = {{{}, false},
+               {{.ctrl = true}, false},
+               {{.alt = true}, false},
+               {{.ctrl = true, .alt = true}, true},
+               {{.shift = true, .ctrl = true, .alt = true}, true}};
+  for (const auto& c : cases) {
+    TestProgram t;
+    t.screen.setVisible(Ctl::Attente, true);
+    t.screen.setText(Ctl::Attente, "Ajustage...");
+    t.screen.setEnabled(Ctl::TabFab, false);
+    t.screen.setEnabled(Ctl::Menu, false);
+    DebloqueMouseUp(t.p, c.shift);
+    EXPECT_EQ(t.screen.visible(Ctl::Attente), !c.recovers);
+    EXPECT_EQ(t.screen.text(Ctl::Attente), c.recovers ? kAttenteCaption : "Ajustage...");
+    EXPECT_EQ(t.screen.enabled(Ctl::TabFab), c.recovers);
+    EXPECT_FALSE(t.screen.enabled(Ctl::Menu));  // the page control stays as it was
+  }
+}
+
+// The clock, on a machine whose time of day the test sets.
+class Clock : public ::testing::Test {
+ protected:
+  TestProgram t;
+  static constexpr double kSecond = 1.0 / 86400.0;
+  void at(double seconds) { t.platform.now = 0.5 + seconds * kSecond; }
+  std::string shown() { return t.screen.text(Ctl::Temps); }
+  bool running() { return t.screen.enabled(Ctl::Timer); }
+};
+
+TEST_F(Clock, DepartStartsAtZeroAndStopsBackToZero) {
+  EXPECT_EQ(shown(), "00:00:00");
+  EXPECT_FALSE(running());
+  at(0);
+  DepartClick(t.p);
+  EXPECT_TRUE(running());
+  EXPECT_EQ(shown(), "00:00:00");
+  at(3725);
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "01:02:05");
+  DepartClick(t.p);
+  EXPECT_FALSE(running());
+  EXPECT_EQ(shown(), "00:00:00");
+}
+
+TEST_F(Clock, APauseIsNotCounted) {
+  at(0);
+  DepartClick(t.p);
+  at(20);
+  TimerTimer(t.p);
+  t.screen.setChecked(Ctl::Repos, true);
+  ReposClick(t.p);
+  EXPECT_FALSE(running());
+  at(30);
+  EXPECT_EQ(shown(), "00:00:20");  // frozen while paused
+  t.screen.setChecked(Ctl::Repos, false);
+  ReposClick(t.p);
+  EXPECT_TRUE(running());
+  at(35);
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "00:00:25");
+}
+
+TEST_F(Clock, DepartWhilePausedRestartsFromZeroAndUnticksPause) {
+  at(0);
+  DepartClick(t.p);
+  at(50);
+  t.screen.setChecked(Ctl::Repos, true);
+  ReposClick(t.p);
+  at(80);
+  DepartClick(t.p);
+  EXPECT_TRUE(running());
+  EXPECT_FALSE(t.screen.checked(Ctl::Repos));
+  EXPECT_EQ(shown(), "00:00:00");
+  at(84);
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "00:00:04");
+}
+
+TEST_F(Clock, UntickingPauseAfterAStopStartsAgainFromTheShiftedStart) {
+  at(0);
+  DepartClick(t.p);
+  at(10);
+  DepartClick(t.p);  // stopped
+  t.screen.setChecked(Ctl::Repos, true);
+  at(20);
+  ReposClick(t.p);  // paused at 20
+  at(25);
+  t.screen.setChecked(Ctl::Repos, false);
+  ReposClick(t.p);
+  EXPECT_TRUE(running());
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "00:00:20");  // 25 s since the start, less the 5 s of pause
+}
+
+TEST(ClockFormat, TimesAcrossMidnightAndPastADay) {
+  const struct {
+    double fraction;
+    const char* text;
+  } cases[] = {
+      {0.0, "00:00:00"},
+      {59.0 / 86400, "00:00:59"},
+      {(23 * 3600 + 59 * 60 + 59) / 86400.0, "23:59:59"},
+      {1.0, "00:00:00"},                   // a whole day wraps
+      {1.0 + 61.0 / 86400, "00:01:01"},    // past a day: hours wrap
+      {-10.0 / 86400, "23:59:50"},         // started before midnight, read after it
+      {(3.0 * 3600) / 86400 - 1e-12, "03:00:00"},  // rounding just below a second
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatClock(c.fraction), c.text) << c.fraction;
+}
+
+TEST_F(Clock, ARunAcrossMidnightKeepsCounting) {
+  t.platform.now = 1.0 - 5 * kSecond;  // 23:59:55
+  DepartClick(t.p);
+  t.platform.now = 7 * kSecond;  // 00:00:07
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "00:00:12");
+}
+
+}  // namespace
+}  // namespace tavelo
