@@ -1,0 +1,32 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+namespace tavelo::qt {
+
+namespace {
+
+// A hint shows as soon as the pointer rests on a control (it stays six seconds: each control's
+// hint duration).
+class TaveloStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
+void SetUpApplication(QApplication& app) {
+  QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
+  QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
+  QCoreApplication::setApplicationVersion(QStringLiteral("2.2"));
+  app.setStyle(new TaveloStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+}
+
+}  // namespace tavelo::qt

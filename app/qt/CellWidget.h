@@ -1,0 +1,73 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "view/CellView.h"
+#include "view/Keys.h"
+
+namespace tavelo::qt {
+
+// One cell of the board: a small edit drawn by hand. It keeps what it shows as plain fields and
+// repaints only when one of them really changes, so that rewriting the whole board costs a few
+// milliseconds. It accepts the symbols, "0" and their lower-case letters, up to 16 characters,
+// and hands every key to the entry handlers: the key-down before the text is edited, the
+// key-up after it, as an edit control does.
+class CellWidget final : public QWidget, public CellView {
+ public:
+  static constexpr int kMaxLength = 16;
+  static constexpr int kSize = 35;
+
+  CellWidget(int index, QWidget* parent);
+
+  int index() const { return index_; }
+
+  // CellView
+  const std::string& text() const override { return text_; }
+  void setText(std::string_view text) override;
+  int fontSize() const override { return fontSize_; }
+  void setFontSize(int size) override;
+  Rgb textColor() const override { return textColor_; }
+  void setTextColor(Rgb colour) override;
+  Rgb background() const override { return background_; }
+  void setBackground(Rgb colour) override;
+  void setFocus() override;
+  void selectAll() override;
+
+  bool allSelected() const { return allSelected_; }
+  int caret() const { return caret_; }
+
+  // The entry handlers, with the cell index, the key code and the modifiers.
+  std::function<void(int cell, int key, ShiftState shift)> onKeyDown;
+  std::function<void(int cell, int key, ShiftState shift)> onKeyUp;
+
+  // How many times the cell was painted (for the benchmark and the tests).
+  static long paintCount;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  // The text editing an edit control does with the key; false when the key is none of its.
+  bool edit(QKeyEvent& event);
+  void replaceText(std::string text, int caret);
+
+  int index_;
+  std::string text_;
+  int fontSize_ = 18;
+  Rgb textColor_ = clBlack;
+  Rgb background_ = clCream;
+  int caret_ = 0;
+  bool allSelected_ = false;
+};
+
+// Whether a typed character may go into a cell.
+bool IsCellCharacter(char c);
+
+}  // namespace tavelo::qt

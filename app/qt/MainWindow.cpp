@@ -1,0 +1,875 @@
+#include "MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "Widgets.h"
+#include "board/BoardView.h"
+
+namespace tavelo::qt {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+QColor ToQColor(Rgb rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// The design's colours that are not the board's.
+const QColor kFormColour(255, 190, 125);    // 8240895
+const QColor kStripColour(221, 219, 213);  // 14015453, the strips of the left panel
+const QColor kMaroon = ToQColor(clMaroon);
+const QColor kCream = ToQColor(clCream);
+
+// The design names its fonts after faces that Linux lacks: they are mapped once to the
+// metric-compatible Liberation faces, with DejaVu behind them.
+void InstallDesignFonts() {
+  static const bool done = [] {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"),
+                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    QFont::insertSubstitutions(QStringLiteral("Courier"),
+                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    return true;
+  }();
+  (void)done;
+}
+
+QFont DesignFont(const char* family, int pixels, bool bold = false) {
+  QFont f{QString::fromLatin1(family)};
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+QFrame* Panel(QWidget* parent, const QColor& colour, const QRect& geometry) {
+  auto* panel = new QFrame(parent);
+  panel->setAutoFillBackground(true);
+  QPalette pal = panel->palette();
+  pal.setColor(QPalette::Window, colour);
+  panel->setPalette(pal);
+  panel->setGeometry(geometry);
+  return panel;
+}
+
+template <typename W>
+W* Place(W* widget, const QRect& geometry) {
+  widget->setGeometry(geometry);
+  return widget;
+}
+
+// The tabs of the page control are 82 pixels wide, whatever their captions.
+class FixedTabBar final : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    return QSize(82, QTabBar::tabSizeHint(index).height());
+  }
+};
+
+class MenuTabs final : public QTabWidget {
+ public:
+  explicit MenuTabs(QWidget* parent) : QTabWidget(parent) {
+    auto* bar = new FixedTabBar(this);
+    bar->setExpanding(false);
+    bar->setUsesScrollButtons(false);
+    setTabBar(bar);
+  }
+};
+
+// Controls whose page of Menu is the page index.
+int PageOf(Ctl c) {
+  switch (c) {
+    case Ctl::Resolution: return kTabResolution;
+    case Ctl::TabFab: return kTabFabrication;
+    case Ctl::TabSheet3: return kTabDownload;
+    default: return -1;
+  }
+}
+
+// Sets a control from the program's logic: the control's own signals are blocked, and the
+// window's guard keeps any other event it would cause from running a handler.
+class FromLogic {
+ public:
+  explicit FromLogic(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+  ~FromLogic() { flag_ = previous_; }
+  FromLogic(const FromLogic&) = delete;
+  FromLogic& operator=(const FromLogic&) = delete;
+
+ private:
+  bool& flag_;
+  bool previous_;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
+  InstallDesignFonts();
+  build();
+  program_ = std::make_unique<Program>(*this, platform);
+  applyDesignState();
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Building the window from its design.
+
+void MainWindow::build() {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(DesignFont("MS Sans Serif", 11));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, kFormColour);
+  setPalette(pal);
+  control(Ctl::Form).widget = this;
+
+  // The labels around the board.
+  const QFont labelFont = DesignFont("Times New Roman", 9);
+  const int boardLeft = 283, boardTop = 18;
+  auto* label4 = new BoardLabels(BoardLabels::Axis::Columns, boardLeft - 296, this);
+  label4->setGeometry(296, 3, 547, 12);
+  auto* label5 = new BoardLabels(BoardLabels::Axis::Columns, boardLeft - 296, this);
+  label5->setGeometry(296, 595, 547, 12);
+  auto* label6 = new BoardLabels(BoardLabels::Axis::Rows, boardTop - 28, this);
+  label6->setGeometry(266, 28, 16, 560);
+  auto* label7 = new BoardLabels(BoardLabels::Axis::Rows, boardTop - 28, this);
+  label7->setGeometry(860, 28, 16, 560);
+  for (QWidget* l : {static_cast<QWidget*>(label4), static_cast<QWidget*>(label5),
+                     static_cast<QWidget*>(label6), static_cast<QWidget*>(label7)})
+    l->setFont(labelFont);
+
+  buildBoard();
+  buildLeftPanel();
+
+  memo_ = new QPlainTextEdit(this);
+  memo_->setReadOnly(true);
+  memo_->setFont(DesignFont("Courier", 13));
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  {
+    QPalette mp = memo_->palette();
+    mp.setColor(QPalette::Base, kCream);
+    memo_->setPalette(mp);
+  }
+  control(Ctl::Memo).widget = memo_;
+
+  auto* clock = new QTimer(this);
+  clock->setInterval(1000);
+  control(Ctl::Timer).timer = clock;
+  auto* title = new QTimer(this);
+  title->setInterval(50);
+  control(Ctl::Timer1).timer = title;
+
+  // Hints show at once and stay six seconds (the style answers the delay, see main.cpp).
+  for (QWidget* w : findChildren<QWidget*>())
+    if (!w->toolTip().isEmpty()) w->setToolTipDuration(6000);
+
+  relayout();
+}
+
+void MainWindow::buildBoard() {
+  QFrame* fond = Panel(this, kMaroon, QRect(283, 18, 573, 573));
+  control(Ctl::Fond).widget = fond;
+  for (int i = 0; i < kCells; ++i) {
+    auto* cell = new CellWidget(i, fond);
+    cell->move(CellViewLeft(i % 16), CellViewTop(i / 16));
+    cell->setToolTip(Q(CellHint(i)));
+    cells_[i] = cell;
+  }
+}
+
+void MainWindow::buildLeftPanel() {
+  QFrame* panel1 = Panel(this, kMaroon, QRect(0, 0, 262, kClientHeight));
+  control(Ctl::Panel1).widget = panel1;
+
+  // The strip of speed buttons.
+  QFrame* panel2 = Panel(panel1, kStripColour, QRect(0, 0, 262, 33));
+  auto speed = [&](Ctl c, QStyle::StandardPixmap icon, const char* hint, int left) {
+    auto* b = new QToolButton(panel2);
+    b->setGeometry(left, 0, 33, 33);
+    b->setIcon(style()->standardIcon(icon));
+    b->setIconSize(QSize(22, 22));
+    b->setAutoRaise(true);
+    b->setToolTip(QString::fromUtf8(hint));
+    control(c).widget = b;
+  };
+  speed(Ctl::Efface, QStyle::SP_FileIcon, "Nouvelle grille", 0);
+  speed(Ctl::Ouvre, QStyle::SP_DialogOpenButton, "Charger une grille", 40);
+  speed(Ctl::Sauve, QStyle::SP_DialogSaveButton, "Enregistrer l'état de la grille", 80);
+  speed(Ctl::SpeedButton1, QStyle::SP_MessageBoxQuestion, "Mode d'emploi", 120);
+  auto* kwz = new ClickLabel(QStringLiteral("KWZ"), panel2);
+  kwz->setGeometry(205, 6, 50, 20);
+  kwz->setFont(DesignFont("MS Sans Serif", 13, true));
+  {
+    QFont f = kwz->font();
+    f.setItalic(true);
+    kwz->setFont(f);
+    QPalette lp = kwz->palette();
+    lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    kwz->setPalette(lp);
+  }
+  kwz->setCursor(Qt::PointingHandCursor);
+  kwz->setToolTip(QString::fromUtf8("Si vous voulez m'envoyer un petit mot..."));
+  control(Ctl::Label2).widget = kwz;
+
+  // The page control on its cream panel.
+  QFrame* panel3 = Panel(panel1, kCream, QRect(8, 40, 249, 201));
+  menu_ = new MenuTabs(panel3);
+  menu_->setGeometry(1, 2, 247, 198);
+  control(Ctl::Menu).widget = menu_;
+  auto page = [&](Ctl c, const QString& caption) {
+    auto* w = new QWidget;
+    w->setAutoFillBackground(true);
+    QPalette pp = w->palette();
+    pp.setColor(QPalette::Window, kCream);
+    w->setPalette(pp);
+    menu_->addTab(w, caption);
+    control(c).widget = w;
+    return w;
+  };
+  buildResolutionTab(page(Ctl::Resolution, QString::fromUtf8("Résolution")));
+  buildFabricationTab(page(Ctl::TabFab, QStringLiteral("Fabrication")));
+  buildDownloadTab(page(Ctl::TabSheet3, QStringLiteral("En ligne")));
+  connect(menu_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (settingFromLogic_ || index == menuPage_) return;
+    if (!tabSwitch_) {
+      menuPage_ = index;
+      return;
+    }
+    // The logic runs the change in its order, from the page still in front.
+    const int target = index;
+    {
+      QSignalBlocker block(menu_);
+      menu_->setCurrentIndex(menuPage_);
+    }
+    run([&](Program& p) { tabSwitch_(p, target); });
+  });
+
+  // The picture, then the hot spot over it, then the panels that cover both when shown.
+  auto* image3 = new Picture(Picture::Kind::Decoration, panel1);
+  image3->setGeometry(8, 248, 249, 337);
+  image3->setToolTip(QStringLiteral("Coooool..."));
+  control(Ctl::Image3).widget = image3;
+  auto* hot = new HotSpot(panel1);
+  hot->move(208, 328);
+  hotSpot_ = hot;
+
+  buildTechniques(panel1);
+  buildProxyPanel(panel1);
+
+  auto* attente = new QLabel(panel1);
+  attente->setGeometry(4, 568, 261, 17);
+  attente->setAlignment(Qt::AlignCenter);
+  attente->setFont(DesignFont("MS Sans Serif", 16, true));
+  {
+    QPalette ap = attente->palette();
+    ap.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    attente->setPalette(ap);
+  }
+  control(Ctl::Attente).widget = attente;
+
+  // The clock's strip.
+  QFrame* temps = Panel(panel1, kStripColour, QRect(0, kClientHeight - 25, 262, 25));
+  control(Ctl::Temps).widget = temps;
+  auto* caption = new QLabel(temps);
+  caption->setGeometry(0, 0, 262, 25);
+  caption->setAlignment(Qt::AlignCenter);
+  caption->setFont(DesignFont("MS Sans Serif", 13, true));
+  control(Ctl::Temps).caption = caption;
+  auto* depart = new QToolButton(temps);
+  depart->setGeometry(6, 2, 21, 21);
+  depart->setAutoRaise(true);
+  depart->setCursor(Qt::PointingHandCursor);
+  control(Ctl::Depart).widget = depart;
+  updateDepartGlyph();
+  auto* repos = new QCheckBox(QStringLiteral("Pause"), temps);
+  repos->setGeometry(196, 4, 60, 17);
+  control(Ctl::Repos).widget = repos;
+}
+
+void MainWindow::buildResolutionTab(QWidget* page) {
+  auto* choix = Place(new QGroupBox(page), QRect(4, 1, 152, 56));
+  auto* group = new QButtonGroup(choix);
+  const char* items[] = {"Mise en place de la grille", "Résolution", " "};
+  for (int i = 0; i < 3; ++i) {
+    auto* r = Place(new QRadioButton(QString::fromUtf8(items[i]), choix), QRect(6, 3 + 17 * i, 144, 17));
+    group->addButton(r, i);
+  }
+  control(Ctl::Choix).widget = choix;
+  control(Ctl::Choix).group = group;
+
+  auto* image2 = Place(new Picture(Picture::Kind::Thanks, page), QRect(162, 5, 74, 50));
+  image2->setToolTip(QString::fromUtf8("Merci à ..."));
+  control(Ctl::Image2).widget = image2;
+
+  control(Ctl::Candidat).widget =
+      Place(new QCheckBox(QStringLiteral("Permet candidat seul (F2)"), page), QRect(6, 59, 180, 17));
+
+  Place(new QLabel(QStringLiteral("Voir les"), page), QRect(6, 81, 40, 17));
+  auto* cc = Place(new QComboBox(page), QRect(46, 79, 44, 20));
+  for (int k = 0; k <= 16; ++k) cc->addItem(Q(SymbolOf(k)));
+  cc->setMaxVisibleItems(17);
+  cc->setFont(DesignFont("MS Sans Serif", 11, true));
+  control(Ctl::CC).widget = cc;
+  auto* note = Place(new QLabel(QStringLiteral("( 0 pour effacer   le surlignage )"), page),
+                     QRect(96, 76, 140, 26));
+  note->setWordWrap(true);
+
+  auto* solution =
+      Place(new QGroupBox(QString::fromUtf8("Solution et étude"), page), QRect(4, 100, 233, 68));
+  control(Ctl::Solution).widget = solution;
+  control(Ctl::Direct).widget =
+      Place(new QRadioButton(QString::fromUtf8("Résolution directe"), solution), QRect(6, 20, 134, 17));
+  control(Ctl::PaP).widget =
+      Place(new QRadioButton(QString::fromUtf8("Résolution pas à pas"), solution), QRect(6, 42, 134, 17));
+  control(Ctl::Go).widget =
+      Place(new QPushButton(QString::fromUtf8("Résoudre"), solution), QRect(146, 14, 80, 17));
+  control(Ctl::Refaire).widget =
+      Place(new QPushButton(QStringLiteral("Refaire"), solution), QRect(146, 32, 80, 17));
+  control(Ctl::Info).widget =
+      Place(new QPushButton(QStringLiteral("Info grille"), solution), QRect(146, 50, 80, 17));
+}
+
+void MainWindow::buildFabricationTab(QWidget* page) {
+  auto* nivFab = Place(new QGroupBox(QStringLiteral("Niveaux"), page), QRect(16, 8, 209, 81));
+  auto* group = new QButtonGroup(nivFab);
+  const char* levels[] = {"Niveau I ( Elimination simple )", "Niveau II ( Niveau I + candidat seul )",
+                          "Niveau III ( Niveau II +  jumeaux )",
+                          "Niveau IV ( Niveau III + doublons + ...)"};
+  for (int i = 0; i < 4; ++i) {
+    auto* r = Place(new QRadioButton(QString::fromUtf8(levels[i]), nivFab),
+                    QRect(8, 16 + 15 * i, 196, 15));
+    group->addButton(r, i);
+  }
+  control(Ctl::NivFab).widget = nivFab;
+  control(Ctl::NivFab).group = group;
+
+  auto* voir = Place(new QPushButton(QStringLiteral("Chiffres"), page), QRect(24, 104, 57, 25));
+  voir->setToolTip(QString::fromUtf8("Voir les chiffres rentrés en cours de fabrication de grille"));
+  control(Ctl::Voir).widget = voir;
+  control(Ctl::Bcandidats).widget =
+      Place(new QPushButton(QStringLiteral("Candidats"), page), QRect(92, 104, 57, 25));
+  auto* ajustage = Place(new QPushButton(QStringLiteral("Ajustage"), page), QRect(160, 104, 57, 25));
+  ajustage->setToolTip(QString::fromUtf8("Ajustage du nombre de chiffres en fin de fabrication de grille"));
+  control(Ctl::Ajustage).widget = ajustage;
+  control(Ctl::Auto).widget = Place(
+      new QPushButton(QString::fromUtf8("Générateur automatique de grille"), page), QRect(32, 136, 177, 25));
+}
+
+void MainWindow::buildDownloadTab(QWidget* page) {
+  control(Ctl::SiteLogo).widget =
+      Place(new Picture(Picture::Kind::SiteLogo, page), QRect(24, 8, 193, 43));
+  Place(new QLabel(QString::fromUtf8("Niveau de difficulté"), page), QRect(10, 62, 110, 17));
+  auto* niveau = Place(new QComboBox(page), QRect(122, 60, 100, 20));
+  for (int i = 1; i <= 6; ++i) niveau->addItem(QStringLiteral("Niveau %1").arg(i));
+  niveau->setToolTip(QStringLiteral("Choisissez le niveau"));
+  control(Ctl::Niveau).widget = niveau;
+  control(Ctl::StaticText1).widget = Place(
+      new QLabel(QString::fromUtf8("Dernières grilles téléchargées"), page), QRect(10, 90, 200, 17));
+  control(Ctl::Numero).widget = Place(new QComboBox(page), QRect(10, 108, 140, 20));
+  control(Ctl::Proxy).widget = Place(new QPushButton(QStringLiteral("Proxy"), page), QRect(160, 106, 62, 24));
+  // The batch count sits at the corner, hidden until it is called for.
+  auto* count = Place(new QLineEdit(page), QRect(0, 0, 33, 15));
+  control(Ctl::nbAppels).widget = count;
+}
+
+void MainWindow::buildTechniques(QWidget* parent) {
+  QFrame* panel = Panel(parent, kCream, QRect(8, 245, 249, 337));
+  control(Ctl::Techniques).widget = panel;
+  auto* title = Place(new QLabel(QString::fromUtf8("Cocher les opérations à visualiser"), panel),
+                      QRect(8, 8, 235, 17));
+  title->setFont(DesignFont("MS Sans Serif", 11, true));
+  const struct {
+    Ctl box;
+    const char* caption;
+  } boxes[] = {
+      {Ctl::Elimination, "Elimination simple de candidats"},
+      {Ctl::CandidatIsole, "Candidats isolés"},
+      {Ctl::Jumaux, "Utilisation des jumeaux"},
+      {Ctl::Alignement, "Doublons alignés seuls dans région"},
+      {Ctl::JumauxCaches, "Dégraissage des jumeaux cachés"},
+      {Ctl::Triplets, "Elimination grâce aux triplets"},
+      {Ctl::TripletsCaches, "Dégraissage des triplets cachés"},
+      {Ctl::Unicite, "Application du principe d'unicité"},
+      {Ctl::Quadruplets, "Utilisation des quadruplets"},
+      {Ctl::Quadrupletscaches, "Dégraissage des quadruplets cachés"},
+  };
+  int top = 34;
+  for (const auto& b : boxes) {
+    control(b.box).widget = Place(new QCheckBox(QString::fromUtf8(b.caption), panel), QRect(12, top, 230, 18));
+    top += 26;
+  }
+  control(Ctl::Aller).widget =
+      Place(new QPushButton(QString::fromUtf8("Départ"), panel), QRect(8, 300, 72, 25));
+  auto* suite = Place(new QPushButton(QStringLiteral("Suite"), panel), QRect(88, 300, 72, 25));
+  suite->setToolTip(QString::fromUtf8("Opération suivante"));
+  control(Ctl::Suivant).widget = suite;
+  auto* all = Place(new QPushButton(QStringLiteral("Tout cocher"), panel), QRect(168, 300, 74, 25));
+  all->setToolTip(QString::fromUtf8("Cocher toutes les techniques utilisées"));
+  control(Ctl::Button1).widget = all;
+}
+
+void MainWindow::buildProxyPanel(QWidget* parent) {
+  QFrame* panel = Panel(parent, kCream, QRect(6, 245, 251, 337));
+  control(Ctl::ChampProxy).widget = panel;
+  auto* title = Place(new QLabel(QString::fromUtf8("Paramètres disponibles :"), panel), QRect(10, 10, 230, 17));
+  title->setFont(DesignFont("MS Sans Serif", 11, true));
+  const struct {
+    Ctl edit;
+    const char* label;
+  } rows[] = {{Ctl::Authent, "Authentificate"},
+              {Ctl::PW, "Password"},
+              {Ctl::Pt, "Port"},
+              {Ctl::PS, "Serveur"},
+              {Ctl::UN, "UserName"}};
+  int top = 44;
+  for (const auto& r : rows) {
+    Place(new QLabel(QString::fromUtf8(r.label), panel), QRect(12, top + 2, 90, 17));
+    auto* edit = Place(new QLineEdit(panel), QRect(104, top, 136, 21));
+    if (r.edit == Ctl::PW) edit->setEchoMode(QLineEdit::Password);
+    control(r.edit).widget = edit;
+    top += 40;
+  }
+  control(Ctl::OK).widget = Place(new QPushButton(QStringLiteral("OK"), panel), QRect(88, 260, 75, 25));
+}
+
+void MainWindow::applyDesignState() {
+  FromLogic guard(settingFromLogic_);
+  for (int i = 0; i < kControlCount; ++i) {
+    const Ctl c = static_cast<Ctl>(i);
+    const ControlState s = DesignState(c);
+    setEnabled(c, s.enabled);
+    setVisible(c, s.visible);
+    if (s.checked) setChecked(c, true);
+    if (s.itemIndex >= 0) setItemIndex(c, s.itemIndex);
+    if (!s.text.empty()) setText(c, s.text);
+  }
+  setHeight(Ctl::Form, kFormHeightDirect);
+  setHeight(Ctl::Memo, 0);
+  setHeight(Ctl::Techniques, 0);
+}
+
+void MainWindow::relayout() {
+  const int panelHeight = clientHeight_ - memoHeight_;
+  setFixedSize(kClientWidth, clientHeight_);
+  if (QWidget* panel1 = widget(Ctl::Panel1)) panel1->setGeometry(0, 0, 262, panelHeight);
+  if (QWidget* temps = widget(Ctl::Temps)) temps->setGeometry(0, panelHeight - 25, 262, 25);
+  memo_->setGeometry(0, panelHeight, kClientWidth, memoHeight_);
+  memo_->setVisible(control(Ctl::Memo).visible && memoHeight_ > 0);
+  QWidget* techniques = widget(Ctl::Techniques);
+  techniques->setVisible(control(Ctl::Techniques).visible && techniques->height() > 0);
+}
+
+void MainWindow::updateDepartGlyph() {
+  auto* depart = static_cast<QToolButton*>(widget(Ctl::Depart));
+  const bool running = timer(Ctl::Timer) && timer(Ctl::Timer)->isActive();
+  depart->setIcon(style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events.
+
+void MainWindow::run(const std::function<void(Program&)>& handler) {
+  ++handlerDepth_;
+  try {
+    handler(*program_);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, QStringLiteral("Tavelo"), QString::fromUtf8(e.what()));
+  }
+  --handlerDepth_;
+  if (handlerDepth_ == 0 && closePending_) {
+    // The close asked for while a handler ran: now that the outermost one has returned.
+    closePending_ = false;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+  }
+}
+
+void MainWindow::onEvent(Ctl c, std::function<void(Program&)> handler) {
+  auto fire = [this, handler = std::move(handler)] {
+    if (!settingFromLogic_) run(handler);
+  };
+  const Control& k = control(c);
+  if (k.timer) {
+    connect(k.timer, &QTimer::timeout, this, fire);
+  } else if (k.group) {
+    connect(k.group, &QButtonGroup::idToggled, this, [fire](int, bool on) {
+      if (on) fire();
+    });
+  } else if (auto* radio = qobject_cast<QRadioButton*>(k.widget)) {
+    connect(radio, &QRadioButton::toggled, this, [fire](bool on) {
+      if (on) fire();
+    });
+  } else if (auto* button = qobject_cast<QAbstractButton*>(k.widget)) {
+    connect(button, &QAbstractButton::clicked, this, fire);
+  } else if (auto* combo = qobject_cast<QComboBox*>(k.widget)) {
+    connect(combo, &QComboBox::activated, this, fire);
+  } else if (auto* picture = dynamic_cast<Picture*>(k.widget)) {
+    picture->onClick = fire;
+  } else if (auto* label = dynamic_cast<ClickLabel*>(k.widget)) {
+    label->onClick = fire;
+  } else {
+    throw std::logic_error(std::string("no event to wire on ") + ControlName(c));
+  }
+}
+
+void MainWindow::onKeyPress(Ctl c, std::function<void(Program&, char)> handler) {
+  new KeyFilter(
+      KeyFilter::Event::CharacterPress,
+      [this, handler = std::move(handler)](int, char character, ShiftState) {
+        if (!settingFromLogic_) run([&](Program& p) { handler(p, character); });
+        return false;
+      },
+      widget(c));
+}
+
+void MainWindow::onKeyUp(Ctl c, std::function<void(Program&, int, ShiftState)> handler) {
+  new KeyFilter(
+      KeyFilter::Event::Release,
+      [this, handler = std::move(handler)](int key, char, ShiftState shift) {
+        if (!settingFromLogic_) run([&](Program& p) { handler(p, key, shift); });
+        return false;
+      },
+      widget(c));
+}
+
+void MainWindow::onCellKeys(std::function<void(Program&, int, int, ShiftState)> down,
+                            std::function<void(Program&, int, int, ShiftState)> up) {
+  for (CellWidget* cell : cells_) {
+    cell->onKeyDown = [this, down](int i, int key, ShiftState s) {
+      run([&](Program& p) { down(p, i, key, s); });
+    };
+    cell->onKeyUp = [this, up](int i, int key, ShiftState s) {
+      run([&](Program& p) { up(p, i, key, s); });
+    };
+  }
+}
+
+void MainWindow::onTabSwitch(std::function<void(Program&, int)> handler) { tabSwitch_ = std::move(handler); }
+
+void MainWindow::onHotSpot(std::function<void(Program&, ShiftState)> handler) {
+  static_cast<HotSpot*>(hotSpot_)->onMouseUp = [this, handler = std::move(handler)](ShiftState s) {
+    run([&](Program& p) { handler(p, s); });
+  };
+}
+
+void MainWindow::onActivate(std::function<void(Program&, ShellState&)> handler) {
+  activate_ = std::move(handler);
+}
+
+void MainWindow::onCloseQuery(std::function<bool(Program&)> handler) { closeQuery_ = std::move(handler); }
+
+void MainWindow::activateOnce() {
+  if (!activate_ || shell_.activated) return;
+  run([&](Program& p) { activate_(p, shell_); });
+}
+
+void MainWindow::openFromCommandLine(const std::string& path) {
+  QTimer::singleShot(0, this, [this, path] {
+    activateOnce();  // the first activation's set-up comes before the grid
+    if (openGrid) run([&](Program& p) { openGrid(p, path); });
+  });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closeQuery_) closeQuery_(*program_);
+  if (handlerDepth_ > 0) {
+    // A handler is still running (a step released just now, a box, a long operation): the
+    // window goes once it has returned, never under its feet.
+    closePending_ = true;
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) activateOnce();
+  QWidget::changeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Without a window manager the window may never be activated: its set-up runs anyway.
+  QTimer::singleShot(0, this, [this] { activateOnce(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen.
+
+bool MainWindow::enabled(Ctl c) const {
+  if (const int page = PageOf(c); page >= 0) return menu_->isTabEnabled(page);
+  const Control& k = control(c);
+  if (k.timer) return k.timer->isActive();
+  // The control's own Enabled, whatever its parents.
+  return !k.widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void MainWindow::setEnabled(Ctl c, bool on) {
+  FromLogic guard(settingFromLogic_);
+  if (const int page = PageOf(c); page >= 0) {
+    menu_->setTabEnabled(page, on);
+    return;
+  }
+  Control& k = control(c);
+  if (k.timer) {
+    if (on != k.timer->isActive()) {
+      if (on) {
+        k.timer->start();
+      } else {
+        k.timer->stop();
+      }
+    }
+    if (c == Ctl::Timer) updateDepartGlyph();
+    return;
+  }
+  if (c == Ctl::Form) {
+    QWidget::setEnabled(on);
+    return;
+  }
+  k.widget->setEnabled(on);
+}
+
+bool MainWindow::visible(Ctl c) const { return control(c).visible; }
+
+void MainWindow::setVisible(Ctl c, bool on) {
+  FromLogic guard(settingFromLogic_);
+  Control& k = control(c);
+  k.visible = on;
+  if (c == Ctl::Form || k.timer || PageOf(c) >= 0) return;
+  if (c == Ctl::Memo || c == Ctl::Techniques) {
+    relayout();
+    return;
+  }
+  // The panels that cover others when shown were created above them.
+  k.widget->setVisible(on);
+}
+
+bool MainWindow::checked(Ctl c) const {
+  if (auto* b = qobject_cast<QAbstractButton*>(widget(c))) return b->isChecked();
+  return false;
+}
+
+void MainWindow::setChecked(Ctl c, bool on) {
+  FromLogic guard(settingFromLogic_);
+  auto* b = qobject_cast<QAbstractButton*>(widget(c));
+  if (!b || b->isChecked() == on) return;
+  QSignalBlocker block(b);
+  if (!on && b->autoExclusive()) {
+    // A radio button of an exclusive set refuses to be unchecked on its own; the program
+    // unselects one before it selects the other.
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    b->setAutoExclusive(true);
+    return;
+  }
+  b->setChecked(on);
+}
+
+int MainWindow::itemIndex(Ctl c) const {
+  if (c == Ctl::Menu) return menuPage_;
+  const Control& k = control(c);
+  if (k.group) return k.group->checkedId();
+  if (auto* combo = qobject_cast<QComboBox*>(k.widget)) return combo->currentIndex();
+  return -1;
+}
+
+void MainWindow::setItemIndex(Ctl c, int index) {
+  FromLogic guard(settingFromLogic_);
+  Control& k = control(c);
+  if (c == Ctl::Menu) {
+    QSignalBlocker block(menu_);
+    menu_->setCurrentIndex(index);
+    menuPage_ = menu_->currentIndex();
+    return;
+  }
+  if (k.group) {
+    QSignalBlocker block(k.group);
+    if (QAbstractButton* b = k.group->button(index)) {
+      QSignalBlocker blockButton(b);
+      b->setChecked(true);
+      // The button of the item left behind lost its check without a signal of its own.
+    } else if (QAbstractButton* current = k.group->checkedButton()) {
+      k.group->setExclusive(false);
+      current->setChecked(false);
+      k.group->setExclusive(true);
+    }
+    return;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(k.widget)) {
+    QSignalBlocker block(combo);
+    combo->setCurrentIndex(index);
+  }
+}
+
+std::string MainWindow::text(Ctl c) const {
+  const Control& k = control(c);
+  if (c == Ctl::Form) return S(windowTitle());
+  if (c == Ctl::Memo) return S(memo_->toPlainText());
+  if (const int page = PageOf(c); page >= 0) return S(menu_->tabText(page));
+  if (k.caption) return S(k.caption->text());
+  QWidget* w = k.widget;
+  if (!w) return {};
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return S(b->text());
+  if (auto* l = qobject_cast<QLabel*>(w)) return S(l->text());
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return S(e->text());
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return S(combo->currentText());
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return S(g->title());
+  return {};
+}
+
+void MainWindow::setText(Ctl c, std::string_view value) {
+  FromLogic guard(settingFromLogic_);
+  const QString t = Q(value);
+  Control& k = control(c);
+  if (c == Ctl::Form) {
+    setWindowTitle(t);
+    return;
+  }
+  if (c == Ctl::Memo) {
+    memo_->setPlainText(t);
+    return;
+  }
+  if (const int page = PageOf(c); page >= 0) {
+    menu_->setTabText(page, t);
+    return;
+  }
+  if (k.caption) {
+    k.caption->setText(t);
+    return;
+  }
+  QWidget* w = k.widget;
+  if (!w) return;
+  QSignalBlocker block(w);
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    b->setText(t);
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
+    l->setText(t);
+  } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setText(t);
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // A selector shows one of its items: the text selects it.
+    const int i = combo->findText(t);
+    if (i >= 0) combo->setCurrentIndex(i);
+  } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    g->setTitle(t);
+  }
+}
+
+int MainWindow::width(Ctl c) const {
+  if (c == Ctl::Form) return kClientWidth + kFrameWidth;
+  if (const Control& k = control(c); k.widget) return k.widget->width();
+  return 0;
+}
+
+int MainWindow::height(Ctl c) const {
+  if (c == Ctl::Form) return clientHeight_ + kFrameHeight;
+  if (c == Ctl::Memo) return memoHeight_;
+  if (const Control& k = control(c); k.widget) return k.widget->height();
+  return 0;
+}
+
+void MainWindow::setHeight(Ctl c, int h) {
+  FromLogic guard(settingFromLogic_);
+  h = std::max(0, h);
+  if (c == Ctl::Form) {
+    clientHeight_ = std::max(0, h - kFrameHeight);
+  } else if (c == Ctl::Memo) {
+    memoHeight_ = h;
+  } else if (QWidget* w = widget(c)) {
+    w->resize(w->width(), h);
+  }
+  relayout();
+}
+
+void MainWindow::setFocus(Ctl c) {
+  if (QWidget* w = widget(c)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::setBusyCursor(Ctl c, bool busy) {
+  QWidget* w = widget(c);
+  if (!w) return;
+  if (busy) {
+    w->setCursor(Qt::WaitCursor);
+  } else {
+    w->unsetCursor();
+  }
+}
+
+void MainWindow::appendLog(std::string_view line) { memo_->appendPlainText(Q(line)); }
+
+void MainWindow::clearLog() { memo_->clear(); }
+
+void MainWindow::showMessage(std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavelo"), Q(text), QMessageBox::Ok, this);
+  box.exec();
+}
+
+bool MainWindow::askYesNo(std::string_view text, std::string_view caption) {
+  QMessageBox box(QMessageBox::Warning, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No, this);
+  return box.exec() == QMessageBox::Yes;
+}
+
+QString MainWindow::QtFilter(std::string_view filter) {
+  // "Name|pattern|Name|pattern" gives "Name (pattern);;Name (pattern)".
+  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+  return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<std::string> MainWindow::askFileName(std::string_view filter, bool save) {
+  // The dialogs open in the folder used last, kept between runs.
+  QSettings settings(QStringLiteral("Tavelo"), QStringLiteral("Tavelo"));
+  const QString folder = settings.value(QStringLiteral("dossier")).toString();
+  QFileDialog dialog(this, QString(), folder, QtFilter(filter));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dialog.selectedFiles().constFirst();
+  settings.setValue(QStringLiteral("dossier"), QFileInfo(path).absolutePath());
+  return QFile::encodeName(path).toStdString();
+}
+
+std::optional<std::string> MainWindow::askOpenFileName(std::string_view filter) {
+  return askFileName(filter, false);
+}
+
+std::optional<std::string> MainWindow::askSaveFileName(std::string_view filter) {
+  return askFileName(filter, true);
+}
+
+void MainWindow::processEvents() { QCoreApplication::processEvents(); }
+
+void MainWindow::waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
+}  // namespace tavelo::qt

@@ -1,0 +1,159 @@
+#pragma once
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CellWidget.h"
+#include "app/shell/Shell.h"
+#include "model/Program.h"
+#include "view/Screen.h"
+
+class QButtonGroup;
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QTimer;
+
+namespace tavelo::qt {
+
+// The main window: every control of the design at its place, the 256 cells of the board, and
+// the screen interface the program's logic talks through. The window only draws and forwards
+// events; which handler answers which control is set in Wiring.cpp.
+class MainWindow final : public QWidget, public Screen {
+ public:
+  // The window frame that the design's heights include (the title bar and the borders): the
+  // design's 640 pixels high window has a client area 613 high.
+  static constexpr int kFrameWidth = 8;
+  static constexpr int kFrameHeight = 27;
+  static constexpr int kClientWidth = 877;
+  static constexpr int kClientHeight = 613;
+
+  explicit MainWindow(Platform& platform = DefaultPlatform());
+  ~MainWindow() override;
+
+  // The widget's own members, which the screen interface's names would hide.
+  using QWidget::height;
+  using QWidget::setEnabled;
+  using QWidget::setFocus;
+  using QWidget::setVisible;
+  using QWidget::width;
+
+  Program& program() { return *program_; }
+  ShellState& shell() { return shell_; }
+
+  // The widget of a control (nullptr for the timers).
+  QWidget* widget(Ctl control) const { return controls_[static_cast<int>(control)].widget; }
+  QTimer* timer(Ctl control) const { return controls_[static_cast<int>(control)].timer; }
+  CellWidget* cell(int index) const { return cells_[index]; }
+  QTabWidget* menu() const { return menu_; }
+  QWidget* hotSpot() const { return hotSpot_; }
+  QPlainTextEdit* memo() const { return memo_; }
+
+  // Runs a handler of the program's logic. Handlers nest (a step waiting for "Suite" lets
+  // every other event run); a close requested meanwhile waits until the outermost one returns.
+  void run(const std::function<void(Program&)>& handler);
+  bool handlerRunning() const { return handlerDepth_ > 0; }
+
+  // What the user's events of a control run; the event is the one the control's kind has:
+  // a click for buttons and pictures, a new selection for radio buttons and radio groups, a
+  // choice for combo boxes, a tick for the timers.
+  void onEvent(Ctl control, std::function<void(Program&)> handler);
+  // Key presses that type a character into an edit, before the edit takes it.
+  void onKeyPress(Ctl control, std::function<void(Program&, char key)> handler);
+  // Key releases in a control.
+  void onKeyUp(Ctl control, std::function<void(Program&, int key, ShiftState shift)> handler);
+  // The cells' key-down and key-up.
+  void onCellKeys(std::function<void(Program&, int cell, int key, ShiftState)> down,
+                  std::function<void(Program&, int cell, int key, ShiftState)> up);
+  // The user's switch to another tab of Menu.
+  void onTabSwitch(std::function<void(Program&, int page)> handler);
+  void onHotSpot(std::function<void(Program&, ShiftState)> handler);
+  void onActivate(std::function<void(Program&, ShellState&)> handler);
+  void onCloseQuery(std::function<bool(Program&)> handler);
+
+  // Opens a grid named on the command line, once the window is up.
+  void openFromCommandLine(const std::string& path);
+  std::function<void(Program&, const std::string&)> openGrid;
+
+  // Screen
+  CellView& cellView(int index) override { return *cells_[index]; }
+  bool enabled(Ctl control) const override;
+  void setEnabled(Ctl control, bool enabled) override;
+  bool visible(Ctl control) const override;
+  void setVisible(Ctl control, bool visible) override;
+  bool checked(Ctl control) const override;
+  void setChecked(Ctl control, bool checked) override;
+  int itemIndex(Ctl control) const override;
+  void setItemIndex(Ctl control, int index) override;
+  std::string text(Ctl control) const override;
+  void setText(Ctl control, std::string_view text) override;
+  int width(Ctl control) const override;
+  int height(Ctl control) const override;
+  void setHeight(Ctl control, int height) override;
+  void setFocus(Ctl control) override;
+  void setBusyCursor(Ctl control, bool busy) override;
+  void appendLog(std::string_view line) override;
+  void clearLog() override;
+  void showMessage(std::string_view text) override;
+  bool askYesNo(std::string_view text, std::string_view caption) override;
+  std::optional<std::string> askOpenFileName(std::string_view filter) override;
+  std::optional<std::string> askSaveFileName(std::string_view filter) override;
+  void processEvents() override;
+  void waitForEvents() override;
+
+  // "Tavelo|*tvl16" as Qt writes a filter: "Tavelo (*tvl16)".
+  static QString QtFilter(std::string_view filter);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Control {
+    QWidget* widget = nullptr;
+    QTimer* timer = nullptr;
+    QButtonGroup* group = nullptr;  // the radio groups Choix and NivFab
+    QLabel* caption = nullptr;      // the caption of a panel (Temps)
+    bool visible = true;            // the design's Visible, whatever the parent shows
+  };
+  Control& control(Ctl c) { return controls_[static_cast<int>(c)]; }
+  const Control& control(Ctl c) const { return controls_[static_cast<int>(c)]; }
+
+  void build();
+  void buildLeftPanel();
+  void buildResolutionTab(QWidget* page);
+  void buildFabricationTab(QWidget* page);
+  void buildDownloadTab(QWidget* page);
+  void buildTechniques(QWidget* parent);
+  void buildProxyPanel(QWidget* parent);
+  void buildBoard();
+  void applyDesignState();
+  void relayout();
+  void activateOnce();
+  void updateDepartGlyph();
+  std::optional<std::string> askFileName(std::string_view filter, bool save);
+
+  std::array<Control, kControlCount> controls_{};
+  std::array<CellWidget*, kCells> cells_{};
+  QTabWidget* menu_ = nullptr;
+  QPlainTextEdit* memo_ = nullptr;
+  QWidget* hotSpot_ = nullptr;
+  int clientHeight_ = kClientHeight;
+  int memoHeight_ = 0;
+  int menuPage_ = 0;
+
+  int handlerDepth_ = 0;
+  bool closePending_ = false;
+  bool settingFromLogic_ = false;  // a control set by the logic raises no event
+  std::function<void(Program&, int)> tabSwitch_;
+  std::function<void(Program&, ShellState&)> activate_;
+  std::function<bool(Program&)> closeQuery_;
+
+  ShellState shell_;
+  std::unique_ptr<Program> program_;
+};
+
+}  // namespace tavelo::qt

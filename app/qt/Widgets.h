@@ -1,0 +1,80 @@
+#pragma once
+#include <QLabel>
+#include <QObject>
+#include <QWidget>
+#include <functional>
+
+#include "view/Keys.h"
+
+namespace tavelo::qt {
+
+// A label that answers a click (the link "KWZ").
+class ClickLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  std::function<void()> onClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A picture that answers a click. Until the pictures of the program are drawn it paints a
+// placeholder in the design's place and size.
+class Picture final : public QWidget {
+ public:
+  enum class Kind { Decoration, Thanks, SiteLogo };
+  Picture(Kind kind, QWidget* parent);
+  std::function<void()> onClick;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Kind kind_;
+};
+
+// The invisible square of the left panel that takes the recovery gesture.
+class HotSpot final : public QWidget {
+ public:
+  explicit HotSpot(QWidget* parent);
+  std::function<void(ShiftState)> onMouseUp;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The column headers C1 to C16 above and below the board, or the row headers L1 to L16 beside
+// it, each centred on its column or row.
+class BoardLabels final : public QWidget {
+ public:
+  enum class Axis { Columns, Rows };
+  // `offset`: where the first cell's edge lies, in this widget's coordinates.
+  BoardLabels(Axis axis, int offset, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Axis axis_;
+  int offset_;
+};
+
+// Hands the key events of a control to a handler: key presses that type a character (before
+// the control sees them), or key releases.
+class KeyFilter final : public QObject {
+ public:
+  enum class Event { CharacterPress, Release };
+  KeyFilter(Event event, std::function<bool(int key, char character, ShiftState)> handler,
+            QObject* parent);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Event event_;
+  // Returns true when the key is to be swallowed.
+  std::function<bool(int, char, ShiftState)> handler_;
+};
+
+}  // namespace tavelo::qt

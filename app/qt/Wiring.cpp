@@ -1,0 +1,120 @@
+// Which handler answers which control: the one place where the window meets the program's
+// logic. Every handler lives in a Qt-free library; the window only forwards its events here.
+
+#include "Wiring.h"
+
+#include "MainWindow.h"
+#include "app/shell/Clock.h"
+#include "app/shell/Shell.h"
+#include "board/BoardView.h"
+#include "board/CellEntry.h"
+#include "files/FileHandlers.h"
+#include "generator/Fabrication.h"
+#include "solver/Driver.h"
+#include "solver/Givens.h"
+#include "solver/StepDisplay.h"
+
+namespace tavelo::qt {
+
+namespace {
+
+// Handlers that are not built yet. Each is connected below like the others and does nothing
+// until its library provides it: then its line in the tables names the real handler instead.
+namespace later {
+// the automatic generator
+void AutoClick(Program&) {}
+void AjustageClick(Program&) {}
+// the download tab and the proxy panel
+void SiteLogoClick(Program&) {}
+void ProxyClick(Program&) {}
+void OKClick(Program&) {}
+void AuthentKeyPress(Program&, char /*key*/) {}
+void NiveauKeyUp(Program&, int /*key*/, ShiftState) {}
+void nbAppelsKeyPress(Program&, char /*key*/) {}
+// help, links and the title animation
+void SpeedButton1Click(Program&) {}
+void Label2Click(Program&) {}
+void Image2Click(Program&) {}
+void Image3Click(Program&) {}
+void Timer1Timer(Program&) {}
+}  // namespace later
+
+// Clicks on buttons, speed buttons, pictures and labels; a new selection in a radio group or
+// of a radio button; a choice in a combo box (its change and its close-up); a timer's tick.
+struct EventWire {
+  Ctl control;
+  void (*handler)(Program&);
+};
+constexpr EventWire kEvents[] = {
+    // the solving tab
+    {Ctl::Choix, ChoixClick},
+    {Ctl::CC, CCChange},
+    {Ctl::Direct, PaPClick},
+    {Ctl::PaP, PaPClick},
+    {Ctl::Go, GoClick},
+    {Ctl::Refaire, RefaireClick},
+    {Ctl::Info, InfoClick},
+    {Ctl::Image2, later::Image2Click},
+    // the Techniques panel
+    {Ctl::Aller, GoClick},
+    {Ctl::Suivant, SuivantClick},
+    {Ctl::Button1, Button1Click},
+    // the Fabrication tab
+    {Ctl::NivFab, NivFabClick},
+    {Ctl::Voir, VoirClick},
+    {Ctl::Bcandidats, BcandidatsClick},
+    {Ctl::Ajustage, later::AjustageClick},
+    {Ctl::Auto, later::AutoClick},
+    // the download tab and the proxy panel
+    {Ctl::SiteLogo, later::SiteLogoClick},
+    {Ctl::Proxy, later::ProxyClick},
+    {Ctl::OK, later::OKClick},
+    // the speed buttons, the link and the picture of the left panel
+    {Ctl::Efface, EffaceClick},
+    {Ctl::Ouvre, OuvreClick},
+    {Ctl::Sauve, SauveClick},
+    {Ctl::SpeedButton1, later::SpeedButton1Click},
+    {Ctl::Label2, later::Label2Click},
+    {Ctl::Image3, later::Image3Click},
+    // the clock and the title animation
+    {Ctl::Depart, DepartClick},
+    {Ctl::Repos, ReposClick},
+    {Ctl::Timer, TimerTimer},
+    {Ctl::Timer1, later::Timer1Timer},
+};
+
+// Character keys typed into an edit, before the edit takes them.
+struct KeyPressWire {
+  Ctl control;
+  void (*handler)(Program&, char);
+};
+constexpr KeyPressWire kKeyPresses[] = {
+    {Ctl::Authent, later::AuthentKeyPress}, {Ctl::PW, later::AuthentKeyPress},
+    {Ctl::Pt, later::AuthentKeyPress},      {Ctl::PS, later::AuthentKeyPress},
+    {Ctl::UN, later::AuthentKeyPress},      {Ctl::nbAppels, later::nbAppelsKeyPress},
+};
+
+// Key releases.
+struct KeyUpWire {
+  Ctl control;
+  void (*handler)(Program&, int, ShiftState);
+};
+constexpr KeyUpWire kKeyUps[] = {
+    {Ctl::Niveau, later::NiveauKeyUp},
+};
+
+}  // namespace
+
+void Wire(MainWindow& window) {
+  for (const EventWire& w : kEvents) window.onEvent(w.control, w.handler);
+  for (const KeyPressWire& w : kKeyPresses) window.onKeyPress(w.control, w.handler);
+  for (const KeyUpWire& w : kKeyUps) window.onKeyUp(w.control, w.handler);
+  window.onCellKeys(CellKeyDown, CellKeyUp);
+  window.onTabSwitch(MenuUserSwitch);
+  window.onHotSpot(DebloqueMouseUp);
+  window.onActivate(FormActivate);
+  window.onCloseQuery(FormCloseQuery);
+  window.openGrid = OpenGridFile;
+}
+
+}  // namespace tavelo::qt

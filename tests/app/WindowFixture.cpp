@@ -1,0 +1,174 @@
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/qt/Application.h"
+#include "app/qt/Wiring.h"
+#include "files/GridFile.h"
+
+namespace tavelo::qt::testing {
+
+BoxAnswers::BoxAnswers() {
+  timer_.setInterval(10);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+  timer_.start();
+}
+
+BoxAnswers::~BoxAnswers() { timer_.stop(); }
+
+void BoxAnswers::message(std::string text, std::function<void()> whileOpen) {
+  expected_.push_back({Expected::Kind::Message, std::move(text), std::move(whileOpen), {}});
+}
+
+void BoxAnswers::messageStartingWith(std::string prefix) {
+  expected_.push_back({Expected::Kind::Prefix, std::move(prefix), {}, {}});
+}
+
+void BoxAnswers::file(std::string path, std::function<void(QWidget*)> whileOpen) {
+  expected_.push_back({Expected::Kind::File, std::move(path), {}, std::move(whileOpen)});
+}
+
+void BoxAnswers::poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal->property("answered").toBool()) return;
+  modal->setProperty("answered", true);
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  auto* dialog = qobject_cast<QFileDialog*>(modal);
+  auto answerBox = [box] {
+    QAbstractButton* b = box->button(QMessageBox::Ok);
+    if (!b) b = box->button(QMessageBox::Yes);
+    if (b) {
+      b->click();
+    } else {
+      box->reject();
+    }
+  };
+  if (box) texts_.push_back(box->text().toStdString());
+  if (expected_.empty()) {
+    if (box && acceptAny_) {
+      answerBox();
+      return;
+    }
+    ADD_FAILURE() << "a box nobody expected: "
+                  << (box ? box->text().toStdString() : modal->metaObject()->className());
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+    return;
+  }
+  Expected e = std::move(expected_.front());
+  expected_.pop_front();
+  if (e.kind == Expected::Kind::File) {
+    if (!dialog) {
+      ADD_FAILURE() << "a file dialog was expected, not "
+                    << (box ? box->text().toStdString() : modal->metaObject()->className());
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+      return;
+    }
+    if (e.dialogWhileOpen) e.dialogWhileOpen(dialog);
+    if (e.text.empty()) {
+      dialog->reject();
+    } else {
+      dialog->selectFile(QString::fromStdString(e.text));
+      QMetaObject::invokeMethod(dialog, "accept");
+    }
+    return;
+  }
+  if (!box) {
+    ADD_FAILURE() << "a message was expected: " << e.text;
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+    return;
+  }
+  const std::string text = box->text().toStdString();
+  if (e.kind == Expected::Kind::Message) {
+    EXPECT_EQ(text, e.text);
+  } else {
+    EXPECT_EQ(text.substr(0, e.text.size()), e.text);
+  }
+  if (e.whileOpen) e.whileOpen();
+  answerBox();
+}
+
+Repeatedly::Repeatedly(std::function<bool()> action, int intervalMs) : action_(std::move(action)) {
+  timer_.setInterval(intervalMs);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    if (done_) return;
+    if (action_()) {
+      done_ = true;
+      timer_.stop();
+    }
+  });
+  timer_.start();
+}
+
+void WindowTest::SetUpTestSuite() {
+  if (QApplication::instance()) return;
+  // The dialogs remember their folder in the settings: never in the user's own.
+  static std::string config = std::filesystem::temp_directory_path() / "tavelo-window-tests-config";
+  std::filesystem::create_directories(config);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  static int argc = 1;
+  static char name[] = "window_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  SetUpApplication(app);
+}
+
+void WindowTest::SetUp() {
+  char pattern[] = "/tmp/tavelo-window-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  tempDir_ = pattern;
+  window_ = std::make_unique<MainWindow>();
+  Wire(*window_);
+  window_->show();
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  QTest::qWait(20);
+  ASSERT_TRUE(window_->shell().activated);
+}
+
+void WindowTest::TearDown() {
+  QTest::qWait(20);  // whatever the test left queued runs before the window goes
+  window_.reset();
+  EXPECT_TRUE(boxes.allCame()) << "an expected box never came";
+  std::filesystem::remove_all(tempDir_);
+}
+
+void WindowTest::click(Ctl c) {
+  QWidget* widget = window_->widget(c);
+  ASSERT_NE(widget, nullptr) << ControlName(c);
+  ASSERT_TRUE(widget->isVisible()) << ControlName(c) << " is not on screen";
+  ASSERT_TRUE(widget->isEnabled()) << ControlName(c) << " is disabled";
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void WindowTest::typeInto(CellWidget& target, const QString& text) {
+  target.setFocus();
+  for (QChar ch : text) QTest::keyClick(&target, ch.toLatin1());
+}
+
+std::string WindowTest::writeGrid(const std::string& name, const std::string& line) {
+  const GridRead read = ParseGridLine(line);
+  const std::string path = tempDir_ + "/" + name;
+  std::string error;
+  EXPECT_TRUE(WriteGridFile(path, *read.cells, &error)) << error;
+  return path;
+}
+
+void WindowTest::open(const std::string& path) {
+  boxes.file(path);
+  boxes.messageStartingWith("Méthodes utilisées");
+  click(Ctl::Ouvre);
+}
+
+std::string WindowTest::grid() const {
+  std::string g;
+  for (const Cell& c : window_->program().grand.WorkGrid) g += c.value ? c.value : '0';
+  return g;
+}
+
+}  // namespace tavelo::qt::testing

@@ -1,0 +1,406 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "WindowFixture.h"
+#include "app/qt/QtKeys.h"
+#include "board/BoardView.h"
+#include "board/CellEntry.h"
+#include "files/GridFile.h"
+#include "tests/support/ExactCover.h"
+
+namespace tavelo::qt::testing {
+namespace {
+
+using tavelo::testing::FirstSolution;
+using tavelo::testing::OwnGrid;
+
+// ---------------------------------------------------------------------------------------------
+// The window as designed.
+
+TEST_F(WindowTest, EveryControlStartsInItsDesignState) {
+  for (int i = 0; i < kControlCount; ++i) {
+    const Ctl c = static_cast<Ctl>(i);
+    const ControlState s = DesignState(c);
+    SCOPED_TRACE(ControlName(c));
+    EXPECT_EQ(w().enabled(c), s.enabled);
+    EXPECT_EQ(w().visible(c), s.visible);
+    EXPECT_EQ(w().checked(c), s.checked);
+    if (s.itemIndex >= 0) {
+      EXPECT_EQ(w().itemIndex(c), s.itemIndex);
+    }
+    if (!s.text.empty()) {
+      EXPECT_EQ(w().text(c), s.text);
+    }
+    if (c == Ctl::Form || c == Ctl::Memo || c == Ctl::Techniques) {
+      EXPECT_EQ(w().height(c), s.height);
+    }
+    if (c == Ctl::Form) {
+      EXPECT_EQ(w().width(c), s.width);
+    }
+  }
+}
+
+TEST_F(WindowTest, TheLayoutFollowsTheDesign) {
+  EXPECT_EQ(w().windowTitle(), QStringLiteral("    Tavelo 2.2"));
+  EXPECT_EQ(w().size(), QSize(877, 613));
+  EXPECT_EQ(w().minimumSize(), w().maximumSize());  // not resizable
+  EXPECT_FALSE(w().windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(w().widget(Ctl::Fond)->geometry(), QRect(283, 18, 573, 573));
+  EXPECT_EQ(w().widget(Ctl::Panel1)->geometry(), QRect(0, 0, 262, 613));
+  EXPECT_EQ(w().widget(Ctl::Temps)->geometry(), QRect(0, 588, 262, 25));
+  EXPECT_EQ(cell(0).geometry(), QRect(3, 3, 35, 35));
+  EXPECT_EQ(cell(0, 4).geometry(), QRect(145, 3, 35, 35));
+  EXPECT_EQ(cell(255).geometry(), QRect(534, 534, 35, 35));
+  EXPECT_EQ(cell(5, 10).toolTip(), QStringLiteral("C 11  L 6\n   R 7"));
+  EXPECT_EQ(cell(255).toolTip(), QStringLiteral("C 16  L 16\n   R 16"));
+  EXPECT_EQ(cell(255).cursor().shape(), Qt::ArrowCursor);
+  // The three tabs, 82 pixels wide each.
+  QTabWidget* menu = w().menu();
+  ASSERT_EQ(menu->count(), 3);
+  EXPECT_EQ(menu->tabText(0), QString::fromUtf8("Résolution"));
+  EXPECT_EQ(menu->tabText(1), QStringLiteral("Fabrication"));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->tabBar()->tabRect(i).width(), 82);
+  // Captions as the program writes them.
+  const struct {
+    Ctl c;
+    const char* text;
+  } captions[] = {{Ctl::Go, "Résoudre"},
+                  {Ctl::Aller, "Départ"},
+                  {Ctl::Suivant, "Suite"},
+                  {Ctl::Button1, "Tout cocher"},
+                  {Ctl::Candidat, "Permet candidat seul (F2)"},
+                  {Ctl::Direct, "Résolution directe"},
+                  {Ctl::PaP, "Résolution pas à pas"},
+                  {Ctl::Solution, "Solution et étude"},
+                  {Ctl::NivFab, "Niveaux"},
+                  {Ctl::Voir, "Chiffres"},
+                  {Ctl::Auto, "Générateur automatique de grille"},
+                  {Ctl::Unicite, "Application du principe d'unicité"},
+                  {Ctl::StaticText1, "Dernières grilles téléchargées"},
+                  {Ctl::Repos, "Pause"},
+                  {Ctl::Label2, "KWZ"}};
+  for (const auto& c : captions) EXPECT_EQ(w().text(c.c), c.text) << ControlName(c.c);
+  auto* niveau = control<QComboBox>(Ctl::Niveau);
+  ASSERT_EQ(niveau->count(), 6);
+  EXPECT_EQ(niveau->itemText(5), QStringLiteral("Niveau 6"));
+  auto* cc = control<QComboBox>(Ctl::CC);
+  ASSERT_EQ(cc->count(), 17);
+  EXPECT_EQ(cc->itemText(16), QStringLiteral("G"));
+  EXPECT_EQ(w().widget(Ctl::Efface)->toolTip(), QStringLiteral("Nouvelle grille"));
+  EXPECT_EQ(w().widget(Ctl::Sauve)->toolTip(), QString::fromUtf8("Enregistrer l'état de la grille"));
+}
+
+TEST_F(WindowTest, StepByStepModeMakesTheWindowTallerAndShowsThePanelAndTheLog) {
+  w().setVisible(Ctl::Solution, true);
+  QTest::qWait(10);
+  click(Ctl::PaP);
+  EXPECT_EQ(w().height(Ctl::Form), 750);
+  EXPECT_EQ(w().size(), QSize(877, 723));
+  EXPECT_EQ(w().memo()->geometry(), QRect(0, 613, 877, 110));
+  EXPECT_TRUE(w().memo()->isVisible());
+  EXPECT_TRUE(w().widget(Ctl::Techniques)->isVisible());
+  EXPECT_EQ(w().widget(Ctl::Techniques)->geometry(), QRect(8, 245, 249, 337));
+  EXPECT_EQ(w().widget(Ctl::Panel1)->height(), 613);
+  click(Ctl::Direct);
+  EXPECT_EQ(w().height(Ctl::Form), 640);
+  EXPECT_EQ(w().size(), QSize(877, 613));
+  EXPECT_FALSE(w().memo()->isVisible());
+  EXPECT_FALSE(w().widget(Ctl::Techniques)->isVisible());
+}
+
+TEST_F(WindowTest, ControlsSetByTheProgramRaiseNoEvent) {
+  w().setVisible(Ctl::Solution, true);
+  w().setChecked(Ctl::PaP, true);  // PaPClick would make the window taller
+  EXPECT_EQ(w().height(Ctl::Form), 640);
+  EXPECT_TRUE(w().checked(Ctl::PaP));
+  EXPECT_FALSE(w().checked(Ctl::Direct));
+  // The program can unselect the selected radio button, as it does before selecting Direct.
+  w().setChecked(Ctl::PaP, false);
+  EXPECT_FALSE(w().checked(Ctl::PaP));
+  EXPECT_FALSE(w().checked(Ctl::Direct));
+  w().setChecked(Ctl::Direct, true);
+  w().setItemIndex(Ctl::Choix, kChoixSolving);  // ChoixClick would clear the log
+  w().appendLog("ligne");
+  w().setItemIndex(Ctl::Choix, kChoixSetup);
+  EXPECT_EQ(w().memo()->toPlainText(), QStringLiteral("ligne"));
+  w().setItemIndex(Ctl::Menu, kTabDownload);
+  EXPECT_FALSE(p().state.FabricationShown);
+  EXPECT_EQ(w().menu()->currentIndex(), kTabDownload);
+  w().setItemIndex(Ctl::Menu, kTabResolution);
+}
+
+TEST_F(WindowTest, ChoosingTheSolvingModeUnselectsPaPAndSelectsDirect) {
+  w().setVisible(Ctl::Solution, true);
+  click(Ctl::PaP);
+  ASSERT_EQ(w().height(Ctl::Form), 750);
+  auto* choix = control<QGroupBox>(Ctl::Choix);
+  auto radios = choix->findChildren<QRadioButton*>();
+  ASSERT_EQ(radios.size(), 3);
+  QTest::mouseClick(radios[1], Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_EQ(w().itemIndex(Ctl::Choix), kChoixSolving);
+  EXPECT_TRUE(w().checked(Ctl::Direct));
+  EXPECT_FALSE(w().checked(Ctl::PaP));
+  EXPECT_EQ(w().height(Ctl::Form), 640);
+  EXPECT_TRUE(w().enabled(Ctl::Candidat));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells.
+
+TEST_F(WindowTest, KeysAreTranslatedToTheCodesTheHandlersCompare) {
+  const struct {
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    int code;
+  } cases[] = {
+      {Qt::Key_3, Qt::NoModifier, Key::Digit0 + 3},  {Qt::Key_3, Qt::KeypadModifier, Key::Numpad0 + 3},
+      {Qt::Key_0, Qt::KeypadModifier, Key::Numpad0}, {Qt::Key_B, Qt::NoModifier, Key::A + 1},
+      {Qt::Key_F2, Qt::NoModifier, Key::F2},         {Qt::Key_Left, Qt::KeypadModifier, Key::Left},
+      {Qt::Key_Shift, Qt::ShiftModifier, Key::Shift}, {Qt::Key_Backtab, Qt::ShiftModifier, Key::Tab},
+      {Qt::Key_Return, Qt::NoModifier, Key::Enter},  {Qt::Key_Enter, Qt::KeypadModifier, Key::Enter},
+      {Qt::Key_Delete, Qt::NoModifier, Key::Delete}, {Qt::Key_Eacute, Qt::NoModifier, Key::Unknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VirtualKey(c.qtKey, c.mods), c.code) << c.qtKey;
+  const ShiftState s = ShiftOf(Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(s.ctrl);
+  EXPECT_TRUE(s.alt);
+  EXPECT_FALSE(s.shift);
+}
+
+TEST_F(WindowTest, ACellTakesSymbolsOnlyAndAtMostSixteen) {
+  CellWidget& c = cell(40);
+  c.setFocus();
+  QTest::keyClicks(&c, "1xH2 a-");
+  EXPECT_EQ(c.text(), "12a");  // pencil marks keep what was typed
+  QTest::keyClick(&c, Qt::Key_Backspace);
+  EXPECT_EQ(c.text(), "12");
+  QTest::keyClick(&c, Qt::Key_Home);
+  QTest::keyClick(&c, Qt::Key_Delete);
+  EXPECT_EQ(c.text(), "2");
+  QTest::keyClicks(&c, "3456789ABCDEFG0123");
+  EXPECT_EQ(c.text().size(), 16u);
+}
+
+TEST_F(WindowTest, TypingInTheSolvingModeGivesARedValueAndAClashIsRefusedWithItsMessage) {
+  w().setVisible(Ctl::Solution, true);
+  auto radios = control<QGroupBox>(Ctl::Choix)->findChildren<QRadioButton*>();
+  QTest::mouseClick(radios[1], Qt::LeftButton, {}, QPoint(6, 8));
+  ASSERT_EQ(w().itemIndex(Ctl::Choix), kChoixSolving);
+
+  typeInto(cell(4, 4), "b");
+  EXPECT_EQ(p().grand.WorkGrid[16 * 4 + 4].value, 'B');
+  EXPECT_EQ(cell(4, 4).text(), "B");
+  EXPECT_EQ(cell(4, 4).textColor(), clRed);
+  EXPECT_EQ(cell(4, 4).fontSize(), 18);
+
+  typeInto(cell(3, 9), "5");
+  Rgb flashed = clCream;
+  std::string shownWhileOpen;
+  boxes.message("Attention !\n\nCe chiffre est déjà présent sur la L4 en C10", [&] {
+    flashed = cell(3, 9).background();
+    shownWhileOpen = cell(3, 2).text();
+  });
+  typeInto(cell(3, 2), "5");
+  EXPECT_TRUE(boxes.allCame());
+  EXPECT_EQ(flashed, clYellow);
+  EXPECT_EQ(shownWhileOpen, "5");
+  EXPECT_EQ(cell(3, 2).text(), "");
+  EXPECT_EQ(cell(3, 9).background(), clCream);
+  EXPECT_EQ(p().grand.WorkGrid[16 * 3 + 2].value, 0);
+}
+
+TEST_F(WindowTest, F2CtrlKeypadAndShiftArrowsReachTheirHandlers) {
+  typeInto(cell(0, 0), "3");
+  typeInto(cell(7, 7), "3");
+  QTest::keyClick(&cell(2, 15), Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(w().itemIndex(Ctl::CC), 3);
+  EXPECT_EQ(w().text(Ctl::CC), "3");
+  EXPECT_EQ(cell(7, 7).background(), clYellow);
+  EXPECT_EQ(cell(0, 1).background(), clCream);
+
+  QTest::keyClick(&cell(0, 0), Qt::Key_F2);
+  EXPECT_TRUE(w().checked(Ctl::Candidat));
+  EXPECT_EQ(cell(0, 0).fontSize(), 6);
+  QTest::keyClick(&cell(0, 0), Qt::Key_F2);
+  EXPECT_FALSE(w().checked(Ctl::Candidat));
+  EXPECT_EQ(cell(0, 0).fontSize(), 18);
+
+  cell(2, 15).setFocus();
+  QTest::keyClick(&cell(2, 15), Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(p().state.CurrentCell, 16 * 3);
+  EXPECT_EQ(QApplication::focusWidget(), &cell(3, 0));
+  EXPECT_TRUE(cell(3, 0).allSelected());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Solving step by step, and what may happen while a step waits.
+
+class StepByStep : public WindowTest {
+ protected:
+  std::string solution;
+
+  void SetUp() override {
+    WindowTest::SetUp();
+    const std::string puzzle = OwnGrid("own-givens200.txt", 5);
+    solution = *FirstSolution(puzzle);
+    open(writeGrid("pas.tvl16", puzzle));
+    ASSERT_TRUE(boxes.allCame());
+    click(Ctl::PaP);
+    click(Ctl::Button1);
+    ASSERT_TRUE(w().widget(Ctl::Aller)->isVisible());
+    // After the information run "Départ" waits for another operation: "Résoudre" starts it.
+    ASSERT_FALSE(w().enabled(Ctl::Aller));
+  }
+  int logLines() { return w().memo()->document()->blockCount() - (w().memo()->toPlainText().isEmpty() ? 1 : 0); }
+};
+
+TEST_F(StepByStep, EachStepWaitsForSuite) {
+  int suites = 0;
+  int linesAtLastSuite = 0;
+  // "Suite" is pressed once per shown step, only when a new line has come.
+  Repeatedly presser([&] {
+    auto* suite = w().widget(Ctl::Suivant);
+    if (suite->isEnabled() && logLines() > linesAtLastSuite) {
+      linesAtLastSuite = logLines();
+      ++suites;
+      QTest::mouseClick(suite, Qt::LeftButton);
+    }
+    return false;
+  });
+  boxes.messageStartingWith("Méthodes utilisées");
+  click(Ctl::Go);
+  EXPECT_TRUE(boxes.allCame());
+  EXPECT_GT(suites, 0);
+  EXPECT_EQ(suites, logLines());
+  EXPECT_EQ(grid(), solution);
+  EXPECT_FALSE(w().enabled(Ctl::Suivant));
+  EXPECT_TRUE(w().enabled(Ctl::Go));
+}
+
+TEST_F(StepByStep, ATabChangeWhileAStepWaitsReleasesIt) {
+  bool switched = false;
+  Repeatedly switcher([&] {
+    if (logLines() < 1) return false;
+    QTabBar* bar = w().menu()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kTabFabrication).center());
+    switched = true;
+    return true;
+  });
+  click(Ctl::Go);  // returns only when the solve has run out
+  EXPECT_TRUE(switched);
+  EXPECT_EQ(w().itemIndex(Ctl::Menu), kTabFabrication);
+  EXPECT_EQ(w().menu()->currentIndex(), kTabFabrication);
+  EXPECT_TRUE(p().state.FabricationShown);
+  EXPECT_EQ(w().itemIndex(Ctl::CC), 0);
+  EXPECT_EQ(w().height(Ctl::Form), 640);  // direct solving again
+  EXPECT_FALSE(w().handlerRunning());
+}
+
+TEST_F(StepByStep, ClosingWhileAStepWaitsLetsTheSolveRunOutAndThenCloses) {
+  bool closeAsked = false;
+  bool stillOpenAfterAsking = false;
+  Repeatedly closer([&] {
+    if (logLines() < 1) return false;
+    w().close();
+    closeAsked = true;
+    stillOpenAfterAsking = w().isVisible();
+    return true;
+  });
+  boxes.messageStartingWith("Méthodes utilisées");
+  click(Ctl::Go);
+  EXPECT_TRUE(closeAsked);
+  EXPECT_TRUE(stillOpenAfterAsking);  // not while the solve ran
+  EXPECT_EQ(logLines(), 1);            // no step after the close
+  EXPECT_EQ(grid(), solution);
+  QTest::qWait(20);
+  EXPECT_FALSE(w().isVisible());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files, the clock and the hot spot.
+
+TEST_F(WindowTest, OpenAndSaveThroughTheDialogsRememberingTheFolder) {
+  const std::string puzzle = OwnGrid("own-givens200.txt", 6);
+  const std::string folder = tempDir() + "/grilles";
+  std::filesystem::create_directories(folder);
+  const std::string path = writeGrid("grilles/a.tvl16", puzzle);
+  QStringList filters;
+  boxes.file(path, [&](QWidget* d) { filters = static_cast<QFileDialog*>(d)->nameFilters(); });
+  boxes.messageStartingWith("Méthodes utilisées");
+  click(Ctl::Ouvre);
+  EXPECT_EQ(filters, QStringList{QStringLiteral("Tavelo (*tvl16)")});
+  EXPECT_EQ(tavelo::testing::KeepsGivens(puzzle, grid()), true);
+  EXPECT_EQ(w().itemIndex(Ctl::Choix), kChoixSolving);
+
+  QString folderShown;
+  boxes.file(folder + "/copie", [&](QWidget* d) {
+    folderShown = static_cast<QFileDialog*>(d)->directory().absolutePath();
+  });
+  click(Ctl::Sauve);
+  EXPECT_EQ(folderShown.toStdString(), folder);
+  std::ifstream saved(folder + "/copie.tvl16", std::ios::binary);
+  std::stringstream bytes;
+  bytes << saved.rdbuf();
+  GridSymbols cells{};
+  for (int i = 0; i < kCells; ++i) cells[i] = p().grand.WorkGrid[i].value;
+  EXPECT_EQ(bytes.str(), FormatGridFile(cells));
+
+  // A cancelled dialog changes nothing.
+  boxes.file("");
+  click(Ctl::Ouvre);
+  EXPECT_EQ(tavelo::testing::KeepsGivens(puzzle, grid()), true);
+}
+
+TEST_F(WindowTest, AGridNamedOnTheCommandLineIsOpened) {
+  const std::string puzzle = OwnGrid("own-givens200.txt", 7);
+  boxes.messageStartingWith("Méthodes utilisées");
+  w().openFromCommandLine(writeGrid("b.tvl16", puzzle));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
+  EXPECT_TRUE(tavelo::testing::KeepsGivens(puzzle, grid()));
+  EXPECT_EQ(cell(0).text().empty(), puzzle[0] == '0');
+}
+
+TEST_F(WindowTest, DepartStartsTheClockTimerAndPauseStopsIt) {
+  click(Ctl::Depart);
+  EXPECT_TRUE(w().timer(Ctl::Timer)->isActive());
+  EXPECT_EQ(w().timer(Ctl::Timer)->interval(), 1000);
+  EXPECT_EQ(w().text(Ctl::Temps), "00:00:00");
+  click(Ctl::Repos);
+  EXPECT_TRUE(w().checked(Ctl::Repos));
+  EXPECT_FALSE(w().timer(Ctl::Timer)->isActive());
+  click(Ctl::Repos);
+  EXPECT_TRUE(w().timer(Ctl::Timer)->isActive());
+  click(Ctl::Depart);
+  EXPECT_FALSE(w().timer(Ctl::Timer)->isActive());
+}
+
+TEST_F(WindowTest, TheHotSpotTakesTheRecoveryGestureWithCtrlAndAltOnly) {
+  w().setText(Ctl::Attente, "Ajustage...");
+  w().setVisible(Ctl::Attente, true);
+  QWidget* hot = w().hotSpot();
+  ASSERT_EQ(hot->geometry(), QRect(208, 328, 33, 33));
+  QTest::mouseClick(hot, Qt::RightButton, Qt::ControlModifier, QPoint(5, 5));
+  EXPECT_TRUE(w().visible(Ctl::Attente));
+  QTest::mouseClick(hot, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier, QPoint(5, 5));
+  EXPECT_FALSE(w().visible(Ctl::Attente));
+  EXPECT_EQ(w().text(Ctl::Attente), "Veuillez patienter SVP...");
+  // The hot spot lies over the picture, which takes the clicks everywhere else.
+  EXPECT_EQ(w().widget(Ctl::Panel1)->childAt(hot->geometry().center()), hot);
+}
+
+}  // namespace
+}  // namespace tavelo::qt::testing
