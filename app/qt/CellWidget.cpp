@@ -3,8 +3,9 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QHash>
 #include <QPainter>
-#include <QTextOption>
+#include <QStaticText>
 #include <array>
 #include <string_view>
 
@@ -18,23 +19,49 @@ namespace {
 
 QColor ToQColor(Rgb rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-// The cell font at a design size in points, drawn at 96 pixels per inch. The two sizes the
-// board uses are built once.
-const QFont& CellFont(int points) {
-  auto make = [](int pt) {
-    QFont f(QStringLiteral("Microsoft Sans Serif"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPixelSize(std::max(1, (pt * 96 + 36) / 72));
-    return f;
-  };
-  static const QFont value = make(18);
-  static const QFont candidate = make(6);
+// The cell font at a design size in points, drawn at 96 pixels per inch, and what painting
+// needs of it. The two sizes the board uses are measured once.
+struct CellFontMetrics {
+  QFont font;
+  int charWidth;
+  int lineSpacing;
+  int ascent;
+};
+
+CellFontMetrics Measure(int points) {
+  QFont f(QStringLiteral("Microsoft Sans Serif"));
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  f.setPixelSize(std::max(1, (points * 96 + 36) / 72));
+  const QFontMetrics metrics(f);
+  return {f, std::max(1, metrics.horizontalAdvance(QLatin1Char('8'))), std::max(1, metrics.lineSpacing()),
+          metrics.ascent()};
+}
+
+const CellFontMetrics& MetricsFor(int points) {
+  static const CellFontMetrics value = Measure(18);
+  static const CellFontMetrics candidate = Measure(6);
   if (points == 18) return value;
   if (points == 6) return candidate;
-  static thread_local QFont other;
-  other = make(points);
+  static CellFontMetrics other = Measure(points);
+  if (other.font.pixelSize() != std::max(1, (points * 96 + 36) / 72)) other = Measure(points);
   return other;
+}
+
+// The lines the cells show, laid out once: the board shows few different ones (sixteen
+// symbols, and the lines of candidate strings), and shaping text is most of a repaint's cost.
+const QStaticText& StaticLine(const CellFontMetrics& m, std::string_view line) {
+  static QHash<QByteArray, QStaticText> cache;
+  QByteArray key = QByteArray::number(m.font.pixelSize()) + ':' +
+                   QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+  auto it = cache.constFind(key);
+  if (it != cache.constEnd()) return *it;
+  if (cache.size() > 4096) cache.clear();
+  QStaticText text(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+  text.setTextFormat(Qt::PlainText);
+  text.setPerformanceHint(QStaticText::AggressiveCaching);
+  text.prepare(QTransform(), m.font);
+  return *cache.insert(key, text);
 }
 
 const QColor kBorder(150, 140, 130);
@@ -98,40 +125,40 @@ void CellWidget::paintEvent(QPaintEvent*) {
   painter.setPen(kBorder);
   painter.drawRect(all.adjusted(0, 0, -1, -1));
 
-  const QFont& font = CellFont(fontSize_);
-  painter.setFont(font);
+  // The text is cut into lines of as many characters as the cell's width holds (the font has
+  // a fixed pitch), each line centred, the block centred too. Drawing lines at points keeps the
+  // text layout engine out of a repaint of the whole board.
+  const CellFontMetrics& m = MetricsFor(fontSize_);
+  painter.setFont(m.font);
   const QRect inner = all.adjusted(2, 1, -2, -1);
-  const QString text = QString::fromLatin1(text_.data(), static_cast<int>(text_.size()));
+  const int length = static_cast<int>(text_.size());
+  const int perLine = std::max(1, inner.width() / m.charWidth);
+  const int lines = std::max(1, (length + perLine - 1) / perLine);
+  const int blockTop = inner.top() + (inner.height() - lines * m.lineSpacing) / 2;
   const bool focused = hasFocus();
-  QRect textRect;
-  if (!text.isEmpty()) {
-    // Candidates wrap at any character, as in a narrow edit; the whole text is centred.
-    const int flags = Qt::AlignCenter | Qt::TextWrapAnywhere;
-    textRect = painter.boundingRect(inner, flags, text);
-    if (focused && allSelected_) {
-      painter.fillRect(textRect, kSelection);
-      painter.setPen(Qt::white);
-    } else {
-      painter.setPen(ToQColor(textColor_));
-    }
-    painter.drawText(inner, flags, text);
+  const bool selected = focused && allSelected_ && length > 0;
+  auto lineLeft = [&](int chars) { return inner.left() + (inner.width() - chars * m.charWidth) / 2; };
+  if (selected) {
+    const int widest = std::min(length, perLine);
+    painter.fillRect(QRect(lineLeft(widest), blockTop, widest * m.charWidth, lines * m.lineSpacing),
+                     kSelection);
   }
-  if (focused && !(allSelected_ && !text.isEmpty())) {
-    // The caret, after the character it follows (on the text's last line).
-    const QFontMetrics metrics(font);
-    int x = inner.center().x();
-    int top = inner.center().y() - metrics.height() / 2;
-    if (!text.isEmpty()) {
-      const int lineChars = std::max(1, inner.width() / std::max(1, metrics.horizontalAdvance(QLatin1Char('8'))));
-      const int line = caret_ > 0 ? (caret_ - 1) / lineChars : 0;
-      const int lineStart = line * lineChars;
-      const QString lineText = text.mid(lineStart, lineChars);
-      const int lineLeft = inner.center().x() - metrics.horizontalAdvance(lineText) / 2;
-      x = lineLeft + metrics.horizontalAdvance(text.mid(lineStart, caret_ - lineStart));
-      top = textRect.top() + line * metrics.lineSpacing();
-    }
+  painter.setPen(selected ? QColor(Qt::white) : ToQColor(textColor_));
+  for (int line = 0; line * perLine < length; ++line) {
+    const int first = line * perLine;
+    const int chars = std::min(perLine, length - first);
+    painter.drawStaticText(QPoint(lineLeft(chars), blockTop + line * m.lineSpacing),
+                           StaticLine(m, std::string_view(text_).substr(first, chars)));
+  }
+  if (focused && !selected) {
+    // The caret after the character it follows.
+    const int line = caret_ > 0 ? (caret_ - 1) / perLine : 0;
+    const int inLine = caret_ - line * perLine;
+    const int chars = length == 0 ? 0 : std::min(perLine, length - line * perLine);
+    const int x = lineLeft(chars) + inLine * m.charWidth;
+    const int top = blockTop + line * m.lineSpacing;
     painter.setPen(ToQColor(clBlack));
-    painter.drawLine(x, top, x, top + metrics.height() - 1);
+    painter.drawLine(x, top, x, top + m.lineSpacing - 1);
   }
 }
 

@@ -1,0 +1,108 @@
+// The cost of redrawing the board in the real window (Qt's offscreen platform unless another
+// is asked for): every cell changing, nothing changing, and one cell changing. A refresh
+// includes its pump of window events, and so the painting of what changed.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+
+#include "app/qt/Application.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/Wiring.h"
+#include "model/GridOperations.h"
+#include "solver/StepDisplay.h"
+#include "tests/support/ExactCover.h"
+#include "tests/support/TestProgram.h"
+
+namespace {
+
+using namespace tavelo;
+
+struct Board {
+  qt::MainWindow window;
+  std::string solution;
+  Board() {
+    qt::Wire(window);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    QTest::qWait(50);
+    solution = *testing::FirstSolution(testing::OwnGrid("own-givens0.txt", 0));
+  }
+  Program& p() { return window.program(); }
+  // The solution as values, or every cell open with its 16 candidates.
+  void solved() {
+    for (int i = 0; i < kCells; ++i) PlaceSymbol(p().grand.WorkGrid[i], solution[i]);
+  }
+  void open() {
+    for (Cell& c : p().grand.WorkGrid) {
+      c.value = 0;
+      c.candidateCount = 16;
+    }
+    ResetCandidates(p());
+  }
+};
+
+Board& TheBoard() {
+  static Board board;
+  return board;
+}
+
+void BM_RefreshBoardEveryCellChanges(benchmark::State& state) {
+  Board& b = TheBoard();
+  const long paintsBefore = qt::CellWidget::paintCount;
+  bool values = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    values = !values;
+    if (values) {
+      b.solved();
+    } else {
+      b.open();
+    }
+    state.ResumeTiming();
+    RefreshBoard(b.p(), true);
+  }
+  state.counters["cells painted per refresh"] = benchmark::Counter(
+      static_cast<double>(qt::CellWidget::paintCount - paintsBefore) / state.iterations());
+}
+BENCHMARK(BM_RefreshBoardEveryCellChanges)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RefreshBoardNothingChanges(benchmark::State& state) {
+  Board& b = TheBoard();
+  b.solved();
+  RefreshBoard(b.p(), true);
+  const long paintsBefore = qt::CellWidget::paintCount;
+  for (auto _ : state) RefreshBoard(b.p(), true);
+  state.counters["cells painted per refresh"] = benchmark::Counter(
+      static_cast<double>(qt::CellWidget::paintCount - paintsBefore) / state.iterations());
+}
+BENCHMARK(BM_RefreshBoardNothingChanges)->Unit(benchmark::kMicrosecond);
+
+void BM_OneCellChanges(benchmark::State& state) {
+  Board& b = TheBoard();
+  b.solved();
+  RefreshBoard(b.p(), true);
+  CellView& view = b.window.cellView(100);
+  bool big = false;
+  for (auto _ : state) {
+    big = !big;
+    view.setText(big ? "A" : "123456789ABCDEFG");
+    view.setFontSize(big ? ValueFontSize : CandidateFontSize);
+    b.window.processEvents();
+  }
+}
+BENCHMARK(BM_OneCellChanges)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  tavelo::qt::SetUpApplication(app);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
