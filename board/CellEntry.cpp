@@ -12,16 +12,22 @@ namespace tavelo {
 
 namespace {
 
-bool SolvingMode(const Program& p) { return p.screen.itemIndex(Ctl::Choix) != kChoixSetup; }
+bool SolvingMode(const Program& p) {
+  return p.screen.itemIndex(Ctl::Choix) != kChoixSetup;
+}
 
-char UpperSymbol(char c) { return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperSymbol(char c) {
+  return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 void FocusCell(Program& p, int cell) {
   ViewOf(p, cell).setFocus();
   ViewOf(p, cell).selectAll();
 }
 
-bool IsArrow(int key) { return key >= Key::Left && key <= Key::Down; }
+bool IsArrow(int key) {
+  return key >= Key::Left && key <= Key::Down;
+}
 
 // Keys that can change what a cell shows: the symbol keys the view accepts, the keys that
 // erase, and F2, which turns the text into a value or a pencil mark. Anything else (arrows,
@@ -47,8 +53,8 @@ void EmptyCell(Program& p, int cell) {
 }
 
 std::string ClashMessage(int row, int column) {
-  return "Attention !\n\nCe chiffre est déjà présent sur la L" + std::to_string(row + 1) +
-         " en C" + std::to_string(column + 1);
+  return "Attention !\n\nCe chiffre est déjà présent sur la L" + std::to_string(row + 1) + " en C" +
+         std::to_string(column + 1);
 }
 
 // A clash in the row or column is shown by flashing the other cell while the message is open.
@@ -60,8 +66,7 @@ bool ReportClash(Program& p, int cell, char symbol) {
     g[cell].view->setFontSize(ValueFontSize);
   };
   auto holds = [&](int other) {
-    return other != cell && g[other].value == symbol &&
-           g[other].view->fontSize() == ValueFontSize;
+    return other != cell && g[other].value == symbol && g[other].view->fontSize() == ValueFontSize;
   };
   for (int j = 0; j < 16; ++j) {
     const int other = CellIndex(c.row, j);
@@ -142,10 +147,18 @@ void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
     State& s = p.state;
     const int remembered = s.CurrentCell;
     switch (key) {
-      case Key::Right: s.CurrentCell = cell + 1; break;
-      case Key::Left: s.CurrentCell = cell - 1; break;
-      case Key::Up: s.CurrentCell = cell - 16; break;
-      case Key::Down: s.CurrentCell = cell + 16; break;
+      case Key::Right:
+        s.CurrentCell = cell + 1;
+        break;
+      case Key::Left:
+        s.CurrentCell = cell - 1;
+        break;
+      case Key::Up:
+        s.CurrentCell = cell - 16;
+        break;
+      case Key::Down:
+        s.CurrentCell = cell + 16;
+        break;
     }
     if (s.CurrentCell < 0 || s.CurrentCell > 255) s.CurrentCell = remembered;
     FocusCell(p, s.CurrentCell);
@@ -272,8 +285,7 @@ bool ValidateEntry(Program& p, int cell) {
   }
 
   // Placement.
-  view.setFontSize(ui.checked(Ctl::Candidat) && SolvingMode(p) ? CandidateFontSize
-                                                                  : ValueFontSize);
+  view.setFontSize(ui.checked(Ctl::Candidat) && SolvingMode(p) ? CandidateFontSize : ValueFontSize);
   PlaceSymbol(c, symbol);
   if (ConstructionMode(p) && view.textColor() == clBlack && !s.QuietPlacement) {
     p.grand.ThirdGrid[cell].value = symbol;  // the symbol becomes a given

@@ -2,8 +2,8 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStaticText>
 #include <array>
@@ -17,7 +17,9 @@ long CellWidget::paintCount = 0;
 
 namespace {
 
-QColor ToQColor(Rgb rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor ToQColor(Rgb rgb) {
+  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 // The cell font at a design size in points, drawn at 96 pixels per inch, and what painting
 // needs of it. The two sizes the board uses are measured once.
@@ -34,8 +36,8 @@ CellFontMetrics Measure(int points) {
   f.setFixedPitch(true);
   f.setPixelSize(std::max(1, (points * 96 + 36) / 72));
   const QFontMetrics metrics(f);
-  return {f, std::max(1, metrics.horizontalAdvance(QLatin1Char('8'))), std::max(1, metrics.lineSpacing()),
-          metrics.ascent()};
+  return {f, std::max(1, metrics.horizontalAdvance(QLatin1Char('8'))),
+          std::max(1, metrics.lineSpacing()), metrics.ascent()};
 }
 
 const CellFontMetrics& MetricsFor(int points) {
@@ -108,7 +110,9 @@ void CellWidget::setBackground(Rgb colour) {
   update();
 }
 
-void CellWidget::setFocus() { QWidget::setFocus(Qt::OtherFocusReason); }
+void CellWidget::setFocus() {
+  QWidget::setFocus(Qt::OtherFocusReason);
+}
 
 void CellWidget::selectAll() {
   caret_ = static_cast<int>(text_.size());
@@ -137,7 +141,9 @@ void CellWidget::paintEvent(QPaintEvent*) {
   const int blockTop = inner.top() + (inner.height() - lines * m.lineSpacing) / 2;
   const bool focused = hasFocus();
   const bool selected = focused && allSelected_ && length > 0;
-  auto lineLeft = [&](int chars) { return inner.left() + (inner.width() - chars * m.charWidth) / 2; };
+  auto lineLeft = [&](int chars) {
+    return inner.left() + (inner.width() - chars * m.charWidth) / 2;
+  };
   if (selected) {
     const int widest = std::min(length, perLine);
     painter.fillRect(QRect(lineLeft(widest), blockTop, widest * m.charWidth, lines * m.lineSpacing),

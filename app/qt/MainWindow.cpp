@@ -32,13 +32,19 @@ namespace tavelo::qt {
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
+QString Q(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string S(const QString& s) {
+  return s.toStdString();
+}
 
-QColor ToQColor(Rgb rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor ToQColor(Rgb rgb) {
+  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 // The design's colours that are not the board's.
-const QColor kFormColour(255, 190, 125);    // 8240895
+const QColor kFormColour(255, 190, 125);   // 8240895
 const QColor kStripColour(221, 219, 213);  // 14015453, the strips of the left panel
 const QColor kMaroon = ToQColor(clMaroon);
 const QColor kCream = ToQColor(clCream);
@@ -49,12 +55,14 @@ void InstallDesignFonts() {
   static const bool done = [] {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"),
-                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-    QFont::insertSubstitutions(QStringLiteral("Courier"),
-                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Microsoft Sans Serif"),
+        {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Times New Roman"),
+        {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    QFont::insertSubstitutions(QStringLiteral("Courier"), {QStringLiteral("Liberation Mono"),
+                                                           QStringLiteral("DejaVu Sans Mono")});
     return true;
   }();
   (void)done;
@@ -107,10 +115,14 @@ class MenuTabs final : public QTabWidget {
 // Controls whose page of Menu is the page index.
 int PageOf(Ctl c) {
   switch (c) {
-    case Ctl::Resolution: return kTabResolution;
-    case Ctl::TabFab: return kTabFabrication;
-    case Ctl::TabSheet3: return kTabDownload;
-    default: return -1;
+    case Ctl::Resolution:
+      return kTabResolution;
+    case Ctl::TabFab:
+      return kTabFabrication;
+    case Ctl::TabSheet3:
+      return kTabDownload;
+    default:
+      return -1;
   }
 }
 
@@ -321,7 +333,8 @@ void MainWindow::buildResolutionTab(QWidget* page) {
   auto* group = new QButtonGroup(choix);
   const char* items[] = {"Mise en place de la grille", "Résolution", " "};
   for (int i = 0; i < 3; ++i) {
-    auto* r = Place(new QRadioButton(QString::fromUtf8(items[i]), choix), QRect(6, 3 + 17 * i, 144, 17));
+    auto* r =
+        Place(new QRadioButton(QString::fromUtf8(items[i]), choix), QRect(6, 3 + 17 * i, 144, 17));
     group->addButton(r, i);
   }
   control(Ctl::Choix).widget = choix;
@@ -331,8 +344,8 @@ void MainWindow::buildResolutionTab(QWidget* page) {
   image2->setToolTip(QString::fromUtf8("Merci à ..."));
   control(Ctl::Image2).widget = image2;
 
-  control(Ctl::Candidat).widget =
-      Place(new QCheckBox(QStringLiteral("Permet candidat seul (F2)"), page), QRect(6, 59, 180, 17));
+  control(Ctl::Candidat).widget = Place(
+      new QCheckBox(QStringLiteral("Permet candidat seul (F2)"), page), QRect(6, 59, 180, 17));
 
   Place(new QLabel(QStringLiteral("Voir les"), page), QRect(6, 81, 40, 17));
   auto* cc = Place(new QComboBox(page), QRect(46, 79, 44, 20));
@@ -347,10 +360,10 @@ void MainWindow::buildResolutionTab(QWidget* page) {
   auto* solution =
       Place(new QGroupBox(QString::fromUtf8("Solution et étude"), page), QRect(4, 100, 233, 68));
   control(Ctl::Solution).widget = solution;
-  control(Ctl::Direct).widget =
-      Place(new QRadioButton(QString::fromUtf8("Résolution directe"), solution), QRect(6, 20, 134, 17));
-  control(Ctl::PaP).widget =
-      Place(new QRadioButton(QString::fromUtf8("Résolution pas à pas"), solution), QRect(6, 42, 134, 17));
+  control(Ctl::Direct).widget = Place(
+      new QRadioButton(QString::fromUtf8("Résolution directe"), solution), QRect(6, 20, 134, 17));
+  control(Ctl::PaP).widget = Place(
+      new QRadioButton(QString::fromUtf8("Résolution pas à pas"), solution), QRect(6, 42, 134, 17));
   control(Ctl::Go).widget =
       Place(new QPushButton(QString::fromUtf8("Résoudre"), solution), QRect(146, 14, 80, 17));
   control(Ctl::Refaire).widget =
@@ -362,9 +375,9 @@ void MainWindow::buildResolutionTab(QWidget* page) {
 void MainWindow::buildFabricationTab(QWidget* page) {
   auto* nivFab = Place(new QGroupBox(QStringLiteral("Niveaux"), page), QRect(16, 8, 209, 81));
   auto* group = new QButtonGroup(nivFab);
-  const char* levels[] = {"Niveau I ( Elimination simple )", "Niveau II ( Niveau I + candidat seul )",
-                          "Niveau III ( Niveau II +  jumeaux )",
-                          "Niveau IV ( Niveau III + doublons + ...)"};
+  const char* levels[] = {
+      "Niveau I ( Elimination simple )", "Niveau II ( Niveau I + candidat seul )",
+      "Niveau III ( Niveau II +  jumeaux )", "Niveau IV ( Niveau III + doublons + ...)"};
   for (int i = 0; i < 4; ++i) {
     auto* r = Place(new QRadioButton(QString::fromUtf8(levels[i]), nivFab),
                     QRect(8, 16 + 15 * i, 196, 15));
@@ -374,15 +387,19 @@ void MainWindow::buildFabricationTab(QWidget* page) {
   control(Ctl::NivFab).group = group;
 
   auto* voir = Place(new QPushButton(QStringLiteral("Chiffres"), page), QRect(24, 104, 57, 25));
-  voir->setToolTip(QString::fromUtf8("Voir les chiffres rentrés en cours de fabrication de grille"));
+  voir->setToolTip(
+      QString::fromUtf8("Voir les chiffres rentrés en cours de fabrication de grille"));
   control(Ctl::Voir).widget = voir;
   control(Ctl::Bcandidats).widget =
       Place(new QPushButton(QStringLiteral("Candidats"), page), QRect(92, 104, 57, 25));
-  auto* ajustage = Place(new QPushButton(QStringLiteral("Ajustage"), page), QRect(160, 104, 57, 25));
-  ajustage->setToolTip(QString::fromUtf8("Ajustage du nombre de chiffres en fin de fabrication de grille"));
+  auto* ajustage =
+      Place(new QPushButton(QStringLiteral("Ajustage"), page), QRect(160, 104, 57, 25));
+  ajustage->setToolTip(
+      QString::fromUtf8("Ajustage du nombre de chiffres en fin de fabrication de grille"));
   control(Ctl::Ajustage).widget = ajustage;
-  control(Ctl::Auto).widget = Place(
-      new QPushButton(QString::fromUtf8("Générateur automatique de grille"), page), QRect(32, 136, 177, 25));
+  control(Ctl::Auto).widget =
+      Place(new QPushButton(QString::fromUtf8("Générateur automatique de grille"), page),
+            QRect(32, 136, 177, 25));
 }
 
 void MainWindow::buildDownloadTab(QWidget* page) {
@@ -393,10 +410,12 @@ void MainWindow::buildDownloadTab(QWidget* page) {
   for (int i = 1; i <= 6; ++i) niveau->addItem(QStringLiteral("Niveau %1").arg(i));
   niveau->setToolTip(QStringLiteral("Choisissez le niveau"));
   control(Ctl::Niveau).widget = niveau;
-  control(Ctl::StaticText1).widget = Place(
-      new QLabel(QString::fromUtf8("Dernières grilles téléchargées"), page), QRect(10, 90, 200, 17));
+  control(Ctl::StaticText1).widget =
+      Place(new QLabel(QString::fromUtf8("Dernières grilles téléchargées"), page),
+            QRect(10, 90, 200, 17));
   control(Ctl::Numero).widget = Place(new QComboBox(page), QRect(10, 108, 140, 20));
-  control(Ctl::Proxy).widget = Place(new QPushButton(QStringLiteral("Proxy"), page), QRect(160, 106, 62, 24));
+  control(Ctl::Proxy).widget =
+      Place(new QPushButton(QStringLiteral("Proxy"), page), QRect(160, 106, 62, 24));
   // The batch count sits at the corner, hidden until it is called for.
   auto* count = Place(new QLineEdit(page), QRect(0, 0, 33, 15));
   control(Ctl::nbAppels).widget = count;
@@ -425,7 +444,8 @@ void MainWindow::buildTechniques(QWidget* parent) {
   };
   int top = 34;
   for (const auto& b : boxes) {
-    control(b.box).widget = Place(new QCheckBox(QString::fromUtf8(b.caption), panel), QRect(12, top, 230, 18));
+    control(b.box).widget =
+        Place(new QCheckBox(QString::fromUtf8(b.caption), panel), QRect(12, top, 230, 18));
     top += 26;
   }
   control(Ctl::Aller).widget =
@@ -441,7 +461,8 @@ void MainWindow::buildTechniques(QWidget* parent) {
 void MainWindow::buildProxyPanel(QWidget* parent) {
   QFrame* panel = Panel(parent, kCream, QRect(6, 245, 251, 337));
   control(Ctl::ChampProxy).widget = panel;
-  auto* title = Place(new QLabel(QString::fromUtf8("Paramètres disponibles :"), panel), QRect(10, 10, 230, 17));
+  auto* title = Place(new QLabel(QString::fromUtf8("Paramètres disponibles :"), panel),
+                      QRect(10, 10, 230, 17));
   title->setFont(DesignFont("MS Sans Serif", 11, true));
   const struct {
     Ctl edit;
@@ -459,7 +480,8 @@ void MainWindow::buildProxyPanel(QWidget* parent) {
     control(r.edit).widget = edit;
     top += 40;
   }
-  control(Ctl::OK).widget = Place(new QPushButton(QStringLiteral("OK"), panel), QRect(88, 260, 75, 25));
+  control(Ctl::OK).widget =
+      Place(new QPushButton(QStringLiteral("OK"), panel), QRect(88, 260, 75, 25));
 }
 
 void MainWindow::applyDesignState() {
@@ -509,7 +531,8 @@ void MainWindow::run(const std::function<void(Program&)>& handler) {
   if (handlerDepth_ == 0 && closePending_) {
     // The close asked for while a handler ran: now that the outermost one has returned.
     closePending_ = false;
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
   }
 }
 
@@ -573,7 +596,9 @@ void MainWindow::onCellKeys(std::function<void(Program&, int, int, ShiftState)> 
   }
 }
 
-void MainWindow::onTabSwitch(std::function<void(Program&, int)> handler) { tabSwitch_ = std::move(handler); }
+void MainWindow::onTabSwitch(std::function<void(Program&, int)> handler) {
+  tabSwitch_ = std::move(handler);
+}
 
 void MainWindow::onHotSpot(std::function<void(Program&, ShiftState)> handler) {
   static_cast<HotSpot*>(hotSpot_)->onMouseUp = [this, handler = std::move(handler)](ShiftState s) {
@@ -585,7 +610,9 @@ void MainWindow::onActivate(std::function<void(Program&, ShellState&)> handler) 
   activate_ = std::move(handler);
 }
 
-void MainWindow::onCloseQuery(std::function<bool(Program&)> handler) { closeQuery_ = std::move(handler); }
+void MainWindow::onCloseQuery(std::function<bool(Program&)> handler) {
+  closeQuery_ = std::move(handler);
+}
 
 void MainWindow::activateOnce() {
   if (!activate_ || shell_.activated) return;
@@ -658,7 +685,9 @@ void MainWindow::setEnabled(Ctl c, bool on) {
   k.widget->setEnabled(on);
 }
 
-bool MainWindow::visible(Ctl c) const { return control(c).visible; }
+bool MainWindow::visible(Ctl c) const {
+  return control(c).visible;
+}
 
 void MainWindow::setVisible(Ctl c, bool on) {
   FromLogic guard(settingFromLogic_);
@@ -824,9 +853,13 @@ void MainWindow::setBusyCursor(Ctl c, bool busy) {
   }
 }
 
-void MainWindow::appendLog(std::string_view line) { memo_->appendPlainText(Q(line)); }
+void MainWindow::appendLog(std::string_view line) {
+  memo_->appendPlainText(Q(line));
+}
 
-void MainWindow::clearLog() { memo_->clear(); }
+void MainWindow::clearLog() {
+  memo_->clear();
+}
 
 void MainWindow::showMessage(std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavelo"), Q(text), QMessageBox::Ok, this);
@@ -834,7 +867,8 @@ void MainWindow::showMessage(std::string_view text) {
 }
 
 bool MainWindow::askYesNo(std::string_view text, std::string_view caption) {
-  QMessageBox box(QMessageBox::Warning, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No, this);
+  QMessageBox box(QMessageBox::Warning, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No,
+                  this);
   return box.exec() == QMessageBox::Yes;
 }
 
@@ -843,7 +877,8 @@ QString MainWindow::QtFilter(std::string_view filter) {
   const QStringList parts = Q(filter).split(QLatin1Char('|'));
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-    filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    filters << QStringLiteral("%1 (%2)").arg(
+        parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
   return filters.join(QStringLiteral(";;"));
 }
 
@@ -868,8 +903,12 @@ std::optional<std::string> MainWindow::askSaveFileName(std::string_view filter) 
   return askFileName(filter, true);
 }
 
-void MainWindow::processEvents() { QCoreApplication::processEvents(); }
+void MainWindow::processEvents() {
+  QCoreApplication::processEvents();
+}
 
-void MainWindow::waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+void MainWindow::waitForEvents() {
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 }  // namespace tavelo::qt

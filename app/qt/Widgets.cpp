@@ -95,8 +95,7 @@ void BoardLabels::paintEvent(QPaintEvent*) {
   for (int i = 0; i < 16; ++i) {
     if (axis_ == Axis::Columns) {
       const int left = offset_ + CellViewLeft(i);
-      p.drawText(QRect(left, 0, 35, height()), Qt::AlignCenter,
-                 QStringLiteral("C%1").arg(i + 1));
+      p.drawText(QRect(left, 0, 35, height()), Qt::AlignCenter, QStringLiteral("C%1").arg(i + 1));
     } else {
       const int top = offset_ + CellViewTop(i);
       p.drawText(QRect(0, top, width(), 35), Qt::AlignCenter, QStringLiteral("L%1").arg(i + 1));

@@ -24,7 +24,8 @@ void MenuChanging(Program& p) {
 
 void MenuChange(Program& p) {
   const int page = p.screen.itemIndex(Ctl::Menu);
-  if (page == kTabResolution || page == kTabFabrication) p.screen.setVisible(Ctl::ChampProxy, false);
+  if (page == kTabResolution || page == kTabFabrication)
+    p.screen.setVisible(Ctl::ChampProxy, false);
   p.screen.setItemIndex(Ctl::CC, 0);
 }
 

@@ -41,7 +41,8 @@ int main(int argc, char* argv[]) {
     tavelo::Program& p = window.program();
     if (!p.state.HoldStep || !window.enabled(tavelo::Ctl::Suivant)) return;
     const std::string log = window.text(tavelo::Ctl::Memo);
-    const int lines = log.empty() ? 0 : 1 + static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+    const int lines =
+        log.empty() ? 0 : 1 + static_cast<int>(std::count(log.begin(), log.end(), '\n'));
     if (lines < 3) {
       window.run(tavelo::SuivantClick);
       return;
@@ -53,7 +54,8 @@ int main(int argc, char* argv[]) {
   });
 
   QTimer::singleShot(300, [&] {
-    const tavelo::GridRead read = tavelo::ParseGridLine(tavelo::testing::OwnGrid("own-givens125.txt", 0));
+    const tavelo::GridRead read =
+        tavelo::ParseGridLine(tavelo::testing::OwnGrid("own-givens125.txt", 0));
     window.run([&](tavelo::Program& p) {
       tavelo::LoadGrid(p, *read.cells);
       tavelo::InfoClick(p);

@@ -215,9 +215,9 @@ TEST(ClockFormat, TimesAcrossMidnightAndPastADay) {
       {0.0, "00:00:00"},
       {59.0 / 86400, "00:00:59"},
       {(23 * 3600 + 59 * 60 + 59) / 86400.0, "23:59:59"},
-      {1.0, "00:00:00"},                   // a whole day wraps
-      {1.0 + 61.0 / 86400, "00:01:01"},    // past a day: hours wrap
-      {-10.0 / 86400, "23:59:50"},         // started before midnight, read after it
+      {1.0, "00:00:00"},                           // a whole day wraps
+      {1.0 + 61.0 / 86400, "00:01:01"},            // past a day: hours wrap
+      {-10.0 / 86400, "23:59:50"},                 // started before midnight, read after it
       {(3.0 * 3600) / 86400 - 1e-12, "03:00:00"},  // rounding just below a second
   };
   for (const auto& c : cases) EXPECT_EQ(FormatClock(c.fraction), c.text) << c.fraction;

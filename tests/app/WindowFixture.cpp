@@ -20,7 +20,9 @@ BoxAnswers::BoxAnswers() {
   timer_.start();
 }
 
-BoxAnswers::~BoxAnswers() { timer_.stop(); }
+BoxAnswers::~BoxAnswers() {
+  timer_.stop();
+}
 
 void BoxAnswers::message(std::string text, std::function<void()> whileOpen) {
   expected_.push_back({Expected::Kind::Message, std::move(text), std::move(whileOpen), {}});

@@ -84,7 +84,8 @@ class WindowTest : public ::testing::Test {
   template <typename W>
   W* control(Ctl c) {
     auto* widget = qobject_cast<W*>(window_->widget(c));
-    if (!widget) throw std::runtime_error(std::string("no widget of that kind for ") + ControlName(c));
+    if (!widget)
+      throw std::runtime_error(std::string("no widget of that kind for ") + ControlName(c));
     return widget;
   }
   void click(Ctl c);

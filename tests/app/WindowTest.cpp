@@ -101,7 +101,8 @@ TEST_F(WindowTest, TheLayoutFollowsTheDesign) {
   ASSERT_EQ(cc->count(), 17);
   EXPECT_EQ(cc->itemText(16), QStringLiteral("G"));
   EXPECT_EQ(w().widget(Ctl::Efface)->toolTip(), QStringLiteral("Nouvelle grille"));
-  EXPECT_EQ(w().widget(Ctl::Sauve)->toolTip(), QString::fromUtf8("Enregistrer l'état de la grille"));
+  EXPECT_EQ(w().widget(Ctl::Sauve)->toolTip(),
+            QString::fromUtf8("Enregistrer l'état de la grille"));
 }
 
 TEST_F(WindowTest, StepByStepModeMakesTheWindowTallerAndShowsThePanelAndTheLog) {
@@ -167,12 +168,18 @@ TEST_F(WindowTest, KeysAreTranslatedToTheCodesTheHandlersCompare) {
     Qt::KeyboardModifiers mods;
     int code;
   } cases[] = {
-      {Qt::Key_3, Qt::NoModifier, Key::Digit0 + 3},  {Qt::Key_3, Qt::KeypadModifier, Key::Numpad0 + 3},
-      {Qt::Key_0, Qt::KeypadModifier, Key::Numpad0}, {Qt::Key_B, Qt::NoModifier, Key::A + 1},
-      {Qt::Key_F2, Qt::NoModifier, Key::F2},         {Qt::Key_Left, Qt::KeypadModifier, Key::Left},
-      {Qt::Key_Shift, Qt::ShiftModifier, Key::Shift}, {Qt::Key_Backtab, Qt::ShiftModifier, Key::Tab},
-      {Qt::Key_Return, Qt::NoModifier, Key::Enter},  {Qt::Key_Enter, Qt::KeypadModifier, Key::Enter},
-      {Qt::Key_Delete, Qt::NoModifier, Key::Delete}, {Qt::Key_Eacute, Qt::NoModifier, Key::Unknown},
+      {Qt::Key_3, Qt::NoModifier, Key::Digit0 + 3},
+      {Qt::Key_3, Qt::KeypadModifier, Key::Numpad0 + 3},
+      {Qt::Key_0, Qt::KeypadModifier, Key::Numpad0},
+      {Qt::Key_B, Qt::NoModifier, Key::A + 1},
+      {Qt::Key_F2, Qt::NoModifier, Key::F2},
+      {Qt::Key_Left, Qt::KeypadModifier, Key::Left},
+      {Qt::Key_Shift, Qt::ShiftModifier, Key::Shift},
+      {Qt::Key_Backtab, Qt::ShiftModifier, Key::Tab},
+      {Qt::Key_Return, Qt::NoModifier, Key::Enter},
+      {Qt::Key_Enter, Qt::KeypadModifier, Key::Enter},
+      {Qt::Key_Delete, Qt::NoModifier, Key::Delete},
+      {Qt::Key_Eacute, Qt::NoModifier, Key::Unknown},
   };
   for (const auto& c : cases) EXPECT_EQ(VirtualKey(c.qtKey, c.mods), c.code) << c.qtKey;
   const ShiftState s = ShiftOf(Qt::ControlModifier | Qt::AltModifier);
@@ -265,7 +272,9 @@ class StepByStep : public WindowTest {
     // After the information run "Départ" waits for another operation: "Résoudre" starts it.
     ASSERT_FALSE(w().enabled(Ctl::Aller));
   }
-  int logLines() { return w().memo()->document()->blockCount() - (w().memo()->toPlainText().isEmpty() ? 1 : 0); }
+  int logLines() {
+    return w().memo()->document()->blockCount() - (w().memo()->toPlainText().isEmpty() ? 1 : 0);
+  }
 };
 
 TEST_F(StepByStep, EachStepWaitsForSuite) {
@@ -324,7 +333,7 @@ TEST_F(StepByStep, ClosingWhileAStepWaitsLetsTheSolveRunOutAndThenCloses) {
   click(Ctl::Go);
   EXPECT_TRUE(closeAsked);
   EXPECT_TRUE(stillOpenAfterAsking);  // not while the solve ran
-  EXPECT_EQ(logLines(), 1);            // no step after the close
+  EXPECT_EQ(logLines(), 1);           // no step after the close
   EXPECT_EQ(grid(), solution);
   QTest::qWait(20);
   EXPECT_FALSE(w().isVisible());
