@@ -107,18 +107,36 @@ Repeatedly::Repeatedly(std::function<bool()> action, int intervalMs) : action_(s
   timer_.start();
 }
 
-void WindowTest::SetUpTestSuite() {
-  if (QApplication::instance()) return;
-  // The dialogs remember their folder in the settings: never in the user's own.
-  static std::string config = std::filesystem::temp_directory_path() / "tavelo-window-tests-config";
-  std::filesystem::create_directories(config);
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  static int argc = 1;
-  static char name[] = "window_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  SetUpApplication(app);
-}
+namespace {
+
+// One application for the whole run, made before the first test and gone before the program's
+// exit handlers (Qt's own statics must outlive it).
+class QtEnvironment final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // The dialogs remember their folder in the settings: never in the user's own.
+    const std::string config =
+        (std::filesystem::temp_directory_path() / "tavelo-window-tests-config").string();
+    std::filesystem::create_directories(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    SetUpApplication(*app_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[13] = "window_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQt =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+void WindowTest::SetUpTestSuite() { ASSERT_NE(QApplication::instance(), nullptr); }
 
 void WindowTest::SetUp() {
   char pattern[] = "/tmp/tavelo-window-XXXXXX";

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -157,6 +158,27 @@ TEST_F(WindowTest, ChoosingTheSolvingModeUnselectsPaPAndSelectsDirect) {
   EXPECT_FALSE(w().checked(Ctl::PaP));
   EXPECT_EQ(w().height(Ctl::Form), 640);
   EXPECT_TRUE(w().enabled(Ctl::Candidat));
+}
+
+TEST_F(WindowTest, MessagesHaveOkAndQuestionsYesAndNoWithTheWarningIcon) {
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString caption;
+  auto look = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    buttons = box->standardButtons();
+    icon = box->icon();
+    caption = box->windowTitle();
+  };
+  boxes.message("Bravo !", look);
+  w().showMessage("Bravo !");
+  EXPECT_EQ(buttons, QMessageBox::Ok);
+  boxes.message("Réessayer ?", look);
+  EXPECT_TRUE(w().askYesNo("Réessayer ?", "Problème de connection"));
+  EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  EXPECT_EQ(caption, QStringLiteral("Problème de connection"));
 }
 
 // ---------------------------------------------------------------------------------------------
