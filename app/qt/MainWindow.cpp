@@ -663,7 +663,10 @@ bool MainWindow::enabled(Ctl c) const {
 void MainWindow::setEnabled(Ctl c, bool on) {
   FromLogic guard(settingFromLogic_);
   if (const int page = PageOf(c); page >= 0) {
+    // A disabled sheet stays the active page if it was: Qt's tab bar would move away from it.
+    QSignalBlocker block(menu_);
     menu_->setTabEnabled(page, on);
+    if (menu_->currentIndex() != menuPage_) menu_->setCurrentIndex(menuPage_);
     return;
   }
   Control& k = control(c);

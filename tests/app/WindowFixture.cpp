@@ -136,7 +136,9 @@ class QtEnvironment final : public ::testing::Environment {
 
 }  // namespace
 
-void WindowTest::SetUpTestSuite() { ASSERT_NE(QApplication::instance(), nullptr); }
+void WindowTest::SetUpTestSuite() {
+  ASSERT_NE(QApplication::instance(), nullptr);
+}
 
 void WindowTest::SetUp() {
   char pattern[] = "/tmp/tavelo-window-XXXXXX";

@@ -143,6 +143,11 @@ TEST_F(WindowTest, ControlsSetByTheProgramRaiseNoEvent) {
   EXPECT_FALSE(p().state.FabricationShown);
   EXPECT_EQ(w().menu()->currentIndex(), kTabDownload);
   w().setItemIndex(Ctl::Menu, kTabResolution);
+  // Disabling the active sheet leaves it the active page.
+  w().setEnabled(Ctl::Resolution, false);
+  EXPECT_EQ(w().menu()->currentIndex(), kTabResolution);
+  EXPECT_FALSE(w().enabled(Ctl::Resolution));
+  w().setEnabled(Ctl::Resolution, true);
 }
 
 TEST_F(WindowTest, ChoosingTheSolvingModeUnselectsPaPAndSelectsDirect) {
