@@ -231,6 +231,7 @@ void MainWindow::buildLeftPanel() {
     b->setIcon(style()->standardIcon(icon));
     b->setIconSize(QSize(22, 22));
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
     b->setToolTip(QString::fromUtf8(hint));
     control(c).widget = b;
   };
@@ -320,6 +321,7 @@ void MainWindow::buildLeftPanel() {
   auto* depart = new QToolButton(temps);
   depart->setGeometry(6, 2, 21, 21);
   depart->setAutoRaise(true);
+  depart->setFocusPolicy(Qt::NoFocus);
   depart->setCursor(Qt::PointingHandCursor);
   control(Ctl::Depart).widget = depart;
   updateDepartGlyph();
@@ -378,9 +380,12 @@ void MainWindow::buildFabricationTab(QWidget* page) {
   const char* levels[] = {
       "Niveau I ( Elimination simple )", "Niveau II ( Niveau I + candidat seul )",
       "Niveau III ( Niveau II +  jumeaux )", "Niveau IV ( Niveau III + doublons + ...)"};
+  // The captions are written for a narrower face than the one that stands in for it here.
+  const QFont itemFont = DesignFont("MS Sans Serif", 10);
   for (int i = 0; i < 4; ++i) {
     auto* r = Place(new QRadioButton(QString::fromUtf8(levels[i]), nivFab),
-                    QRect(8, 16 + 15 * i, 196, 15));
+                    QRect(6, 18 + 15 * i, 201, 15));
+    r->setFont(itemFont);
     group->addButton(r, i);
   }
   control(Ctl::NivFab).widget = nivFab;
