@@ -12,6 +12,7 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/Wiring.h"
 #include "model/GridOperations.h"
+#include "online/Online.h"
 #include "solver/StepDisplay.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
@@ -21,10 +22,11 @@ namespace {
 using namespace tavelo;
 
 struct Board {
+  Online online;
   qt::MainWindow window;
   std::string solution;
   Board() {
-    qt::Wire(window);
+    qt::Wire(window, online);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
     QTest::qWait(50);

@@ -486,7 +486,12 @@ void MainWindow::buildProxyPanel(QWidget* parent) {
     top += 40;
   }
   control(Ctl::OK).widget =
-      Place(new QPushButton(QStringLiteral("OK"), panel), QRect(88, 260, 75, 25));
+      Place(new QPushButton(QStringLiteral("OK"), panel), QRect(88, 250, 75, 25));
+  // Said when the proxy password can be kept for this session only.
+  auto* note = Place(new QLabel(panel), QRect(10, 284, 232, 48));
+  note->setWordWrap(true);
+  note->setFont(DesignFont("MS Sans Serif", 10));
+  control(Ctl::ProxyNote).widget = note;
 }
 
 void MainWindow::applyDesignState() {

@@ -10,6 +10,9 @@
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
 #include "generator/Fabrication.h"
+#include "online/Batch.h"
+#include "online/Download.h"
+#include "online/Proxy.h"
 #include "solver/Driver.h"
 #include "solver/Givens.h"
 #include "solver/StepDisplay.h"
@@ -24,13 +27,6 @@ namespace later {
 // the automatic generator
 void AutoClick(Program&) {}
 void AjustageClick(Program&) {}
-// the download tab and the proxy panel
-void SiteLogoClick(Program&) {}
-void ProxyClick(Program&) {}
-void OKClick(Program&) {}
-void AuthentKeyPress(Program&, char /*key*/) {}
-void NiveauKeyUp(Program&, int /*key*/, ShiftState) {}
-void nbAppelsKeyPress(Program&, char /*key*/) {}
 // help, links and the title animation
 void SpeedButton1Click(Program&) {}
 void Label2Click(Program&) {}
@@ -65,10 +61,6 @@ constexpr EventWire kEvents[] = {
     {Ctl::Bcandidats, BcandidatsClick},
     {Ctl::Ajustage, later::AjustageClick},
     {Ctl::Auto, later::AutoClick},
-    // the download tab and the proxy panel
-    {Ctl::SiteLogo, later::SiteLogoClick},
-    {Ctl::Proxy, later::ProxyClick},
-    {Ctl::OK, later::OKClick},
     // the speed buttons, the link and the picture of the left panel
     {Ctl::Efface, EffaceClick},
     {Ctl::Ouvre, OuvreClick},
@@ -83,15 +75,25 @@ constexpr EventWire kEvents[] = {
     {Ctl::Timer1, later::Timer1Timer},
 };
 
-// Character keys typed into an edit, before the edit takes them.
+// The download tab and the proxy panel: clicks, and the character keys typed into an edit
+// before the edit takes them. Their handlers work with the window's Online.
+struct OnlineEventWire {
+  Ctl control;
+  void (*handler)(Program&, Online&);
+};
+constexpr OnlineEventWire kOnlineEvents[] = {
+    {Ctl::SiteLogo, SiteLogoClick},
+    {Ctl::Proxy, ProxyClick},
+    {Ctl::OK, OKClick},
+};
+
 struct KeyPressWire {
   Ctl control;
-  void (*handler)(Program&, char);
+  void (*handler)(Program&, Online&, int key);
 };
 constexpr KeyPressWire kKeyPresses[] = {
-    {Ctl::Authent, later::AuthentKeyPress}, {Ctl::PW, later::AuthentKeyPress},
-    {Ctl::Pt, later::AuthentKeyPress},      {Ctl::PS, later::AuthentKeyPress},
-    {Ctl::UN, later::AuthentKeyPress},      {Ctl::nbAppels, later::nbAppelsKeyPress},
+    {Ctl::Authent, AuthentKeyPress}, {Ctl::PW, AuthentKeyPress}, {Ctl::Pt, AuthentKeyPress},
+    {Ctl::PS, AuthentKeyPress},      {Ctl::UN, AuthentKeyPress}, {Ctl::nbAppels, nbAppelsKeyPress},
 };
 
 // Key releases.
@@ -100,19 +102,33 @@ struct KeyUpWire {
   void (*handler)(Program&, int, ShiftState);
 };
 constexpr KeyUpWire kKeyUps[] = {
-    {Ctl::Niveau, later::NiveauKeyUp},
+    {Ctl::Niveau, NiveauKeyUp},
 };
 
 }  // namespace
 
-void Wire(MainWindow& window) {
+void Wire(MainWindow& window, Online& online) {
   for (const EventWire& w : kEvents) window.onEvent(w.control, w.handler);
-  for (const KeyPressWire& w : kKeyPresses) window.onKeyPress(w.control, w.handler);
+  for (const OnlineEventWire& w : kOnlineEvents)
+    window.onEvent(w.control, [&online, h = w.handler](Program& p) { h(p, online); });
+  for (const KeyPressWire& w : kKeyPresses) {
+    window.onKeyPress(w.control, [&online, h = w.handler](Program& p, char key) {
+      h(p, online, static_cast<unsigned char>(key));
+    });
+  }
   for (const KeyUpWire& w : kKeyUps) window.onKeyUp(w.control, w.handler);
   window.onCellKeys(CellKeyDown, CellKeyUp);
   window.onTabSwitch(MenuUserSwitch);
   window.onHotSpot(DebloqueMouseUp);
-  window.onActivate(FormActivate);
+  window.onActivate([&online, &window](Program& p, ShellState& shell) {
+    if (shell.activated) return;
+    FormActivate(p, shell);
+    // The picture of the download tab names the site it downloads from.
+    window.widget(Ctl::SiteLogo)
+        ->setToolTip(QString::fromStdString(
+            "Si vous êtes sur le web,\nvous pouvez récupérer directement les grilles de " +
+            DownloadSiteName(CurrentSettings(online))));
+  });
   window.onCloseQuery(FormCloseQuery);
   window.openGrid = OpenGridFile;
 }

@@ -1,19 +1,36 @@
-// Tavelo: the window. A grid file named on the command line is opened at start.
+// Tavelo: the window.
+//   tavelo [--site ADDRESS] [GRID.tvl16]
+// A grid file named on the command line is opened at start; --site sets the download site for
+// this run, over the settings file and TAVELO_SITE.
 
 #include <QApplication>
 #include <QFile>
+#include <cstdio>
 
 #include "Application.h"
 #include "MainWindow.h"
 #include "Wiring.h"
+#include "online/Online.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   tavelo::qt::SetUpApplication(app);
-  tavelo::qt::MainWindow window;
-  tavelo::qt::Wire(window);
-  window.show();
+  tavelo::Online online;
+  std::string grid;
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() > 1) window.openFromCommandLine(QFile::encodeName(args.at(1)).toStdString());
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    if (args[i] == QStringLiteral("--site") && i + 1 < args.size()) {
+      online.siteOverride = args[++i].toStdString();
+    } else if (grid.empty() && !args[i].startsWith(QLatin1Char('-'))) {
+      grid = QFile::encodeName(args[i]).toStdString();
+    } else {
+      std::fprintf(stderr, "usage: tavelo [--site ADRESSE] [GRILLE.tvl16]\n");
+      return 2;
+    }
+  }
+  tavelo::qt::MainWindow window;
+  tavelo::qt::Wire(window, online);
+  window.show();
+  if (!grid.empty()) window.openFromCommandLine(grid);
   return app.exec();
 }

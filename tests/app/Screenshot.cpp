@@ -12,6 +12,7 @@
 #include "app/qt/Wiring.h"
 #include "board/BoardView.h"
 #include "files/FileHandlers.h"
+#include "online/Online.h"
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"
 #include "tests/support/TestProgram.h"
@@ -23,8 +24,9 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   tavelo::qt::SetUpApplication(app);
+  tavelo::Online online;
   tavelo::qt::MainWindow window;
-  tavelo::qt::Wire(window);
+  tavelo::qt::Wire(window, online);
   window.show();
 
   // Boxes are answered at once: the picture is of the board.

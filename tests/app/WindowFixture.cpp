@@ -119,6 +119,9 @@ class QtEnvironment final : public ::testing::Environment {
         (std::filesystem::temp_directory_path() / "tavelo-window-tests-config").string();
     std::filesystem::create_directories(config);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // No desktop keyring, no download site: the tests reach nothing outside.
+    setenv("TAVELO_SECRETS", "session", 1);
+    unsetenv("TAVELO_SITE");
     app_ = std::make_unique<QApplication>(argc_, argv_);
     SetUpApplication(*app_);
   }
@@ -145,7 +148,7 @@ void WindowTest::SetUp() {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   tempDir_ = pattern;
   window_ = std::make_unique<MainWindow>();
-  Wire(*window_);
+  Wire(*window_, online);
   window_->show();
   window_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

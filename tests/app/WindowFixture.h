@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/qt/MainWindow.h"
+#include "online/Online.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo::qt::testing {
@@ -99,6 +100,7 @@ class WindowTest : public ::testing::Test {
   std::string writeGrid(const std::string& name, const std::string& line);
 
   BoxAnswers boxes;
+  Online online;  // the secret store is the session's only (see the environment)
   std::unique_ptr<MainWindow> window_;
 
  private:

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "files/GridFile.h"
+#include "online/Download.h"
 #include "tests/support/ExactCover.h"
 
 namespace tavelo::qt::testing {
@@ -436,6 +438,48 @@ TEST_F(WindowTest, TheHotSpotTakesTheRecoveryGestureWithCtrlAndAltOnly) {
   EXPECT_EQ(w().text(Ctl::Attente), "Veuillez patienter SVP...");
   // The hot spot lies over the picture, which takes the clicks everywhere else.
   EXPECT_EQ(w().widget(Ctl::Panel1)->childAt(hot->geometry().center()), hot);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The download tab and the proxy panel reach their handlers.
+
+TEST_F(WindowTest, TheDownloadTabsControlsReachTheirHandlers) {
+  QTabBar* bar = w().menu()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kTabDownload).center());
+  ASSERT_EQ(w().itemIndex(Ctl::Menu), kTabDownload);
+  EXPECT_TRUE(
+      w().widget(Ctl::SiteLogo)
+          ->toolTip()
+          .startsWith(QString::fromUtf8(
+              "Si vous êtes sur le web,\nvous pouvez récupérer directement les grilles de ")));
+
+  // No site set: the click says where to set one, and sends nothing.
+  boxes.message(NoSiteMessage(CurrentSettings(online)));
+  click(Ctl::SiteLogo);
+  EXPECT_TRUE(boxes.allCame());
+
+  // "Proxy" shows the panel; Enter in an edit applies it like "OK" and hides it.
+  click(Ctl::Proxy);
+  EXPECT_TRUE(w().visible(Ctl::ChampProxy));
+  EXPECT_EQ(w().focusWidget(), w().widget(Ctl::Authent));
+  QTest::keyClicks(w().widget(Ctl::Pt), "8080");
+  QTest::keyClick(w().widget(Ctl::Pt), Qt::Key_Return);
+  EXPECT_FALSE(w().visible(Ctl::ChampProxy));
+  EXPECT_EQ(online.proxy.port, 8080);
+
+  // Ctrl+Alt+S released in the level list calls the batch count.
+  QTest::keyClick(w().widget(Ctl::Niveau), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(w().visible(Ctl::nbAppels));
+  EXPECT_EQ(w().text(Ctl::nbAppels), "100");
+  EXPECT_TRUE(p().state.BatchStop);
+  // A key typed into the count re-arms it; the text is a number or "0".
+  QTest::keyClick(w().widget(Ctl::nbAppels), Qt::Key_X);
+  EXPECT_TRUE(p().state.BatchStop);
+
+  // Going back to the solving tab hides the proxy panel.
+  click(Ctl::Proxy);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kTabResolution).center());
+  EXPECT_FALSE(w().visible(Ctl::ChampProxy));
 }
 
 }  // namespace
