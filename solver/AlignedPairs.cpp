@@ -1,8 +1,202 @@
+// Aligned pairs in a region ("doublons alignés"): a symbol with exactly two places in the four
+// cells where a line crosses a region. If the region has no other place for it, the rest of the
+// line loses it (pointing); if the line has no other place for it, the rest of the region loses
+// it (claiming).
+
+#include "AlignedPairs.h"
+
+#include <string>
+
+#include "StepDisplay.h"
+#include "TechniqueTools.h"
 #include "Techniques.h"
+#include "model/GridOperations.h"
 
 namespace tavelo {
 
-// Not built yet: its place in the cascade finds nothing.
-bool EliminateAlignedPairs(Program& /*p*/) { return false; }
+void CellMasks::rebuild(const Grid& g) {
+  for (int i = 0; i < kCells; ++i) update(g, i);
+}
+
+void CellMasks::update(const Grid& g, int cell) {
+  const Cell& c = g[cell];
+  held[cell] = ListMask(c);
+  unsolved[cell] = c.candidateCount >= 2 ? held[cell] : 0;
+}
+
+int CountInColumn(const CellMasks& m, int s, int column) {
+  const std::uint32_t bit = std::uint32_t{1} << s;
+  int n = 0;
+  for (int row = 0; row < 16; ++row) n += (m.unsolved[CellIndex(row, column)] & bit) != 0;
+  return n;
+}
+
+int CountInRow(const CellMasks& m, int s, int row) {
+  const std::uint32_t bit = std::uint32_t{1} << s;
+  int n = 0;
+  for (int column = 0; column < 16; ++column) n += (m.unsolved[CellIndex(row, column)] & bit) != 0;
+  return n;
+}
+
+int CountInRegion(const CellMasks& m, int s, int firstColumn, int firstRow) {
+  const std::uint32_t bit = std::uint32_t{1} << s;
+  int n = 0;
+  for (int row = firstRow; row < firstRow + 4; ++row)
+    for (int column = firstColumn; column < firstColumn + 4; ++column)
+      n += (m.unsolved[CellIndex(row, column)] & bit) != 0;
+  return n;
+}
+
+namespace {
+
+enum class Line { Column, Row };
+enum class Case { Pointing, Claiming };
+enum class End { GoOn, Stopped, Complete };
+
+std::string AlignedLine(Line line, Case what, char symbol, int lineNumber, int region,
+                        const Cell& target) {
+  const std::string s(1, symbol);
+  const std::string letter = line == Line::Column ? "C" : "L";
+  std::string text = "DOUBLON de " + s;
+  if (what == Case::Pointing) {
+    text += " alignés sur la " + letter + Num(lineNumber + 1) + " et seuls en région " +
+            Num(region) + " : suppession du " + s;
+    return text + (line == Line::Column ? " en L" + Num(target.row + 1)
+                                        : " en C" + Num(target.column + 1));
+  }
+  return text + " alignés et seuls sur la " + letter + Num(lineNumber + 1) + " en région " +
+         Num(region) + " : suppession du " + s + " en C" + Num(target.column + 1) + " L" +
+         Num(target.row + 1);
+}
+
+// One segment and one symbol: the cells of the segment, the targets in their order, and what is
+// tested after a removal.
+struct Segment {
+  Line line;
+  int lineNumber;              // the column or row, 0-based
+  std::array<int, 4> cells;    // in the segment's order
+  int firstRow, firstColumn;   // of the region
+};
+
+class Aligned {
+ public:
+  explicit Aligned(Program& p) : p_(p), g_(Work(p)) { masks_.rebuild(g_); }
+
+  bool progress = false;
+  bool sweep = false;
+
+  End handle(const Segment& seg, int s) {
+    const std::uint32_t bit = std::uint32_t{1} << s;
+    int pair[2];
+    int found = 0;
+    for (int cell : seg.cells) {
+      if (!(masks_.held[cell] & bit)) continue;
+      if (found == 2) return End::GoOn;  // a third place
+      pair[found++] = cell;
+    }
+    if (found != 2) return End::GoOn;
+    const int lineRest = (seg.line == Line::Column ? CountInColumn(masks_, s, seg.lineNumber)
+                                                   : CountInRow(masks_, s, seg.lineNumber)) - 2;
+    const int regionRest = CountInRegion(masks_, s, seg.firstColumn, seg.firstRow) - 2;
+    Case what;
+    if (lineRest > 0 && regionRest == 0) {
+      what = Case::Pointing;
+    } else if (lineRest == 0 && regionRest > 0) {
+      what = Case::Claiming;
+    } else {
+      return End::GoOn;
+    }
+    std::array<int, 16> targets;
+    for (int i = 0; i < 16; ++i) {
+      if (what == Case::Pointing) {
+        targets[i] = seg.line == Line::Column ? CellIndex(i, seg.lineNumber)
+                                              : CellIndex(seg.lineNumber, i);
+      } else {  // the region column by column
+        targets[i] = CellIndex(seg.firstRow + i % 4, seg.firstColumn + i / 4);
+      }
+    }
+    const char symbol = SymbolChar(s);
+    const int region = RegionNumber(seg.firstRow, seg.firstColumn);
+    State& st = p_.state;
+    for (int t : targets) {
+      if (t == pair[0] || t == pair[1]) continue;
+      Cell& c = g_[t];
+      if (c.candidateCount == 1 || !(masks_.held[t] & bit)) continue;
+      int k = CandidatePosition(c, symbol);
+      if (k < 0) continue;
+      if (StepWanted(p_, Ctl::Alignement)) {
+        ShowStep(p_, AlignedLine(seg.line, what, symbol, seg.lineNumber, region, c),
+                 std::span<const int>(seg.cells), std::span<const int>(&t, 1));
+        masks_.rebuild(g_);
+        k = CandidatePosition(c, symbol);
+        if (k < 0 || c.candidateCount < 2) continue;
+      }
+      progress = sweep = true;
+      if (RemoveCandidate(p_, t, k)) return End::Stopped;
+      if (c.candidateCount == 1) {
+        EliminateSimple(p_);
+        masks_.rebuild(g_);
+      } else {
+        masks_.update(g_, t);
+      }
+      st.GridComplete = IsGridComplete(p_);
+      if (st.GridComplete) return End::Complete;
+      if (seg.line == Line::Column && what == Case::Claiming && st.StopSearch)
+        return End::Stopped;
+    }
+    return End::GoOn;
+  }
+
+ private:
+  Program& p_;
+  Grid& g_;
+  CellMasks masks_;
+};
+
+}  // namespace
+
+bool EliminateAlignedPairs(Program& p) {
+  Aligned a(p);
+  do {
+    a.sweep = false;
+    // Column phase: columns outside, row bands inside.
+    for (int c = 0; c < 16; ++c) {
+      for (int r0 = 0; r0 < 16; r0 += 4) {
+        const Segment seg{Line::Column,
+                          c,
+                          {CellIndex(r0, c), CellIndex(r0 + 1, c), CellIndex(r0 + 2, c),
+                           CellIndex(r0 + 3, c)},
+                          r0,
+                          4 * (c / 4)};
+        for (int s = 1; s <= 16; ++s) {
+          switch (a.handle(seg, s)) {
+            case End::Stopped: return false;
+            case End::Complete: return true;
+            case End::GoOn: break;
+          }
+        }
+      }
+    }
+    // Row phase: column bands outside, rows inside.
+    for (int c0 = 0; c0 < 16; c0 += 4) {
+      for (int r = 0; r < 16; ++r) {
+        const Segment seg{Line::Row,
+                          r,
+                          {CellIndex(r, c0), CellIndex(r, c0 + 1), CellIndex(r, c0 + 2),
+                           CellIndex(r, c0 + 3)},
+                          4 * (r / 4),
+                          c0};
+        for (int s = 1; s <= 16; ++s) {
+          switch (a.handle(seg, s)) {
+            case End::Stopped: return false;
+            case End::Complete: return true;
+            case End::GoOn: break;
+          }
+        }
+      }
+    }
+  } while (a.sweep);
+  return a.progress;
+}
 
 }  // namespace tavelo

@@ -1,8 +1,112 @@
+// Hidden pairs ("jumeaux cachés"): two symbols that stand, in a unit, in the same two unsolved
+// cells only must fill them, so both cells are cut down to these two symbols.
+
+#include <string>
+
+#include "StepDisplay.h"
+#include "TechniqueTools.h"
 #include "Techniques.h"
+#include "model/GridOperations.h"
 
 namespace tavelo {
 
-// Not built yet: its place in the cascade finds nothing.
-bool EliminateHiddenPairs(Program& /*p*/) { return false; }
+namespace {
+
+std::string HiddenPairLine(UnitKind kind, int unit, char a, char b, const Cell& x,
+                           const Cell& y) {
+  std::string line = "JUMEAUX CACHES : " + std::string(1, a) + std::string(1, b);
+  switch (kind) {
+    case UnitKind::Row:
+      line += " en L" + Num(unit + 1) + " (C" + Num(x.column + 1) + " et C" + Num(y.column + 1);
+      break;
+    case UnitKind::Column:
+      line += " en C" + Num(unit + 1) + " (L" + Num(x.row + 1) + " et L" + Num(y.row + 1);
+      break;
+    case UnitKind::Region:
+      line += " en R" + Num(unit + 1) + " (C" + Num(x.column + 1) + " L" + Num(x.row + 1) +
+              " et C" + Num(y.column + 1) + " L" + Num(y.row + 1);
+      break;
+  }
+  return line + ") : dégraissage...";
+}
+
+bool HoldsBoth(const Cell& c, char a, char b) {
+  return c.candidateString.contains(a) && c.candidateString.contains(b);
+}
+
+void Rewrite(Cell& c, char a, char b) {
+  c.candidateCount = 2;
+  c.candidates[0] = a;
+  c.candidates[1] = b;
+  const char text[2] = {a, b};
+  c.candidateString.assign(std::string_view(text, 2));
+}
+
+// One unit; true when it rewrote a pair of cells.
+bool HiddenPairsInUnit(Program& p, UnitKind kind, int unit) {
+  Grid& g = Work(p);
+  const std::array<int, 16> cells = UnitCells(kind, unit);
+  // Where each symbol stands among the unsolved cells, as of the start of the unit.
+  std::array<std::uint32_t, 17> where{};
+  for (int pos = 0; pos < 16; ++pos) {
+    const SymbolText& text = g[cells[pos]].candidateString;
+    if (text.size() < 2) continue;
+    for (std::uint32_t m = TextMask(text); m; m = DropLowest(m)) where[LowestBit(m)] |= 1u << pos;
+  }
+  int symbols[16];
+  int n = 0;
+  for (int k = 1; k <= 16; ++k)
+    if (BitCount(where[k]) == 2) symbols[n++] = k;
+  if (n < 2) return false;
+
+  bool rewritten = false;
+  // Rewrites only shrink the cells, so a pair whose symbols did not stand in the same two cells
+  // at the start cannot have two hits now; after a pause the user may have changed anything,
+  // and every pair is then tested on the cells as they are.
+  bool paused = false;
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      if (!paused && where[symbols[i]] != where[symbols[j]]) continue;
+      const char a = SymbolChar(symbols[i]), b = SymbolChar(symbols[j]);
+      int hits = 0, x = -1, y = -1;
+      for (int pos = 0; pos < 16; ++pos) {
+        if (!HoldsBoth(g[cells[pos]], a, b)) continue;
+        if (hits == 0) x = pos;
+        if (hits == 1) y = pos;
+        ++hits;
+      }
+      if (hits != 2) continue;
+      Cell& cx = g[cells[x]];
+      Cell& cy = g[cells[y]];
+      if (cx.candidateString.size() == 2 && cy.candidateString.size() == 2) continue;
+      if (StepWanted(p, Ctl::JumauxCaches)) {
+        ShowStep(p, HiddenPairLine(kind, unit, a, b, cx, cy), {cells[x], cells[y]}, {});
+        paused = true;
+        // Nothing is rewritten into a cell that no longer holds the two symbols.
+        if (!HoldsBoth(cx, a, b) || !HoldsBoth(cy, a, b) || cx.candidateCount < 2 ||
+            cy.candidateCount < 2)
+          continue;
+      }
+      rewritten = true;
+      Rewrite(cx, a, b);
+      Rewrite(cy, a, b);
+    }
+  }
+  return rewritten;
+}
+
+}  // namespace
+
+bool EliminateHiddenPairs(Program& p) {
+  bool progress = false;
+  bool sweep;
+  do {
+    sweep = false;
+    for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region})
+      for (int unit = 0; unit < 16; ++unit)
+        if (HiddenPairsInUnit(p, kind, unit)) sweep = progress = true;
+  } while (sweep);
+  return progress;
+}
 
 }  // namespace tavelo

@@ -1,9 +1,199 @@
+// Hidden triples and quadruplets: N symbols of a unit that stand in the same N unsolved cells
+// only must fill them, so those cells lose every other candidate.
+//
+// The sets of symbols are tried in lexicographic order, but the cells holding the symbols chosen
+// so far are kept as one 16-bit set of positions: once more than N cells hold them, no set that
+// starts with them can close, and the whole branch is passed over.
+
+#include <string>
+
+#include "StepDisplay.h"
+#include "TechniqueTools.h"
 #include "Techniques.h"
+#include "model/GridOperations.h"
 
 namespace tavelo {
 
-// Not built yet: their places in the cascade find nothing.
-bool EliminateHiddenTriples(Program& /*p*/) { return false; }
-bool EliminateHiddenQuadruplets(Program& /*p*/) { return false; }
+namespace {
+
+enum class End { GoOn, Stopped, Complete };
+
+struct HiddenSet {
+  int n;  // 3 or 4
+  Ctl box;
+  const char* word;
+};
+
+constexpr HiddenSet kHiddenTripleSets{3, Ctl::TripletsCaches, "TRIPLETS CACHES ("};
+constexpr HiddenSet kHiddenQuadrupletSets{4, Ctl::Quadrupletscaches, "QUADRUPLETS CACHES ("};
+
+struct Flags {
+  bool progress = false, pass = false;
+};
+
+class HiddenSetsInUnit {
+ public:
+  HiddenSetsInUnit(Program& p, const HiddenSet& set, UnitKind kind, int unit, Flags& flags)
+      : p_(p), g_(Work(p)), set_(set), kind_(kind), unit_(unit), flags_(flags),
+        cells_(UnitCells(kind, unit)) {}
+
+  End run() {
+    // Taken once, before any set is tried: which symbols each unsolved cell holds, and the
+    // positions of the unsolved cells holding each symbol.
+    int unsolved = 0;
+    for (int pos = 0; pos < 16; ++pos) {
+      const SymbolText& text = g_[cells_[pos]].candidateString;
+      if (text.size() < 2) continue;
+      ++unsolved;
+      held_[pos] = TextMask(text);
+      for (std::uint32_t m = held_[pos]; m; m = DropLowest(m)) where_[LowestBit(m)] |= 1u << pos;
+    }
+    if (unsolved < set_.n) return End::GoOn;
+    return choose(0, 1, 0);
+  }
+
+ private:
+  End choose(int level, int first, std::uint32_t cells) {
+    for (int s = first; s <= 16; ++s) {
+      const int count = BitCount(where_[s]);
+      if (count < 2 || count > set_.n) continue;  // no set with more than N cells closes
+      const std::uint32_t all = cells | where_[s];
+      if (BitCount(all) > set_.n) continue;
+      symbols_[level] = s;
+      if (level + 1 < set_.n) {
+        const End e = choose(level + 1, s + 1, all);
+        if (e != End::GoOn) return e;
+      } else if (BitCount(all) == set_.n && EveryCellHoldsTwo(all)) {
+        const End e = trim(all);
+        if (e != End::GoOn) return e;
+      }
+    }
+    return End::GoOn;
+  }
+
+  std::uint32_t setMask() const {
+    std::uint32_t m = 0;
+    for (int i = 0; i < set_.n; ++i) m |= 1u << symbols_[i];
+    return m;
+  }
+
+  // A cell holding a single symbol of the set is no part of it, and spoils it.
+  bool EveryCellHoldsTwo(std::uint32_t cells) const {
+    const std::uint32_t m = setMask();
+    for (; cells; cells = DropLowest(cells))
+      if (BitCount(held_[LowestBit(cells)] & m) < 2) return false;
+    return true;
+  }
+
+  // The order in which the symbols collect their cells, and in which a line writes them:
+  // quadruplets in columns and regions start from the second symbol.
+  int collected(int i) const {
+    const bool fromSecond = set_.n == 4 && kind_ != UnitKind::Row;
+    return symbols_[fromSecond ? (i + 1) % 4 : i];
+  }
+
+  std::string line(const int* cells, char removed, const Cell& target) const {
+    std::string text = set_.word;
+    for (int i = 0; i < set_.n; ++i) text += SymbolChar(collected(i));
+    text += ") dans la ";
+    auto separator = [&](int i) { return i == 0 ? " en " : i == set_.n - 1 ? " et " : ", "; };
+    switch (kind_) {
+      case UnitKind::Row:
+        text += "L" + Num(unit_ + 1);
+        for (int i = 0; i < set_.n; ++i) text += separator(i) + ("C" + Num(g_[cells[i]].column + 1));
+        return text + " : suppession du " + removed + " en C" + Num(target.column + 1);
+      case UnitKind::Column:
+        text += "C" + Num(unit_ + 1);
+        for (int i = 0; i < set_.n; ++i) text += separator(i) + ("L" + Num(g_[cells[i]].row + 1));
+        return text + " : suppession du " + removed + " en L" + Num(target.row + 1);
+      case UnitKind::Region:
+        text += "R" + Num(unit_ + 1);
+        for (int i = 0; i < set_.n; ++i)
+          text += separator(i) + ("C" + Num(g_[cells[i]].column + 1) + " L" +
+                                  Num(g_[cells[i]].row + 1));
+        return text + " : élimination du " + removed + " en C" + Num(target.column + 1) + " L" +
+               Num(target.row + 1);
+    }
+    return text;
+  }
+
+  // The set is confined to the N cells: each loses its other candidates.
+  End trim(std::uint32_t inside) {
+    const std::uint32_t set = setMask();
+    int named[4];
+    int count = 0;
+    std::uint32_t taken = 0;
+    for (int i = 0; i < set_.n; ++i) {
+      const std::uint32_t mine = where_[collected(i)] & inside & ~taken;
+      for (std::uint32_t m = mine; m; m = DropLowest(m)) named[count++] = cells_[LowestBit(m)];
+      taken |= mine;
+    }
+    State& s = p_.state;
+    for (int i = 0; i < set_.n; ++i) {
+      const int index = named[i];
+      Cell& c = g_[index];
+      if (c.candidateCount == 1 || !(ListMask(c) & ~set)) continue;
+      int k = 0;
+      while (k < c.candidateCount && c.candidateCount != 1) {
+        const char symbol = c.candidates[k];
+        if (BitOf(symbol) & set) {
+          ++k;
+          continue;
+        }
+        if (StepWanted(p_, set_.box)) {
+          ShowStep(p_, line(named, symbol, c), std::span<const int>(named, set_.n), {});
+          k = CandidatePosition(c, symbol);
+          if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
+        }
+        flags_.progress = flags_.pass = true;
+        if (RemoveCandidate(p_, index, k)) return End::Stopped;
+        const bool solved = c.candidateCount == 1;
+        if (solved) EliminateSimple(p_);
+        if (set_.n == 3 || solved) {
+          s.GridComplete = IsGridComplete(p_);
+          if (s.GridComplete) return End::Complete;
+        }
+        // A quadruplet cell loses one candidate each time the set is handled; the next pass
+        // of the phase takes the others.
+        if (set_.n == 4) break;
+      }
+    }
+    return End::GoOn;
+  }
+
+  Program& p_;
+  Grid& g_;
+  const HiddenSet& set_;
+  UnitKind kind_;
+  int unit_;
+  Flags& flags_;
+  std::array<int, 16> cells_;
+  std::array<std::uint32_t, 16> held_{};   // symbols of each unsolved cell
+  std::array<std::uint32_t, 17> where_{};  // positions of the unsolved cells holding symbol k
+  int symbols_[4] = {};
+};
+
+bool EliminateHiddenSets(Program& p, const HiddenSet& set) {
+  Flags flags;
+  for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
+    do {
+      flags.pass = false;
+      for (int unit = 0; unit < 16; ++unit) {
+        switch (HiddenSetsInUnit(p, set, kind, unit, flags).run()) {
+          case End::Stopped: return false;
+          case End::Complete: return true;
+          case End::GoOn: break;
+        }
+      }
+    } while (flags.pass);
+  }
+  return flags.progress;
+}
+
+}  // namespace
+
+bool EliminateHiddenTriples(Program& p) { return EliminateHiddenSets(p, kHiddenTripleSets); }
+
+bool EliminateHiddenQuadruplets(Program& p) { return EliminateHiddenSets(p, kHiddenQuadrupletSets); }
 
 }  // namespace tavelo

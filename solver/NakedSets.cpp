@@ -1,9 +1,208 @@
+// Triples and quadruplets: N unsolved cells of a unit whose candidates lie within N symbols take
+// those symbols, so no other cell of the unit can hold them.
+//
+// The combinations of symbols are tried in lexicographic order, as a person going through them
+// would, but most are never looked at: a combination can only close on N cells if N qualifying
+// cells hold no symbol outside it, and the cells that hold a symbol passed over are out for every
+// later combination. Positions of the unit are kept as 16-bit sets, so each test is a few
+// bit operations.
+
+#include <string>
+
+#include "StepDisplay.h"
+#include "TechniqueTools.h"
 #include "Techniques.h"
+#include "model/GridOperations.h"
 
 namespace tavelo {
 
-// Not built yet: their places in the cascade find nothing.
-bool EliminateNakedTriples(Program& /*p*/) { return false; }
-bool EliminateNakedQuadruplets(Program& /*p*/) { return false; }
+namespace {
+
+enum class End { GoOn, Stopped, Complete };
+
+struct NakedSet {
+  int n;                    // 3 or 4
+  Ctl box;
+  const char* rowWord;      // the word that opens the line in each kind of unit
+  const char* columnWord;
+  const char* regionWord;
+};
+
+constexpr NakedSet kTripleSets{3, Ctl::Triplets, "TRIPLETS (", "TRIPLETS (", "TRIPLETS ("};
+constexpr NakedSet kQuadrupletSets{4, Ctl::Quadruplets, "Quadruplets (", "QUADRUPLETS (",
+                                "QUADRUPLET ("};
+
+std::string NakedSetLine(const NakedSet& set, UnitKind kind, int unit, const int* symbols,
+                         const Grid& g, const int* cells, char removed, const Cell& target) {
+  std::string line;
+  switch (kind) {
+    case UnitKind::Row: line = set.rowWord; break;
+    case UnitKind::Column: line = set.columnWord; break;
+    case UnitKind::Region: line = set.regionWord; break;
+  }
+  // Triples name their symbols in increasing order, quadruplets from the second smallest on,
+  // the smallest last.
+  for (int i = 0; i < set.n; ++i) line += SymbolChar(symbols[set.n == 4 ? (i + 1) % 4 : i]);
+  line += ") dans la ";
+  auto separator = [&](int i) { return i == 0 ? " en " : i == set.n - 1 ? " et " : ", "; };
+  switch (kind) {
+    case UnitKind::Row:
+      line += "L" + Num(unit + 1);
+      for (int i = 0; i < set.n; ++i) line += separator(i) + ("C" + Num(g[cells[i]].column + 1));
+      return line + " : suppression du " + removed + " en C" + Num(target.column + 1);
+    case UnitKind::Column:
+      line += "C" + Num(unit + 1);
+      for (int i = 0; i < set.n; ++i) line += separator(i) + ("L" + Num(g[cells[i]].row + 1));
+      return line + " : suppression du " + removed + " en L" + Num(target.row + 1);
+    case UnitKind::Region:
+      line += "R" + Num(unit + 1);
+      for (int i = 0; i < set.n; ++i)
+        line += separator(i) + ("C" + Num(g[cells[i]].column + 1) + " L" +
+                                Num(g[cells[i]].row + 1));
+      return line + " : élimination du " + removed + " en C" + Num(target.column + 1) + " L" +
+             Num(target.row + 1);
+  }
+  return line;
+}
+
+struct Flags {
+  bool progress = false, pass = false;
+};
+
+class NakedSetsInUnit {
+ public:
+  NakedSetsInUnit(Program& p, const NakedSet& set, UnitKind kind, int unit, Flags& flags)
+      : p_(p), g_(Work(p)), set_(set), kind_(kind), unit_(unit), flags_(flags),
+        cells_(UnitCells(kind, unit)) {}
+
+  End run() {
+    // The working data, taken once before any combination: the qualifying cells (two to N
+    // candidates) and, for each symbol, the positions of the qualifying cells holding it.
+    for (int pos = 0; pos < 16; ++pos) {
+      const SymbolText& text = g_[cells_[pos]].candidateString;
+      if (text.size() < 2 || text.size() > static_cast<std::size_t>(set_.n)) continue;
+      qualifying_ |= 1u << pos;
+      for (std::uint32_t m = TextMask(text); m; m = DropLowest(m)) where_[LowestBit(m)] |= 1u << pos;
+    }
+    if (BitCount(qualifying_) < set_.n) return End::GoOn;
+    for (int k = 16; k >= 1; --k) from_[k] = from_[k + 1] | where_[k];
+    return choose(0, 1, 0);
+  }
+
+ private:
+  // Chooses the symbol of the given level, from `first` on. `outside` holds the positions of the
+  // cells that hold a symbol below `first` which is not in the combination: those cells can
+  // never be among the N.
+  End choose(int level, int first, std::uint32_t outside) {
+    for (int s = first; s <= 16; ++s) {
+      if (BitCount(where_[s]) < 2) {
+        outside |= where_[s];
+        continue;
+      }
+      if (BitCount(qualifying_ & ~outside) < set_.n) return End::GoOn;  // only fewer later
+      symbols_[level] = s;
+      if (level + 1 < set_.n) {
+        const End e = choose(level + 1, s + 1, outside);
+        if (e != End::GoOn) return e;
+      } else {
+        const std::uint32_t inside = qualifying_ & ~(outside | from_[s + 1]);
+        if (BitCount(inside) == set_.n) {
+          const End e = clear(inside);
+          if (e != End::GoOn) return e;
+        }
+      }
+      outside |= where_[s];
+    }
+    return End::GoOn;
+  }
+
+  // The combination closes on the N cells of `inside`: every other cell of the unit loses its
+  // symbols.
+  End clear(std::uint32_t inside) {
+    std::uint32_t combination = 0;
+    for (int i = 0; i < set_.n; ++i) combination |= 1u << symbols_[i];
+    // The cells in the order they are named: those holding the smallest symbol first, in
+    // position order, then those holding the next one, and so on.
+    int named[4];
+    int count = 0;
+    std::uint32_t taken = 0;
+    for (int i = 0; i < set_.n; ++i) {
+      for (std::uint32_t m = where_[symbols_[i]] & inside & ~taken; m; m = DropLowest(m)) {
+        named[count++] = cells_[LowestBit(m)];
+      }
+      taken |= where_[symbols_[i]] & inside;
+    }
+    State& s = p_.state;
+    for (int t = 0; t < 16; ++t) {
+      if (inside & (1u << t)) continue;
+      Cell& c = g_[cells_[t]];
+      if (c.candidateCount == 1 || !(ListMask(c) & combination)) continue;
+      int k = 0;
+      while (k < c.candidateCount && c.candidateCount != 1) {
+        const char symbol = c.candidates[k];
+        if (!(BitOf(symbol) & combination)) {
+          ++k;
+          continue;
+        }
+        if (StepWanted(p_, set_.box)) {
+          ShowStep(p_,
+                   NakedSetLine(set_, kind_, unit_, symbols_, g_, named, symbol, c),
+                   std::span<const int>(named, set_.n), std::span<const int>(&cells_[t], 1));
+          k = CandidatePosition(c, symbol);
+          if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
+        }
+        flags_.progress = flags_.pass = true;
+        if (RemoveCandidate(p_, cells_[t], k)) return End::Stopped;
+        const bool solved = c.candidateCount == 1;
+        if (solved) EliminateSimple(p_);
+        // Triples look for a complete grid after every removal, quadruplets only once a cell
+        // is solved.
+        if (solved || set_.n == 3) {
+          s.GridComplete = IsGridComplete(p_);
+          if (s.GridComplete) return End::Complete;
+        }
+        // Lines lose every symbol of the combination at once; a region cell loses one, the
+        // others go in the next region pass.
+        if (kind_ == UnitKind::Region) break;
+      }
+    }
+    return End::GoOn;
+  }
+
+  Program& p_;
+  Grid& g_;
+  const NakedSet& set_;
+  UnitKind kind_;
+  int unit_;
+  Flags& flags_;
+  std::array<int, 16> cells_;
+  std::uint32_t qualifying_ = 0;
+  std::array<std::uint32_t, 17> where_{};  // positions of the qualifying cells holding symbol k
+  std::array<std::uint32_t, 18> from_{};   // positions holding a symbol from k to 16
+  int symbols_[4] = {};
+};
+
+bool EliminateNakedSets(Program& p, const NakedSet& set) {
+  Flags flags;
+  for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
+    do {
+      flags.pass = false;
+      for (int unit = 0; unit < 16; ++unit) {
+        switch (NakedSetsInUnit(p, set, kind, unit, flags).run()) {
+          case End::Stopped: return false;
+          case End::Complete: return true;
+          case End::GoOn: break;
+        }
+      }
+    } while (flags.pass);
+  }
+  return flags.progress;
+}
+
+}  // namespace
+
+bool EliminateNakedTriples(Program& p) { return EliminateNakedSets(p, kTripleSets); }
+
+bool EliminateNakedQuadruplets(Program& p) { return EliminateNakedSets(p, kQuadrupletSets); }
 
 }  // namespace tavelo

@@ -1,8 +1,136 @@
+// The uniqueness rule ("principe d'unicité"): three corners of a rectangle hold exactly the same
+// two candidates x y and the fourth holds x, y and more. Were the fourth corner x or y, the two
+// symbols could be swapped around the rectangle and the grid would have two solutions; so the
+// fourth corner loses both.
+//
+// The swap keeps every unit valid only when the rectangle's corners lie in exactly two regions
+// (two rows of one band, or two columns of one stack). Across four regions the rectangle proves
+// nothing, and removing x and y there can remove a grid's true symbol: such a rectangle is
+// passed over. Within one region no valid grid holds the pattern at all.
+
+#include <string>
+
+#include "StepDisplay.h"
+#include "TechniqueTools.h"
 #include "Techniques.h"
+#include "model/GridOperations.h"
 
 namespace tavelo {
 
-// Not built yet: its place in the cascade finds nothing.
-bool ApplyUniquenessRule(Program& /*p*/) { return false; }
+namespace {
+
+enum class Pass { Rows, Columns };
+
+// The four corners (r1, c1), (r1, c2), (r2, c2), (r2, c1) lie in exactly two regions.
+bool InTwoRegions(int r1, int c1, int r2, int c2) {
+  const bool sameBand = r1 / 4 == r2 / 4, sameStack = c1 / 4 == c2 / 4;
+  return sameBand != sameStack;
+}
+
+std::string Corner(int column, int row) { return "C" + Num(column + 1) + " L" + Num(row + 1); }
+
+// The cells are named P1, P2, P3, then the target twice.
+std::string UniquenessLine(const SymbolText& xy, int p1, int p2, int p3, int t, const Grid& g) {
+  const std::string x(1, xy[0]), y(1, xy[1]);
+  auto at = [&](int i) { return Corner(g[i].column, g[i].row); };
+  return "UNICITE DE SOLUTION : nous avons " + xy.str() + " en " + at(p1) + ", " + at(p2) +
+         ", " + at(p3) + ", et la présence de " + x + " et " + y + " en " + at(t) +
+         ". Nous pouvons supprimer " + x + " et " + y + " en " + at(t);
+}
+
+// The target qualifies: more than two candidates, x and y among them.
+bool HoldsPairAndMore(const Cell& c, const SymbolText& xy) {
+  return c.candidateString.size() > 2 && c.candidateString.contains(xy[0]) &&
+         c.candidateString.contains(xy[1]);
+}
+
+class Uniqueness {
+ public:
+  explicit Uniqueness(Program& p) : p_(p), g_(Work(p)) {}
+
+  bool progress = false;
+  bool sweep = false;
+
+  // One pass; false when the grid became complete.
+  bool pass(Pass pass) {
+    for (int outer = 0; outer < 16; ++outer) {
+      for (int inner = 0; inner < 16; ++inner) {
+        // Row pass: P1 at (row outer, column inner), T along P1's row. Column pass: P1 at
+        // (row inner, column outer), T down P1's column.
+        const int r1 = pass == Pass::Rows ? outer : inner;
+        const int c1 = pass == Pass::Rows ? inner : outer;
+        if (!corner(pass, r1, c1)) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  int at(Pass pass, int line, int i) const {
+    return pass == Pass::Rows ? CellIndex(line, i) : CellIndex(i, line);
+  }
+
+  // P1 at (r1, c1); false when the grid became complete.
+  bool corner(Pass pass, int r1, int c1) {
+    const int p1 = CellIndex(r1, c1);
+    if (g_[p1].candidateString.size() != 2) return true;
+    const SymbolText xy = g_[p1].candidateString;
+    // The line of P1 (its row in the row pass, its column in the column pass).
+    const int line = pass == Pass::Rows ? r1 : c1;
+    bool wider = false;
+    for (int i = 0; i < 16 && !wider; ++i) wider = g_[at(pass, line, i)].candidateCount > 2;
+    if (!wider) return true;
+    State& s = p_.state;
+    for (int i = 0; i < 16; ++i) {
+      const int t = at(pass, line, i);
+      Cell& target = g_[t];
+      if (!HoldsPairAndMore(target, xy)) continue;
+      // P3: the first cell across the target's line holding exactly x y; only it is tried.
+      const int across = pass == Pass::Rows ? target.column : target.row;
+      const Pass other = pass == Pass::Rows ? Pass::Columns : Pass::Rows;
+      int p3 = -1;
+      for (int j = 0; j < 16 && p3 < 0; ++j)
+        if (g_[at(other, across, j)].candidateString == xy) p3 = at(other, across, j);
+      if (p3 < 0) continue;
+      const int r2 = g_[p3].row, c2 = g_[p3].column;
+      const int p2 = pass == Pass::Rows ? CellIndex(r2, c1) : CellIndex(r1, c2);
+      if (!(g_[p2].candidateString == xy)) continue;
+      if (!InTwoRegions(r1, c1, r2, c2)) continue;
+      if (StepWanted(p_, Ctl::Unicite)) {
+        ShowStep(p_, UniquenessLine(xy, p1, p2, p3, t, g_), {p1, p2, p3}, {t});
+        if (!HoldsPairAndMore(target, xy)) continue;  // the cell changed during the pause
+      }
+      progress = sweep = true;
+      SymbolText left = target.candidateString;
+      left.erase(left.find(xy[0]));
+      left.erase(left.find(xy[1]));
+      target.candidateString = left;
+      target.candidateCount = static_cast<std::int32_t>(left.size());
+      for (std::size_t k = 0; k < left.size(); ++k) target.candidates[k] = left[k];
+      if (pass == Pass::Columns) target.view->setText(left.view());
+      if (target.candidateCount == 1) {
+        target.value = left[0];
+        EliminateSimple(p_);
+        s.GridComplete = IsGridComplete(p_);
+        if (s.GridComplete) return false;
+      }
+    }
+    return true;
+  }
+
+  Program& p_;
+  Grid& g_;
+};
+
+}  // namespace
+
+bool ApplyUniquenessRule(Program& p) {
+  Uniqueness u(p);
+  do {
+    u.sweep = false;
+    if (!u.pass(Pass::Rows) || !u.pass(Pass::Columns)) return true;
+  } while (u.sweep);
+  return u.progress;
+}
 
 }  // namespace tavelo

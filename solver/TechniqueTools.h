@@ -1,0 +1,63 @@
+#pragma once
+// Small pieces shared by the techniques that look at a unit's cells through masks of symbols.
+// A mask holds symbol number k (1-16) as bit k, as SymbolBit does; a set of positions of a unit
+// holds position p (0-15) as bit p.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "model/Grid.h"
+
+namespace tavelo {
+
+// Bit k for the symbol character of number k, 0 for any other character. The inner loops of
+// the techniques look symbols up here: IndexOfSymbol is not inline.
+inline constexpr std::array<std::uint32_t, 256> kSymbolBits = [] {
+  std::array<std::uint32_t, 256> bits{};
+  for (int k = 1; k <= 16; ++k)
+    bits[static_cast<unsigned char>(SymbolAlphabet[k - 1])] = std::uint32_t{1} << k;
+  return bits;
+}();
+
+inline std::uint32_t BitOf(char symbol) { return kSymbolBits[static_cast<unsigned char>(symbol)]; }
+
+// The symbols of a candidate text.
+inline std::uint32_t TextMask(const SymbolText& text) {
+  std::uint32_t m = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) m |= BitOf(text[i]);
+  return m;
+}
+
+// The symbols among the candidates in use of a cell.
+inline std::uint32_t ListMask(const Cell& c) {
+  std::uint32_t m = 0;
+  for (int j = 0; j < c.candidateCount && j < 16; ++j) m |= BitOf(c.candidates[j]);
+  return m;
+}
+
+// Position of the symbol among the candidates in use of the cell, or -1. A technique looks it up
+// again after a shown step: the user's handlers may have changed the cell during the pause.
+inline int CandidatePosition(const Cell& c, char symbol) {
+  for (int j = 0; j < c.candidateCount && j < 16; ++j)
+    if (c.candidates[j] == symbol) return j;
+  return -1;
+}
+
+// The grid indices of a unit's cells, in the unit's order.
+inline std::array<int, 16> UnitCells(UnitKind kind, int unit) {
+  std::array<int, 16> cells{};
+  for (int pos = 0; pos < 16; ++pos) cells[pos] = UnitCell(kind, unit, pos);
+  return cells;
+}
+
+// Lowest bit of a non-empty mask, and the mask without it: `for (m; m; m = DropLowest(m))`.
+inline int LowestBit(std::uint32_t m) { return std::countr_zero(m); }
+inline std::uint32_t DropLowest(std::uint32_t m) { return m & (m - 1); }
+inline int BitCount(std::uint32_t m) { return std::popcount(m); }
+
+// Decimal number for the explanation lines.
+inline std::string Num(int n) { return std::to_string(n); }
+
+}  // namespace tavelo
