@@ -85,6 +85,17 @@ class Aligned {
   bool progress = false;
   bool sweep = false;
 
+  // The first symbol from s on that exactly two cells of the segment hold, as the grid now is;
+  // 17 when there is none.
+  int nextPair(const Segment& seg, int s) const {
+    const std::uint32_t a = masks_.held[seg.cells[0]], b = masks_.held[seg.cells[1]],
+                        c = masks_.held[seg.cells[2]], d = masks_.held[seg.cells[3]];
+    const std::uint32_t two = (a & b & ~(c | d)) | (a & c & ~(b | d)) | (a & d & ~(b | c)) |
+                              (b & c & ~(a | d)) | (b & d & ~(a | c)) | (c & d & ~(a | b));
+    const std::uint32_t from = two & ~((std::uint32_t{1} << s) - 1) & 0x1FFFEu;
+    return from ? LowestBit(from) : 17;
+  }
+
   End handle(const Segment& seg, int s) {
     const std::uint32_t bit = std::uint32_t{1} << s;
     int pair[2];
@@ -168,7 +179,7 @@ bool EliminateAlignedPairs(Program& p) {
                            CellIndex(r0 + 3, c)},
                           r0,
                           4 * (c / 4)};
-        for (int s = 1; s <= 16; ++s) {
+        for (int s = a.nextPair(seg, 1); s <= 16; s = a.nextPair(seg, s + 1)) {
           switch (a.handle(seg, s)) {
             case End::Stopped: return false;
             case End::Complete: return true;
@@ -186,7 +197,7 @@ bool EliminateAlignedPairs(Program& p) {
                            CellIndex(r, c0 + 3)},
                           4 * (r / 4),
                           c0};
-        for (int s = 1; s <= 16; ++s) {
+        for (int s = a.nextPair(seg, 1); s <= 16; s = a.nextPair(seg, s + 1)) {
           switch (a.handle(seg, s)) {
             case End::Stopped: return false;
             case End::Complete: return true;

@@ -49,23 +49,30 @@ class HiddenSetsInUnit {
       for (std::uint32_t m = held_[pos]; m; m = DropLowest(m)) where_[LowestBit(m)] |= 1u << pos;
     }
     if (unsolved < set_.n) return End::GoOn;
-    return choose(0, 1, 0);
+    // Only a symbol standing in two to N cells can be part of a set that closes on N cells.
+    for (int k = 1; k <= 16; ++k) {
+      const int count = BitCount(where_[k]);
+      if (count >= 2 && count <= set_.n) eligible_[eligibleCount_++] = k;
+    }
+    if (eligibleCount_ < set_.n) return End::GoOn;
+    return choose(0, 0, 0);
   }
 
  private:
+  // Chooses the symbol of the given level among the eligible ones from index `first` on;
+  // `cells` holds the cells of the symbols chosen so far.
   End choose(int level, int first, std::uint32_t cells) {
-    for (int s = first; s <= 16; ++s) {
-      const int count = BitCount(where_[s]);
-      if (count < 2 || count > set_.n) continue;  // no set with more than N cells closes
+    for (int i = first; i <= eligibleCount_ - (set_.n - level); ++i) {
+      const int s = eligible_[i];
       const std::uint32_t all = cells | where_[s];
       if (BitCount(all) > set_.n) continue;
       symbols_[level] = s;
       if (level + 1 < set_.n) {
-        const End e = choose(level + 1, s + 1, all);
-        if (e != End::GoOn) return e;
+        const End end = choose(level + 1, i + 1, all);
+        if (end != End::GoOn) return end;
       } else if (BitCount(all) == set_.n && EveryCellHoldsTwo(all)) {
-        const End e = trim(all);
-        if (e != End::GoOn) return e;
+        const End end = trim(all);
+        if (end != End::GoOn) return end;
       }
     }
     return End::GoOn;
@@ -170,6 +177,8 @@ class HiddenSetsInUnit {
   std::array<int, 16> cells_;
   std::array<std::uint32_t, 16> held_{};   // symbols of each unsolved cell
   std::array<std::uint32_t, 17> where_{};  // positions of the unsolved cells holding symbol k
+  int eligible_[16] = {};
+  int eligibleCount_ = 0;
   int symbols_[4] = {};
 };
 

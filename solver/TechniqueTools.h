@@ -55,7 +55,14 @@ inline std::array<int, 16> UnitCells(UnitKind kind, int unit) {
 // Lowest bit of a non-empty mask, and the mask without it: `for (m; m; m = DropLowest(m))`.
 inline int LowestBit(std::uint32_t m) { return std::countr_zero(m); }
 inline std::uint32_t DropLowest(std::uint32_t m) { return m & (m - 1); }
-inline int BitCount(std::uint32_t m) { return std::popcount(m); }
+// Without a popcount instruction in the target, std::popcount becomes a library call; the
+// masks here are counted millions of times.
+inline int BitCount(std::uint32_t m) {
+  m = m - ((m >> 1) & 0x55555555u);
+  m = (m & 0x33333333u) + ((m >> 2) & 0x33333333u);
+  m = (m + (m >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((m * 0x01010101u) >> 24);
+}
 
 // Decimal number for the explanation lines.
 inline std::string Num(int n) { return std::to_string(n); }
