@@ -354,8 +354,9 @@ TEST_F(FastVersusLiteral, MinimalGridsFirstTries) {
 TEST_F(FastVersusLiteral, PublicCorpusWhenPresent) {
   const std::string dir = testing::PublicCorpusDir();
   if (dir.empty()) GTEST_SKIP() << "no public corpus beside the checkout";
-  for (const char* file : {"janko-advanced.txt", "janko-extreme.txt", "goomii-extreme.txt",
-                           "goomii-advanced.txt", "minimal-extreme.txt"}) {
+  for (const char* file : {"janko-advanced.txt", "janko-extreme.txt", "goomii-advanced.txt",
+                           "goomii-extreme.txt", "goomii-unreasonable.txt",
+                           "minimal-extreme.txt", "minimal-unreasonable.txt"}) {
     const auto lines = testing::ReadLines(dir + "/" + file);
     for (std::size_t i = 0; i < lines.size() && i < 8; ++i)
       Compare(std::string(file) + ":" + std::to_string(i), lines[i], 60);

@@ -24,6 +24,8 @@ struct PairCase {
   Lines lines;
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
 class NakedPairsPerUnit : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(NakedPairsPerUnit, ClearTheirTwoSymbolsFromTheUnitOneLineEach) {
@@ -180,6 +182,8 @@ struct AlignedCase {
   Lines lines;
 };
 
+void PrintTo(const AlignedCase& c, std::ostream* os) { *os << c.name; }
+
 class AlignedPairsPerCase : public ::testing::TestWithParam<AlignedCase> {};
 
 TEST_P(AlignedPairsPerCase, RemoveTheSymbolFromTheTarget) {
@@ -282,6 +286,8 @@ struct HiddenPairCase {
   int x, y;  // positions
   const char* line;
 };
+
+void PrintTo(const HiddenPairCase& c, std::ostream* os) { *os << c.name; }
 
 class HiddenPairsPerUnit : public ::testing::TestWithParam<HiddenPairCase> {};
 

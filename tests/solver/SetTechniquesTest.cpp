@@ -31,6 +31,8 @@ struct SetCase {
   std::vector<Placed> after;
 };
 
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
+
 using Technique = bool (*)(Program&);
 
 void RunSetCase(const SetCase& c, Technique technique, Ctl box) {
