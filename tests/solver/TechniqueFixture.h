@@ -32,13 +32,7 @@ class TechniqueBoard {
   Cell& cell(int row, int column) { return cell(CellIndex(row, column)); }
 
   // The cell holds exactly these candidates (in alphabet order); one candidate solves it.
-  void set(int i, std::string_view candidates) {
-    Cell& c = cell(i);
-    c.candidateString = candidates;
-    c.candidateCount = static_cast<int>(candidates.size());
-    for (std::size_t j = 0; j < candidates.size(); ++j) c.candidates[j] = candidates[j];
-    c.value = candidates.size() == 1 ? candidates[0] : '\0';
-  }
+  void set(int i, std::string_view candidates) { SetCandidates(p, i, candidates); }
   void set(int row, int column, std::string_view candidates) {
     set(CellIndex(row, column), candidates);
   }
