@@ -28,14 +28,6 @@ std::string SymbolOf(int k) {
   return {};
 }
 
-char SymbolChar(int k) { return k >= 1 && k <= 16 ? SymbolAlphabet[k - 1] : '\0'; }
-
-int IndexOfSymbol(char symbol) {
-  if (symbol >= '1' && symbol <= '9') return symbol - '0';
-  if (symbol >= 'A' && symbol <= 'G') return symbol - 'A' + 10;
-  return 0;
-}
-
 int IndexOfSymbol(std::string_view text) { return text.size() == 1 ? IndexOfSymbol(text[0]) : 0; }
 
 }  // namespace tavelo

@@ -53,10 +53,15 @@ struct Grand {
 // 16 give the empty text.
 std::string SymbolOf(int k);
 // The symbol character for 1-16, '\0' otherwise.
-char SymbolChar(int k);
+// (Inline: the techniques turn symbols into numbers and back in their innermost loops.)
+inline char SymbolChar(int k) { return k >= 1 && k <= 16 ? SymbolAlphabet[k - 1] : '\0'; }
 // "1"-"9" give 1-9, "A"-"G" give 10-16, anything else 0.
+inline constexpr int IndexOfSymbol(char symbol) {
+  if (symbol >= '1' && symbol <= '9') return symbol - '0';
+  if (symbol >= 'A' && symbol <= 'G') return symbol - 'A' + 10;
+  return 0;
+}
 int IndexOfSymbol(std::string_view text);
-int IndexOfSymbol(char symbol);
 // A one-character text for a cell value ('\0' gives the empty text).
 inline std::string ValueText(char value) { return value ? std::string(1, value) : std::string(); }
 

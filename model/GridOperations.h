@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "Program.h"
@@ -33,11 +34,17 @@ void RestoreSnapshot(Program& p);
 
 namespace tavelo {
 
-// Bit k (1-16) for the symbol of number k; 0 for anything that is not a symbol.
-inline std::uint32_t SymbolBit(char symbol) {
-  const int k = IndexOfSymbol(symbol);
-  return k ? 1u << k : 0u;
-}
+// Bit k (1-16) for the symbol of number k; 0 for anything that is not a symbol. A table, since
+// the techniques fold candidate lists into masks in their innermost loops.
+inline constexpr std::array<std::uint32_t, 256> kBitOfSymbolChar = [] {
+  std::array<std::uint32_t, 256> bits{};
+  for (int c = 0; c < 256; ++c) {
+    const int k = IndexOfSymbol(static_cast<char>(c));
+    bits[c] = k ? 1u << k : 0u;
+  }
+  return bits;
+}();
+inline std::uint32_t SymbolBit(char symbol) { return kBitOfSymbolChar[static_cast<unsigned char>(symbol)]; }
 
 // The symbols among the candidates in use of a cell, as bits 1-16.
 inline std::uint32_t CandidateMask(const Cell& c) {
