@@ -29,6 +29,12 @@ class PeerValues {
       regions_[4 * (c.row / 4) + c.column / 4] |= bit;
     }
   }
+  void add(const Cell& c) {
+    const std::uint32_t bit = SymbolBit(c.value);
+    rows_[c.row] |= bit;
+    columns_[c.column] |= bit;
+    regions_[4 * (c.row / 4) + c.column / 4] |= bit;
+  }
   std::uint32_t around(const Cell& c) const {
     return rows_[c.row] | columns_[c.column] | regions_[4 * (c.row / 4) + c.column / 4];
   }
@@ -44,9 +50,52 @@ std::string EliminationLine(char symbol, const Cell& cell, const Cell& peer) {
          std::to_string(peer.column + 1) + " L" + std::to_string(peer.row + 1);
 }
 
+// The same eliminations when none is to be shown and nothing can stop the call: sweeps over the
+// grid in index order, each cell losing at once every candidate that one of its peers holds
+// (position by position, until it is solved), the new value counting for the cells after it.
+// Without steps there is no pause in which the flags or the grid could change, and the grid it
+// leaves is the one the nested sweeps leave: every candidate that a peer's value rules out is
+// gone, and a cell solved on the way rules its value out of its peers in turn. Only a grid that
+// already contradicts itself (a cell left with nothing but clashing candidates) may end with a
+// different clashing value, and such a grid is rejected as a whole.
+bool EliminateQuietly(Program& p) {
+  Grid& g = Work(p);
+  PeerValues present(g);
+  // After the first sweep only the peers of a cell solved meanwhile can lose anything more.
+  std::array<bool, kCells> pending;
+  pending.fill(true);
+  bool progress = false;
+  bool sweep;
+  do {
+    sweep = false;
+    for (int i = 0; i < kCells; ++i) {
+      if (!pending[i]) continue;
+      pending[i] = false;
+      Cell& cell = g[i];
+      if (cell.candidateCount == 1) continue;
+      const std::uint32_t doomed = CandidateMask(cell) & present.around(cell);
+      if (!doomed) continue;
+      for (int j = 0; j < cell.candidateCount && cell.candidateCount != 1; ++j) {
+        if (!(doomed & SymbolBit(cell.candidates[j]))) continue;
+        RemoveCandidate(p, i, j);
+        --j;
+      }
+      progress = true;
+      if (cell.candidateCount == 1) {
+        present.add(cell);
+        for (int peer : cell.peers) pending[peer] = true;
+        sweep = true;
+      }
+    }
+  } while (sweep);
+  if (progress) p.state.TechniquesUsed[kSimpleElimination] = true;
+  return progress;
+}
+
 }  // namespace
 
 bool EliminateSimple(Program& p) {
+  if (!StepWanted(p, Ctl::Elimination) && !p.state.StopSearch) return EliminateQuietly(p);
   Grid& g = Work(p);
   PeerValues present(g);
   bool progress = false;

@@ -12,25 +12,30 @@ namespace tavelo {
 
 namespace {
 
-// How many unsolved cells of the unit have each symbol among their candidates, and the last of
-// them in the unit's order.
+// Which symbols are candidates of exactly one unsolved cell of the unit, and of which cell: the
+// candidate sets of the unit's unsolved cells folded into "seen once" and "seen again" masks.
 struct UnitCounts {
-  std::array<int, 17> count{};
-  std::array<int, 17> last{};
+  std::uint32_t single = 0;  // bit k: symbol k is a candidate of exactly one unsolved cell
+  std::array<std::uint32_t, 16> masks{};
+  std::array<int, 16> cells{};
   void build(const Grid& g, UnitKind kind, int unit) {
-    count.fill(0);
+    std::uint32_t once = 0, again = 0;
     for (int pos = 0; pos < 16; ++pos) {
       const int i = UnitCell(kind, unit, pos);
+      cells[pos] = i;
       const Cell& c = g[i];
-      if (c.candidateCount == 1) continue;
-      std::uint32_t m = CandidateMask(c);
-      for (int k = 1; k <= 16; ++k) {
-        if (m & (1u << k)) {
-          ++count[k];
-          last[k] = i;
-        }
-      }
+      const std::uint32_t m = c.candidateCount == 1 ? 0u : CandidateMask(c);
+      masks[pos] = m;
+      again |= once & m;
+      once |= m;
     }
+    single = once & ~again;
+  }
+  // The one unsolved cell of the unit that has symbol k among its candidates.
+  int cellOf(int k) const {
+    for (int pos = 0; pos < 16; ++pos)
+      if (masks[pos] & (1u << k)) return cells[pos];
+    return -1;
   }
 };
 
@@ -64,9 +69,9 @@ bool FindIsolatedCandidates(Program& p) {
           UnitCounts counts;
           counts.build(g, kind, unit);
           for (int k = 1; k <= 16; ++k) {
-            if (counts.count[k] != 1) continue;
+            if (!(counts.single & (1u << k))) continue;
             const char symbol = SymbolChar(k);
-            int target = counts.last[k];
+            int target = counts.cellOf(k);
             if (StepWanted(p, Ctl::CandidatIsole))
               ShowStep(p, IsolatedLine(kind, symbol, g[target]), {target}, {});
             PlaceSymbol(g[target], symbol);
