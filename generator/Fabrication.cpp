@@ -33,6 +33,12 @@ void NivFabClick(Program& p) {
   p.screen.setEnabled(Ctl::Auto, true);
 }
 
+void SetNivFab(Program& p, int item) {
+  if (p.screen.itemIndex(Ctl::NivFab) == item) return;
+  p.screen.setItemIndex(Ctl::NivFab, item);
+  NivFabClick(p);
+}
+
 void BcandidatsClick(Program& p) {
   GoClick(p);
   RefreshBoard(p, true);

@@ -8,6 +8,8 @@ namespace tavelo {
 void TabFabShow(Program& p);
 void TabFabHide(Program& p);
 void NivFabClick(Program& p);
+// Selects a level of NivFab from code; the click handler runs only when the item changes.
+void SetNivFab(Program& p, int item);
 // "Candidats": the full cascade without guessing, then the board with its candidates.
 void BcandidatsClick(Program& p);
 

@@ -47,6 +47,12 @@ struct State {
   bool BuildingGivens = false;
   bool AdjustRunning = false;
   bool QuietPlacement = false;
+  // A generator run ("Générateur automatique de grille" or "Ajustage") is under way; it pumps
+  // events, so the window must not be torn down under it.
+  bool GeneratorRunning = false;
+  // Asks the run under way to end at its next pause (the window's close request sets it); the
+  // run then leaves the grid and the controls in a clean state and returns.
+  bool GeneratorStop = false;
 
   // Clock, as day fractions
   double StartTime = 0.0;

@@ -1,0 +1,462 @@
+#include "Generator.h"
+
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "app/shell/Clock.h"
+#include "board/BoardView.h"
+#include "board/CellEntry.h"
+#include "files/FileHandlers.h"
+#include "generator/Fabrication.h"
+#include "model/GridOperations.h"
+#include "solver/Driver.h"
+#include "solver/Givens.h"
+#include "solver/StepDisplay.h"
+
+namespace tavelo {
+
+GeneratorRandom::GeneratorRandom(std::uint64_t seed) {
+  std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)};
+  engine_.seed(sequence);
+}
+
+std::uint64_t GeneratorRandom::TimeSeed() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+namespace {
+
+constexpr int kLevelIV = 3;  // item of NivFab
+constexpr int kRandomPlacements = 100;
+constexpr int kSymbolTries = 20;
+
+std::string Position(const Cell& c) {
+  return " en C" + std::to_string(c.column + 1) + "L" + std::to_string(c.row + 1);
+}
+
+// With pencil-mark mode on, IsGridConsistent sees no clash at all and no run could reject a
+// symbol. A run turns it off; F2 in a cell could turn it on again while the run pumps events,
+// so it is turned off again wherever the run looks at the grid.
+void KeepCandidatOff(Program& p) {
+  if (p.screen.checked(Ctl::Candidat)) p.screen.setChecked(Ctl::Candidat, false);
+}
+
+bool Consistent(Program& p) {
+  KeepCandidatOff(p);
+  return IsGridConsistent(p);
+}
+
+// The outcome of a solve in construction mode: finished, without a contradiction (the driver
+// reports one through StopSearch after putting back its last snapshot, which may well be a
+// finished grid), and without a clash on the board.
+bool SolvedWithoutClash(Program& p) {
+  return p.state.GridComplete && !p.state.StopSearch && Consistent(p);
+}
+
+// Lets pending events run once; true when the run has been asked to stop meanwhile.
+bool Pump(Program& p) {
+  p.screen.processEvents();
+  KeepCandidatOff(p);
+  return p.state.GeneratorStop;
+}
+
+// The board redrawn from WorkGrid without candidates (the refresh lets events run too).
+bool Redraw(Program& p) {
+  RefreshBoard(p, false);
+  KeepCandidatOff(p);
+  return p.state.GeneratorStop;
+}
+
+void ShowGivens(Program& p) {
+  for (int i = 0; i < kCells; ++i) ViewOf(p, i).setText(ValueText(p.grand.ThirdGrid[i].value));
+}
+
+void ShowValues(Program& p) {
+  for (int i = 0; i < kCells; ++i) ViewOf(p, i).setText(ValueText(p.grand.WorkGrid[i].value));
+}
+
+void EmptyCellsInRed(Program& p) {
+  for (Cell& c : Work(p))
+    if (!c.value) c.view->setTextColor(clRed);
+}
+
+void EnableSolveButtons(Program& p) {
+  p.screen.setEnabled(Ctl::Go, true);
+  p.screen.setEnabled(Ctl::Aller, true);
+  p.screen.setEnabled(Ctl::Info, true);
+}
+
+// The clock keeps the time the run took on display.
+void PauseClock(Program& p) {
+  p.screen.setChecked(Ctl::Repos, true);
+  ReposClick(p);
+}
+
+// One generator run: no second run starts inside it, pencil-mark mode is off for its duration
+// (the user is told why), and a stop request is for this run only.
+class RunScope {
+ public:
+  explicit RunScope(Program& p) : p_(p), candidat_(p.screen.checked(Ctl::Candidat)) {
+    p.state.GeneratorRunning = true;
+    p.state.GeneratorStop = false;
+    if (candidat_) {
+      p.screen.setChecked(Ctl::Candidat, false);
+      p.screen.showMessage(kMsgCandidatSuspended);
+    }
+  }
+  ~RunScope() {
+    if (candidat_) p_.screen.setChecked(Ctl::Candidat, true);
+    p_.state.GeneratorRunning = false;
+    p_.state.GeneratorStop = false;
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  Program& p_;
+  bool candidat_;
+};
+
+// A run that was asked to stop leaves the givens it had on the board, every generator flag
+// back to rest, the tabs usable and the Fabrication tab in construction mode if it is shown.
+void EndStoppedRun(Program& p) {
+  State& s = p.state;
+  Screen& ui = p.screen;
+  s.BuildingGivens = false;
+  s.AdjustRunning = false;
+  s.QuietPlacement = false;
+  s.AllTechniques = true;
+  s.StopSearch = false;
+  const bool tabShown = ui.itemIndex(Ctl::Menu) == kTabFabrication;
+  s.FabricationShown = tabShown;
+  ui.setEnabled(Ctl::Voir, tabShown);
+  VoirClick(p);
+  if (tabShown) SetChoix(p, kChoixSetup);
+  ui.setEnabled(Ctl::Menu, true);
+  ui.setVisible(Ctl::Attente, false);
+}
+
+void StopAutoRun(Program& p) {
+  EndStoppedRun(p);
+  PauseClock(p);
+}
+
+}  // namespace
+
+void AutoClick(Program& p) {
+  GeneratorRandom random(GeneratorRandom::TimeSeed());
+  AutoClick(p, random);
+}
+
+void AutoClick(Program& p, GeneratorRandom& random) {
+  if (p.state.GeneratorRunning) return;
+  RunScope run(p);
+  Screen& ui = p.screen;
+  State& s = p.state;
+
+  DepartClick(p);
+  ui.setText(Ctl::Attente, kAttenteWait);
+  ui.setVisible(Ctl::Attente, true);
+  s.BuildingGivens = true;
+  s.FabricationShown = false;
+  ui.setEnabled(Ctl::Menu, false);
+
+  while (!AttemptFullGrid(p, random)) {
+    if (s.GeneratorStop) {
+      EffaceClick(p);  // half-drawn random givens are no puzzle
+      return StopAutoRun(p);
+    }
+  }
+
+  s.BuildingGivens = false;
+  ui.setText(Ctl::Attente, kAttenteRaise);
+  if (!RaiseToLevel(p, random)) return StopAutoRun(p);
+
+  ui.setText(Ctl::Attente, kAttenteAdjust);
+  if (Pump(p)) return StopAutoRun(p);
+  RemoveUselessGivens(p);
+  if (s.GeneratorStop) return StopAutoRun(p);
+
+  ui.setText(Ctl::Attente, kAttenteWait);
+  VoirClick(p);
+  s.FabricationShown = true;
+  ui.setEnabled(Ctl::Menu, true);
+  ui.setEnabled(Ctl::Ajustage, true);
+  EmptyCellsInRed(p);
+
+  ui.setVisible(Ctl::Attente, false);
+  BringTabToFront(p, kTabResolution);  // leaving the Fabrication tab ends construction mode
+  SetChoix(p, kChoixSolving);
+  EnableSolveButtons(p);
+  PauseClock(p);
+  InfoClick(p);
+}
+
+bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
+  Screen& ui = p.screen;
+  State& s = p.state;
+  Grid& work = Work(p);
+  Grid& givens = p.grand.ThirdGrid;
+
+  EffaceClick(p);
+  // The clash test of the random givens sees a symbol through its view's text, which counts
+  // only at the value size: every view, now empty, is set to it.
+  for (int i = 0; i < kCells; ++i) ViewOf(p, i).setFontSize(ValueFontSize);
+  if (Pump(p)) return false;
+  ResetCandidates(p);
+  ui.setEnabled(Ctl::Voir, true);
+  s.StopSearch = false;
+
+  // Random givens. The tries are counted over all the cells: once 20 have been spent, every
+  // further cell gets a single one, and a cell whose tries all clash stays empty.
+  int tries = 0;
+  for (int placement = 0; placement < kRandomPlacements; ++placement) {
+    int cell;
+    do {
+      cell = static_cast<int>(random.Draw31() % kCells);
+    } while (work[cell].value);
+    CellView& view = ViewOf(p, cell);
+    for (;;) {
+      ++tries;
+      view.setText(SymbolOf(static_cast<int>(random.Draw31() % 16) + 1));
+      if (Consistent(p)) break;
+      view.setText("");
+      if (tries >= kSymbolTries) break;
+    }
+    if (!view.text().empty()) {
+      const char symbol = view.text()[0];
+      work[cell].value = symbol;
+      givens[cell].value = symbol;
+      work[cell].candidateCount = 1;
+    }
+  }
+
+  VoirClick(p);
+  GoClick(p);
+  ShowValues(p);
+  if (!Consistent(p) || s.StopSearch) return false;
+  if (IsGridComplete(p)) return true;
+
+  // The cascade is stuck: an unsolved cell at random takes one of its candidates as a given,
+  // tried in random order, the cascade going on from where it stood; a candidate that leads
+  // to a clash is withdrawn and the grid solved again from the other givens.
+  for (;;) {
+    int cell;
+    do {
+      cell = random.Draw15() % kCells;
+    } while (work[cell].value);
+    SymbolText untried;
+    for (int j = 0; j < work[cell].candidateCount && j < 16; ++j)
+      untried.push_back(work[cell].candidates[j]);
+    s.GridComplete = false;
+    CellView& view = ViewOf(p, cell);
+    for (;;) {
+      if (untried.empty()) return false;
+      const std::size_t j = static_cast<std::size_t>(random.Draw15()) % untried.size();
+      const char candidate = untried[j];
+      untried.erase(j);
+
+      s.StopSearch = false;
+      view.setText(std::string_view(&candidate, 1));
+      if (Redraw(p)) return false;
+      s.StopSearch = !ValidateEntry(p, cell);
+      givens[cell].value = candidate;
+      if (IsGridComplete(p) && Consistent(p)) {
+        // The views of the cells the cascade solved still show nothing: the clash test sees
+        // their values for certain only once the board is redrawn.
+        if (Redraw(p)) return false;
+        if (Consistent(p)) return true;
+      }
+      if (!s.StopSearch && Consistent(p)) break;  // the candidate stays
+
+      if (untried.empty()) return false;
+      givens[cell].value = 0;
+      work[cell].value = 0;
+      view.setText("");
+      work[cell].candidateCount = 16;
+      VoirClick(p);
+      s.StopSearch = false;
+      GoClick(p);
+      s.GridComplete = false;
+    }
+    ShowGivens(p);
+    if (Pump(p)) return false;
+    if (s.GridComplete && Consistent(p)) return true;
+  }
+}
+
+bool RaiseToLevel(Program& p, GeneratorRandom& random) {
+  Screen& ui = p.screen;
+  State& s = p.state;
+  Grid& work = Work(p);
+  Grid& givens = p.grand.ThirdGrid;
+
+  // The solution's symbols that are not givens yet.
+  std::array<char, kCells> solution{};
+  int left = 0;
+  for (int i = 0; i < kCells; ++i) {
+    solution[i] = work[i].value != givens[i].value ? work[i].value : '\0';
+    if (solution[i]) ++left;
+  }
+
+  s.AllTechniques = false;
+  VoirClick(p);
+  GoClick(p);
+  if (SolvedWithoutClash(p)) {
+    s.AllTechniques = true;
+    return true;
+  }
+
+  SetChoix(p, kChoixSetup);
+  for (;;) {
+    // Only a grid the cascade could not finish gets here without its whole solution; with
+    // nothing left to add, the level cannot be reached.
+    if (left == 0) {
+      s.AllTechniques = true;
+      return false;
+    }
+    int r;
+    do {
+      r = random.Draw15() % kCells;
+    } while (!solution[r]);
+    const char symbol = solution[r];
+    Cell& c = work[r];
+    CellView& view = *c.view;
+    givens[r].value = symbol;
+    PlaceSymbol(c, symbol);
+    view.setText(std::string_view(&symbol, 1));
+    view.setTextColor(clBlack);
+    solution[r] = '\0';
+    --left;
+
+    auto stopped = [&] {
+      view.setBackground(clCream);
+      s.AllTechniques = true;
+      return false;
+    };
+    view.setBackground(clYellow);
+    if (Pump(p)) return stopped();
+
+    // The restricted cascade goes on from where the last test left it, with the new given.
+    const bool done = RunTechniques(p);
+    if (s.FabricationShown) {
+      VoirClick(p);
+      view.setBackground(clYellow);
+      ShowGivens(p);
+      if (Pump(p)) return stopped();
+      ui.showMessage("Ajout d'un " + std::string(1, symbol) + Position(c) +
+                     " pour la mise à niveau.");
+      if (Redraw(p)) return stopped();
+      GoClick(p);
+      if (Pump(p)) return stopped();
+    } else if (Redraw(p)) {
+      return stopped();
+    }
+    view.setBackground(clCream);
+    if (Pump(p)) return stopped();
+    if (done) break;
+  }
+  s.AllTechniques = true;
+  SetChoix(p, kChoixSolving);
+  return true;
+}
+
+void RemoveUselessGivens(Program& p) {
+  Screen& ui = p.screen;
+  State& s = p.state;
+  Grid& work = Work(p);
+  Grid& givens = p.grand.ThirdGrid;
+
+  VoirClick(p);
+  ResetCandidates(p);
+  s.QuietPlacement = true;
+  s.AllTechniques = ui.itemIndex(Ctl::NivFab) == kLevelIV;
+
+  for (int i = 0; i < kCells; ++i) {
+    if (!givens[i].value) continue;
+    CellView& view = ViewOf(p, i);
+    view.setBackground(clAqua);
+    if (Pump(p)) {
+      view.setBackground(clCream);
+      break;
+    }
+    const char symbol = givens[i].value;
+    givens[i].value = 0;
+    work[i].value = 0;
+    work[i].candidateCount = 16;
+    VoirClick(p);
+    s.GridComplete = false;
+    GoClick(p);
+    if (!SolvedWithoutClash(p)) {
+      // The level needs it: it goes back.
+      work[i].value = symbol;
+      givens[i].value = symbol;
+      view.setText(std::string_view(&symbol, 1));
+      work[i].candidateCount = 1;
+    } else if (s.AdjustRunning) {
+      VoirClick(p);
+      view.setText(std::string_view(&symbol, 1));
+      view.setBackground(clAqua);
+      ui.showMessage("Je supprime le " + std::string(1, symbol) + Position(work[i]) +
+                     ",\nil est inutile");
+      view.setText("");
+      view.setBackground(clCream);
+      RefreshBoard(p, false);
+    }
+    view.setBackground(clCream);
+    if (Pump(p)) break;
+  }
+
+  VoirClick(p);
+  s.QuietPlacement = false;
+  s.AllTechniques = true;
+}
+
+void AjustageClick(Program& p) {
+  GeneratorRandom random(GeneratorRandom::TimeSeed());
+  AjustageClick(p, random);
+}
+
+void AjustageClick(Program& p, GeneratorRandom& random) {
+  if (p.state.GeneratorRunning) return;
+  RunScope run(p);
+  Screen& ui = p.screen;
+  State& s = p.state;
+  Grid& givens = p.grand.ThirdGrid;
+
+  std::array<char, kCells> before{};
+  for (int i = 0; i < kCells; ++i) before[i] = givens[i].value;
+  auto refuse = [&] {
+    for (int i = 0; i < kCells; ++i) givens[i].value = before[i];
+    s.AllTechniques = true;
+    VoirClick(p);
+    ui.showMessage(kMsgCannotAdjust);
+  };
+
+  // The full cascade, which leaves the solution in WorkGrid. Without a whole solution the
+  // level cannot be reached by adding its symbols: the grid is refused before anything is
+  // added or announced.
+  GoClick(p);
+  if (!SolvedWithoutClash(p)) return refuse();
+
+  if (!RaiseToLevel(p, random)) {
+    if (s.GeneratorStop) return EndStoppedRun(p);
+    return refuse();
+  }
+  s.AdjustRunning = true;
+  RemoveUselessGivens(p);
+  s.AdjustRunning = false;
+  if (s.GeneratorStop) return EndStoppedRun(p);
+
+  EmptyCellsInRed(p);
+  ui.setVisible(Ctl::Attente, false);
+  BringTabToFront(p, kTabResolution);
+  SetChoix(p, kChoixSolving);
+  EnableSolveButtons(p);
+  RefreshBoard(p, false);
+}
+
+}  // namespace tavelo

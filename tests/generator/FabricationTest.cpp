@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "board/BoardView.h"
+#include "generator/Fabrication.h"
+#include "model/GridOperations.h"
+#include "solver/Driver.h"
+#include "solver/Givens.h"
+#include "tests/support/TestProgram.h"
+
+namespace tavelo {
+namespace {
+
+using testing::OwnGrid;
+using testing::TestProgram;
+
+// The first row of a valid solution: far too few givens for any technique to finish.
+std::string FirstRowOnly() {
+  return testing::PatternSolution().substr(0, 16) + std::string(240, '0');
+}
+
+TEST(VoirClick, LeavesOnlyTheGivensInBlackOnCream) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  TestProgram t;
+  t.load(puzzle);
+  GoClick(t.p);  // solved: every cell has a value, found ones in red
+  ViewOf(t.p, 17).setBackground(clYellow);
+  ViewOf(t.p, 200).setBackground(clAqua);
+  ASSERT_TRUE(IsGridComplete(t.p));
+
+  VoirClick(t.p);
+  EXPECT_EQ(t.grid(), puzzle);
+  EXPECT_FALSE(t.p.state.QuietPlacement);
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = t.p.grand.WorkGrid[i];
+    const HeadlessCellView& view = t.screen.cell(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(view.background(), clCream);
+    if (puzzle[i] != '0') {
+      EXPECT_EQ(view.text(), std::string(1, puzzle[i]));
+      EXPECT_EQ(view.textColor(), clBlack);
+      EXPECT_EQ(c.candidateCount, 1);
+      EXPECT_EQ(c.candidateString, std::string_view(&puzzle[i], 1));
+    } else {
+      EXPECT_EQ(view.text(), "");
+      EXPECT_EQ(view.textColor(), clRed);
+      EXPECT_EQ(c.candidateCount, 16);
+      EXPECT_EQ(c.value, '\0');
+    }
+  }
+}
+
+TEST(VoirClick, EmptiesEveryCellOfAnEmptyGrid) {
+  TestProgram t;
+  t.load(std::string(256, '0'));
+  for (int i : {0, 100, 255}) ViewOf(t.p, i).setText("7");
+  VoirClick(t.p);
+  for (int i = 0; i < kCells; ++i) {
+    EXPECT_EQ(t.screen.cell(i).text(), "") << i;
+    EXPECT_EQ(t.p.grand.WorkGrid[i].value, '\0') << i;
+  }
+}
+
+TEST(TabFab, ShowingItFromStepByStepSolvingSwitchesToDirectAndConstructionMode) {
+  TestProgram t;
+  t.load(OwnGrid("own-givens125.txt", 0));
+  t.selectStepByStep();
+  ASSERT_EQ(t.screen.height(Ctl::Form), kFormHeightSteps);
+  t.screen.appendLog("une ligne");
+  GoClick(t.p);  // a solve leaves found symbols on the board
+
+  BringTabToFront(t.p, kTabFabrication);
+  EXPECT_TRUE(t.screen.checked(Ctl::Direct));
+  EXPECT_FALSE(t.screen.checked(Ctl::PaP));
+  EXPECT_FALSE(t.p.state.StepDisplayOn);
+  EXPECT_FALSE(t.p.state.StepModeOn);
+  EXPECT_FALSE(t.p.state.HoldStep);
+  EXPECT_EQ(t.screen.height(Ctl::Form), kFormHeightDirect);
+  EXPECT_EQ(t.screen.height(Ctl::Memo), 0);
+  EXPECT_EQ(t.screen.height(Ctl::Techniques), 0);
+  EXPECT_TRUE(t.screen.log.empty());
+  EXPECT_TRUE(t.p.state.FabricationShown);
+  EXPECT_TRUE(t.screen.enabled(Ctl::Voir));
+  EXPECT_TRUE(ConstructionMode(t.p));
+  EXPECT_EQ(t.screen.itemIndex(Ctl::Choix), kChoixSetup);
+  EXPECT_EQ(t.grid(), t.givens());  // back to the givens
+}
+
+TEST(TabFab, ShowingItReleasesAWaitingStep) {
+  TestProgram t;
+  t.load(OwnGrid("own-givens125.txt", 0));
+  t.selectStepByStep();
+  t.screen.setChecked(Ctl::Elimination, true);
+  int waits = 0;
+  t.screen.onWait = [&] {
+    // The user goes to the Fabrication tab while the first step waits for "Suite".
+    if (++waits == 1) BringTabToFront(t.p, kTabFabrication);
+  };
+  GoClick(t.p);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(t.screen.log.size(), 0u);  // the tab cleared the log; no step waited afterwards
+}
+
+TEST(TabFab, LeavingItEndsConstructionModeSoThatASolveMayGuessAgain) {
+  TestProgram t;
+  t.load(FirstRowOnly());
+  BringTabToFront(t.p, kTabFabrication);
+  t.p.state.BuildingGivens = true;
+  t.screen.setVisible(Ctl::Attente, true);
+  GoClick(t.p);
+  EXPECT_FALSE(t.p.state.GuessStage);  // no guessing in construction mode
+
+  BringTabToFront(t.p, kTabResolution);
+  EXPECT_FALSE(t.screen.enabled(Ctl::Voir));
+  EXPECT_FALSE(ConstructionMode(t.p));
+  EXPECT_FALSE(t.p.state.FabricationShown);
+  EXPECT_FALSE(t.p.state.BuildingGivens);
+  EXPECT_FALSE(t.screen.visible(Ctl::Attente));
+  EXPECT_EQ(t.screen.itemIndex(Ctl::Choix), kChoixSetup);
+
+  t.screen.messages.clear();
+  // Once the guess stage has begun, the search is stopped: every try then ends at once.
+  t.screen.onMessage = [&](std::string_view m) {
+    if (m == kMsgGuessing) t.p.state.StopSearch = true;
+  };
+  GoClick(t.p);
+  EXPECT_TRUE(t.p.state.GuessStage);
+  ASSERT_FALSE(t.screen.messages.empty());
+  EXPECT_EQ(t.screen.messages.front(), kMsgGuessing);
+}
+
+TEST(TabFab, ChoosingALevelEnablesTheTabsButtons) {
+  TestProgram t;
+  for (Ctl c : {Ctl::Voir, Ctl::Bcandidats, Ctl::Auto}) t.screen.setEnabled(c, false);
+  SetNivFab(t.p, 2);
+  EXPECT_EQ(t.screen.itemIndex(Ctl::NivFab), 2);
+  for (Ctl c : {Ctl::Voir, Ctl::Bcandidats, Ctl::Auto}) EXPECT_TRUE(t.screen.enabled(c));
+  // Selecting the item already selected raises no click.
+  for (Ctl c : {Ctl::Voir, Ctl::Bcandidats, Ctl::Auto}) t.screen.setEnabled(c, false);
+  SetNivFab(t.p, 2);
+  EXPECT_FALSE(t.screen.enabled(Ctl::Auto));
+}
+
+TEST(Bcandidats, ShowsTheCandidatesOfAGridTheCascadeCannotFinishWithoutGuessing) {
+  TestProgram t;
+  t.load(FirstRowOnly());
+  BringTabToFront(t.p, kTabFabrication);
+  t.screen.messages.clear();
+  BcandidatsClick(t.p);
+  EXPECT_FALSE(t.p.state.GuessStage);
+  EXPECT_FALSE(t.p.state.GridComplete);
+  EXPECT_TRUE(t.screen.messages.empty());  // neither a report nor the guess stage's box
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = t.p.grand.WorkGrid[i];
+    const HeadlessCellView& view = t.screen.cell(i);
+    SCOPED_TRACE(i);
+    if (c.value) {
+      EXPECT_EQ(view.text(), std::string(1, c.value));
+      EXPECT_EQ(view.fontSize(), ValueFontSize);
+    } else {
+      EXPECT_EQ(view.text(), c.candidateString.view());
+      EXPECT_EQ(view.fontSize(), CandidateFontSize);
+      EXPECT_EQ(view.textColor(), clRed);
+      EXPECT_LT(c.candidateCount, 16);  // the givens of the first row took their share
+    }
+  }
+}
+
+TEST(Bcandidats, ShowsTheWholeSolutionOfAGridTheCascadeFinishes) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  TestProgram t;
+  t.load(puzzle);
+  BringTabToFront(t.p, kTabFabrication);
+  SetNivFab(t.p, 0);  // even at level I: "Candidats" is the full cascade
+  BcandidatsClick(t.p);
+  EXPECT_TRUE(t.p.state.GridComplete);
+  for (int i = 0; i < kCells; ++i)
+    EXPECT_EQ(t.screen.cell(i).text(), std::string(1, t.p.grand.WorkGrid[i].value)) << i;
+}
+
+}  // namespace
+}  // namespace tavelo
