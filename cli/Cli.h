@@ -14,8 +14,8 @@ namespace tavelo::cli {
 // unreadable grid.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
-// A download that brought no grid (no site set, no proxy file, the request failed), or a grid
-// that could not be written.
+// A download that brought no grid (no site set, no proxy file, the request failed), an
+// adjustment that is impossible, or a grid that could not be written.
 inline constexpr int kExitFailed = 1;
 
 // A bad argument: the message goes to standard error and the tool exits with kExitUsage.
@@ -52,5 +52,7 @@ int RunInfo(const std::vector<std::string>& args);
 int RunSolve(const std::vector<std::string>& args);
 int RunSteps(const std::vector<std::string>& args);
 int RunDownload(const std::vector<std::string>& args);
+int RunGenerate(const std::vector<std::string>& args);
+int RunAdjust(const std::vector<std::string>& args);
 
 }  // namespace tavelo::cli

@@ -12,6 +12,8 @@ namespace {
 const char kUsage[] =
     "Usage : tavelo-cli COMMANDE [--json] GRILLE\n"
     "        tavelo-cli download --level N [--site URL] [-o FICHIER] [--json]\n"
+    "        tavelo-cli generate --level N [--seed S] [-o FICHIER]\n"
+    "        tavelo-cli adjust --level N [--seed S] [-o FICHIER] GRILLE\n"
     "\n"
     "Commandes :\n"
     "  info GRILLE    techniques nécessaires et niveau (comme \"Info grille\")\n"
@@ -22,6 +24,12 @@ const char kUsage[] =
     "                 un fichier .tvl16, sinon la ligne de 256 caractères est affichée ;\n"
     "                 l'adresse du site (site=...) et Proxy.ini se lisent dans\n"
     "                 ~/.config/tavelo/ ($XDG_CONFIG_HOME/tavelo/)\n"
+    "  generate       une nouvelle grille du niveau N, 1 à 4 (comme \"Générateur automatique\n"
+    "                 de grille\")\n"
+    "  adjust GRILLE  la grille mise au niveau N, 1 à 4 (comme \"Ajustage\")\n"
+    "                 Ces deux-là affichent les chiffres donnés en une ligne de 256 caractères\n"
+    "                 ou, avec -o, les écrivent dans un fichier .tvl16 ; une même graine S\n"
+    "                 redonne la même grille ; les messages vont sur la sortie d'erreur\n"
     "\n"
     "GRILLE : un fichier .tvl16, une ligne de 256 caractères (0 ou . pour une case vide),\n"
     "ou - pour l'entrée standard.\n"
@@ -36,6 +44,8 @@ int main(int argc, char** argv) {
       {"solve", RunSolve},
       {"steps", RunSteps},
       {"download", RunDownload},
+      {"generate", RunGenerate},
+      {"adjust", RunAdjust},
   };
   if (argc < 2) {
     std::cerr << kUsage;
