@@ -56,6 +56,14 @@ bool SolvedWithoutClash(Program& p) {
   return p.state.GridComplete && !p.state.StopSearch && Consistent(p);
 }
 
+// A finish the generator may build on. The uniqueness rule presumes that the grid has a
+// single solution, which is precisely what the generator has to make sure of: a finish that
+// the rule took part in may have picked one of several solutions, so it proves nothing.
+// (Only the full cascade of level IV runs the rule.)
+bool FinishedSoundly(Program& p) {
+  return SolvedWithoutClash(p) && !p.state.TechniquesUsed[kUniquenessRule];
+}
+
 // Lets pending events run once; true when the run has been asked to stop meanwhile.
 bool Pump(Program& p) {
   p.screen.processEvents();
@@ -305,10 +313,12 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
   s.AllTechniques = false;
   VoirClick(p);
   GoClick(p);
-  if (SolvedWithoutClash(p)) {
+  if (FinishedSoundly(p)) {
     s.AllTechniques = true;
     return true;
   }
+  // Whether the uniqueness rule has worked on the grid since it was last solved from its givens.
+  bool presumed = s.TechniquesUsed[kUniquenessRule];
 
   SetChoix(p, kChoixSetup);
   for (;;) {
@@ -341,7 +351,16 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
     if (Pump(p)) return stopped();
 
     // The restricted cascade goes on from where the last test left it, with the new given.
-    const bool done = RunTechniques(p);
+    bool done = RunTechniques(p);
+    presumed = presumed || s.TechniquesUsed[kUniquenessRule];
+    if (done && presumed) {
+      // Finished, but on deductions of the uniqueness rule: only a solve from the givens
+      // alone that does without the rule counts.
+      VoirClick(p);
+      GoClick(p);
+      done = FinishedSoundly(p);
+      presumed = s.TechniquesUsed[kUniquenessRule];
+    }
     if (s.FabricationShown) {
       VoirClick(p);
       view.setBackground(clYellow);
@@ -351,6 +370,7 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
                      " pour la mise à niveau.");
       if (Redraw(p)) return stopped();
       GoClick(p);
+      presumed = s.TechniquesUsed[kUniquenessRule];
       if (Pump(p)) return stopped();
     } else if (Redraw(p)) {
       return stopped();
@@ -390,7 +410,7 @@ void RemoveUselessGivens(Program& p) {
     VoirClick(p);
     s.GridComplete = false;
     GoClick(p);
-    if (!SolvedWithoutClash(p)) {
+    if (!FinishedSoundly(p)) {
       // The level needs it: it goes back.
       work[i].value = symbol;
       givens[i].value = symbol;

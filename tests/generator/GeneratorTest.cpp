@@ -18,8 +18,9 @@ namespace {
 using testing::OwnGrid;
 using testing::TestProgram;
 
-// A puzzle tried the way the Fabrication tab tries it: in construction mode, the cascade
-// restricted to the level, no guessing.
+// A puzzle tried the way the generator tries it: in construction mode, the cascade restricted
+// to the level, no guessing; and a finish counts only if the uniqueness rule, which presumes a
+// single solution, took no part in it.
 class LevelCheck {
  public:
   LevelCheck(const std::string& puzzle, int level) {
@@ -33,7 +34,8 @@ class LevelCheck {
     VoirClick(t_.p);
     GoClick(t_.p);
     s.AllTechniques = true;
-    return s.GridComplete && !s.StopSearch && AreValuesConsistent(t_.p);
+    return s.GridComplete && !s.StopSearch && AreValuesConsistent(t_.p) &&
+           !s.TechniquesUsed[kUniquenessRule];
   }
   bool solvesWithout(int cell) {
     char& given = t_.p.grand.ThirdGrid[cell].value;
