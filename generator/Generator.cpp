@@ -252,6 +252,8 @@ bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
   // tried in random order, the cascade going on from where it stood; a candidate that leads
   // to a clash is withdrawn and the grid solved again from the other givens.
   for (;;) {
+    // (Only the user's typing during a pause could have filled every cell.)
+    if (IsGridComplete(p)) return false;
     int cell;
     do {
       cell = random.Draw15() % kCells;
