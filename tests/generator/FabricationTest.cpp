@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardView.h"
+#include "board/CellEntry.h"
 #include "generator/Fabrication.h"
 #include "model/GridOperations.h"
 #include "solver/Driver.h"
 #include "solver/Givens.h"
+#include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {
@@ -175,6 +177,70 @@ TEST(Bcandidats, ShowsTheWholeSolutionOfAGridTheCascadeFinishes) {
   EXPECT_TRUE(t.p.state.GridComplete);
   for (int i = 0; i < kCells; ++i)
     EXPECT_EQ(t.screen.cell(i).text(), std::string(1, t.p.grand.WorkGrid[i].value)) << i;
+}
+
+// The user types a symbol into a cell of the board.
+void Type(TestProgram& t, int cell, char symbol) {
+  ViewOf(t.p, cell).setText(std::string(1, symbol));
+  CellKeyUp(t.p, cell, static_cast<unsigned char>(symbol), ShiftState{});
+}
+
+TEST(ManualConstruction, TypedGivensAreCheckedAndTheGridGoesToPlayOnceTheLevelFinishesIt) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  TestProgram t;
+  BringTabToFront(t.p, kTabFabrication);
+  SetNivFab(t.p, 1);  // level II
+
+  // A symbol that clashes with a given of its row is refused, and the cell stays empty.
+  const int first = static_cast<int>(puzzle.find_first_not_of('0'));
+  Type(t, first, puzzle[first]);
+  const int sameRow = first / 16 * 16 + (first % 16 == 15 ? 0 : 15);
+  ASSERT_EQ(puzzle[sameRow], '0');
+  Type(t, sameRow, puzzle[first]);
+  EXPECT_EQ(t.p.grand.ThirdGrid[sameRow].value, '\0');
+  EXPECT_EQ(t.p.grand.WorkGrid[sameRow].value, '\0');
+  ASSERT_FALSE(t.screen.messages.empty());
+  t.screen.messages.clear();
+
+  int typed = 1;
+  for (int i = first + 1; i < kCells && t.screen.itemIndex(Ctl::Choix) == kChoixSetup; ++i) {
+    if (puzzle[i] == '0') continue;
+    Type(t, i, static_cast<char>(std::tolower(puzzle[i])));  // letters may be typed in lower case
+    ++typed;
+    EXPECT_EQ(t.p.grand.ThirdGrid[i].value, puzzle[i]) << i;
+  }
+  EXPECT_TRUE(t.screen.messages.empty());
+  // The last given typed let level II finish the grid: it is ready to be played.
+  ASSERT_EQ(t.screen.itemIndex(Ctl::Choix), kChoixSolving) << typed << " givens typed";
+  for (Ctl c : {Ctl::Ajustage, Ctl::Go, Ctl::Aller, Ctl::Info}) EXPECT_TRUE(t.screen.enabled(c));
+  EXPECT_TRUE(t.p.state.AllTechniques);
+  const std::string givens = t.givens();
+  EXPECT_TRUE(testing::KeepsGivens(givens, *testing::FirstSolution(puzzle)));
+  EXPECT_EQ(testing::CountSolutions(givens), 1);
+}
+
+TEST(ManualConstruction, AGridTheLevelCannotFinishShowsWhatTheLevelReachesInLargePrint) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);  // needs isolated candidates
+  TestProgram t;
+  BringTabToFront(t.p, kTabFabrication);
+  SetNivFab(t.p, 0);  // level I
+  for (int i = 0; i < kCells; ++i)
+    if (puzzle[i] != '0') Type(t, i, puzzle[i]);
+  EXPECT_EQ(t.givens(), puzzle);
+  EXPECT_EQ(t.screen.itemIndex(Ctl::Choix), kChoixSetup);
+  EXPECT_FALSE(t.screen.enabled(Ctl::Ajustage));
+  // The whole solution is on the board, what level I reaches large and the rest small.
+  const std::string solution = *testing::FirstSolution(puzzle);
+  int small = 0;
+  for (int i = 0; i < kCells; ++i) {
+    EXPECT_EQ(t.screen.cell(i).text(), std::string(1, solution[i])) << i;
+    if (t.screen.cell(i).fontSize() == CandidateFontSize) ++small;
+    if (puzzle[i] != '0') {
+      EXPECT_EQ(t.screen.cell(i).fontSize(), ValueFontSize) << i;
+    }
+  }
+  EXPECT_GT(small, 0);
+  EXPECT_TRUE(t.p.state.AllTechniques);
 }
 
 }  // namespace
