@@ -89,25 +89,25 @@ void CellWidget::setText(std::string_view text) {
   text_.assign(text);
   caret_ = static_cast<int>(text_.size());
   allSelected_ = false;
-  update();
+  requestPaint();
 }
 
 void CellWidget::setFontSize(int size) {
   if (size == fontSize_) return;
   fontSize_ = size;
-  update();
+  requestPaint();
 }
 
 void CellWidget::setTextColor(Rgb colour) {
   if (colour == textColor_) return;
   textColor_ = colour;
-  update();
+  requestPaint();
 }
 
 void CellWidget::setBackground(Rgb colour) {
   if (colour == background_) return;
   background_ = colour;
-  update();
+  requestPaint();
 }
 
 void CellWidget::setFocus() {
@@ -118,11 +118,18 @@ void CellWidget::selectAll() {
   caret_ = static_cast<int>(text_.size());
   if (allSelected_) return;
   allSelected_ = true;
+  requestPaint();
+}
+
+void CellWidget::requestPaint() {
+  if (repaintPending_) return;
+  repaintPending_ = true;
   update();
 }
 
 void CellWidget::paintEvent(QPaintEvent*) {
   ++paintCount;
+  repaintPending_ = false;
   QPainter painter(this);
   const QRect all = rect();
   painter.fillRect(all, ToQColor(background_));
@@ -172,7 +179,7 @@ void CellWidget::replaceText(std::string text, int caret) {
   allSelected_ = false;
   caret_ = caret;
   text_ = std::move(text);
-  update();
+  requestPaint();
 }
 
 bool CellWidget::edit(QKeyEvent& event) {
@@ -210,7 +217,7 @@ bool CellWidget::edit(QKeyEvent& event) {
       if (caret != caret_ || allSelected_) {
         caret_ = caret;
         allSelected_ = false;
-        update();
+        requestPaint();
       }
       return true;
     }
@@ -252,12 +259,12 @@ void CellWidget::focusInEvent(QFocusEvent* event) {
     allSelected_ = true;
     caret_ = static_cast<int>(text_.size());
   }
-  update();
+  requestPaint();
 }
 
 void CellWidget::focusOutEvent(QFocusEvent*) {
   allSelected_ = false;
-  update();
+  requestPaint();
 }
 
 void CellWidget::mousePressEvent(QMouseEvent* event) {
@@ -265,7 +272,7 @@ void CellWidget::mousePressEvent(QMouseEvent* event) {
   if (allSelected_ || caret_ != static_cast<int>(text_.size())) {
     allSelected_ = false;
     caret_ = static_cast<int>(text_.size());
-    update();
+    requestPaint();
   }
   event->accept();
 }

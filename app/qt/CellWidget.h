@@ -65,6 +65,11 @@ class CellWidget final : public QWidget, public CellView {
   Rgb background_ = clCream;
   int caret_ = 0;
   bool allSelected_ = false;
+  // A repaint is asked for and has not come yet: asking again would only make Qt merge the
+  // same rectangle into its dirty region once more (the generator rewrites a cell many times
+  // between two pumps).
+  bool repaintPending_ = false;
+  void requestPaint();
 };
 
 // Whether a typed character may go into a cell.

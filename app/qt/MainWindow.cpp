@@ -917,7 +917,14 @@ std::optional<std::string> MainWindow::askSaveFileName(std::string_view filter) 
 }
 
 void MainWindow::processEvents() {
+  // Long operations pump after every board refresh, hundreds of times a second during a
+  // generator run, and each pump repaints what changed since the last. A pump less than 33 ms
+  // after the last one is left out: the window still follows the run and answers the user about
+  // thirty times a second, and what changed meanwhile is painted at the next pump or when the
+  // operation returns to the event loop.
+  if (lastPump_.isValid() && lastPump_.elapsed() < 33) return;
   QCoreApplication::processEvents();
+  lastPump_.restart();
 }
 
 void MainWindow::waitForEvents() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -112,6 +113,8 @@ class MainWindow final : public QWidget, public Screen {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // When the last pump of pending events ran (see processEvents).
+  QElapsedTimer lastPump_;
   struct Control {
     QWidget* widget = nullptr;
     QTimer* timer = nullptr;

@@ -10,6 +10,7 @@
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
 #include "generator/Fabrication.h"
+#include "generator/Generator.h"
 #include "online/Batch.h"
 #include "online/Download.h"
 #include "online/Proxy.h"
@@ -24,9 +25,6 @@ namespace {
 // Handlers that are not built yet. Each is connected below like the others and does nothing
 // until its library provides it: then its line in the tables names the real handler instead.
 namespace later {
-// the automatic generator
-void AutoClick(Program&) {}
-void AjustageClick(Program&) {}
 // help, links and the title animation
 void SpeedButton1Click(Program&) {}
 void Label2Click(Program&) {}
@@ -59,8 +57,8 @@ constexpr EventWire kEvents[] = {
     {Ctl::NivFab, NivFabClick},
     {Ctl::Voir, VoirClick},
     {Ctl::Bcandidats, BcandidatsClick},
-    {Ctl::Ajustage, later::AjustageClick},
-    {Ctl::Auto, later::AutoClick},
+    {Ctl::Ajustage, AjustageClick},
+    {Ctl::Auto, AutoClick},
     // the speed buttons, the link and the picture of the left panel
     {Ctl::Efface, EffaceClick},
     {Ctl::Ouvre, OuvreClick},

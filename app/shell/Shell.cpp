@@ -14,6 +14,7 @@ void FormActivate(Program& p, ShellState& shell) {
 bool FormCloseQuery(Program& p) {
   p.state.StepDisplayOn = false;
   p.state.HoldStep = false;
+  p.state.GeneratorStop = true;  // a generator run ends at its next pump, so the window can go
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <cstdlib>
@@ -36,9 +37,33 @@ void BoxAnswers::file(std::string path, std::function<void(QWidget*)> whileOpen)
   expected_.push_back({Expected::Kind::File, std::move(path), {}, std::move(whileOpen)});
 }
 
+namespace {
+// Types the file's path into the dialog's name field and accepts, as a user would.
+// (QFileDialog::selectFile leaves the field alone while it has the focus, which the dialog
+// gets at some moment after it opens.)
+void ChooseFile(QFileDialog& dialog, const QString& file) {
+  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    name->setText(file);
+  } else {
+    dialog.selectFile(file);
+  }
+  QMetaObject::invokeMethod(&dialog, "accept");
+}
+}  // namespace
+
 void BoxAnswers::poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || modal->property("answered").toBool()) return;
+  if (!modal) return;
+  // A file dialog that did not take its answer (a folder still loading) gets it again until
+  // it goes.
+  if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && modal->property("answered").toBool()) {
+    const QString file = modal->property("fileAnswer").toString();
+    if (!file.isEmpty()) {
+      ChooseFile(*dialog, file);
+    }
+    return;
+  }
+  if (modal->property("answered").toBool()) return;
   modal->setProperty("answered", true);
   auto* box = qobject_cast<QMessageBox*>(modal);
   auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -75,8 +100,8 @@ void BoxAnswers::poll() {
     if (e.text.empty()) {
       dialog->reject();
     } else {
-      dialog->selectFile(QString::fromStdString(e.text));
-      QMetaObject::invokeMethod(dialog, "accept");
+      dialog->setProperty("fileAnswer", QString::fromStdString(e.text));
+      ChooseFile(*dialog, QString::fromStdString(e.text));
     }
     return;
   }

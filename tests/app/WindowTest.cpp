@@ -368,6 +368,27 @@ TEST_F(StepByStep, ClosingWhileAStepWaitsLetsTheSolveRunOutAndThenCloses) {
   EXPECT_FALSE(w().isVisible());
 }
 
+TEST_F(WindowTest, ClosingDuringAGenerationEndsTheRunAndThenCloses) {
+  QTabBar* bar = w().menu()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kTabFabrication).center());
+  ASSERT_EQ(w().itemIndex(Ctl::Menu), kTabFabrication);
+  bool closeAsked = false;
+  Repeatedly closer([&] {
+    if (!p().state.GeneratorRunning) return false;
+    w().close();
+    closeAsked = true;
+    return true;
+  }, 1);
+  click(Ctl::Auto);  // returns when the run has ended
+  EXPECT_TRUE(closeAsked);
+  EXPECT_FALSE(p().state.GeneratorRunning);
+  EXPECT_TRUE(w().enabled(Ctl::Menu));
+  EXPECT_FALSE(w().visible(Ctl::Attente));
+  EXPECT_TRUE(boxes.texts().empty());  // a stopped run shows no report
+  QTest::qWait(20);
+  EXPECT_FALSE(w().isVisible());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files, the clock and the hot spot.
 
