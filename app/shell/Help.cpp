@@ -1,0 +1,169 @@
+#include "Help.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tavelo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Set by the build: the data folder of the installation, absolute and as seen from bin/.
+#ifndef TAVELO_DATADIR
+#define TAVELO_DATADIR "/usr/local/share/tavelo"
+#endif
+#ifndef TAVELO_RELATIVE_DATADIR
+#define TAVELO_RELATIVE_DATADIR "../share/tavelo"
+#endif
+
+// Said when Image2 is clicked and no outside page is set.
+constexpr const char* kNoThanksAddress =
+    "Aucune page de remerciement n'est réglée.\n\n"
+    "Pour en choisir une, donnez son adresse (commençant par http:// ou https://) "
+    "dans la variable d'environnement TAVELO_THANKS_URL avant de lancer Tavelo.";
+
+bool IsReadableFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Opened as the guide will be: a file we may see but not read is as good as missing.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The host part of an http(s) address: "www.example.org" in "https://user@www.example.org:8080/x".
+std::string HostOf(std::string_view address) {
+  const std::size_t start = address.find("://");
+  if (start == std::string_view::npos) return {};
+  std::string_view rest = address.substr(start + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+  if (!rest.empty() && rest.front() != '[') rest = rest.substr(0, rest.find(':'));
+  return std::string(rest);
+}
+
+}  // namespace
+
+std::string ProgramDirectory() {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error || exe.empty()) return {};
+  return exe.parent_path().string();
+}
+
+std::vector<std::string> DataSearchPath() {
+  std::vector<std::string> folders;
+  auto add = [&folders](const fs::path& folder) {
+    const std::string normal = folder.lexically_normal().string();
+    if (!normal.empty() && std::find(folders.begin(), folders.end(), normal) == folders.end())
+      folders.push_back(normal);
+  };
+  const std::string program = ProgramDirectory();
+  if (!program.empty()) {
+    add(program);
+    add(fs::path(program) / TAVELO_RELATIVE_DATADIR);
+  }
+  add(TAVELO_DATADIR);
+  return folders;
+}
+
+std::string FindDataFile(std::string_view name, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    const std::string path = (fs::path(folder) / fs::path(name)).string();
+    if (IsReadableFile(path)) return path;
+  }
+  return {};
+}
+
+std::string ThanksAddress() {
+  const char* value = std::getenv("TAVELO_THANKS_URL");
+  if (!value) return {};
+  std::string_view address(value);
+  while (!address.empty() && (address.front() == ' ' || address.front() == '\t'))
+    address.remove_prefix(1);
+  while (!address.empty() && (address.back() == ' ' || address.back() == '\t'))
+    address.remove_suffix(1);
+  // Only a web address goes to the desktop's opener: nothing that could pass for one of its
+  // options, a local file or another program's scheme.
+  if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://")) return {};
+  for (const char c : address)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return {};
+  if (HostOf(address).empty()) return {};
+  return std::string(address);
+}
+
+std::string Image2Hint() {
+  const std::string host = HostOf(ThanksAddress());
+  return "Merci à " + (host.empty() ? std::string("vous !") : host);
+}
+
+void RememberTitle(Program& p) {
+  p.state.SavedCaption = p.screen.text(Ctl::Form);
+  p.state.TitleOffset = 0;
+}
+
+void SpeedButton1Click(Program& p) { SpeedButton1Click(p, DataSearchPath()); }
+
+void SpeedButton1Click(Program& p, const std::vector<std::string>& folders) {
+  const std::string guide = FindDataFile(kGuideFile, folders);
+  if (guide.empty()) {
+    p.screen.showMessage(kGuideMissing);
+    return;
+  }
+  p.platform.openExternal(guide);
+}
+
+void Label2Click(Program& p) { Label2Click(p, DataSearchPath()); }
+
+void Label2Click(Program& p, const std::vector<std::string>& folders) {
+  // No check and no message of our own: a missing page is the browser's to report. The name
+  // handed over is where the installation puts it.
+  std::string page = FindDataFile(kContactFile, folders);
+  if (page.empty()) page = (fs::path(TAVELO_DATADIR) / kContactFile).string();
+  p.platform.openExternal(page);
+}
+
+void Image2Click(Program& p) {
+  const std::string address = ThanksAddress();
+  if (address.empty()) {
+    p.screen.showMessage(kNoThanksAddress);
+    return;
+  }
+  p.platform.openExternal(address);
+}
+
+void Image3Click(Program& p) { p.screen.setEnabled(Ctl::Timer1, !p.screen.enabled(Ctl::Timer1)); }
+
+void Timer1Timer(Program& p) {
+  State& s = p.state;
+  s.TitlePrefix.clear();
+  const int turn = p.screen.width(Ctl::Form) - 545;
+  // Turning at "at least" rather than "exactly" the far end keeps the title within the window
+  // should the window ever be narrower than the end already reached.
+  if (s.TitleOffset <= 0)
+    s.TitleStep = 1;
+  else if (s.TitleOffset >= turn)
+    s.TitleStep = -1;
+  s.TitleOffset += s.TitleStep;
+  s.TitlePrefix.append(static_cast<std::size_t>(std::max(s.TitleOffset, 0)), ' ');
+  p.screen.setText(Ctl::Form, s.TitlePrefix + s.SavedCaption);
+}
+
+}  // namespace tavelo

@@ -1,0 +1,295 @@
+// The guide, the contact page, the thank-you link and the title animation.
+
+#include "app/shell/Help.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TestProgram.h"
+
+namespace tavelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestProgram;
+
+// A fresh folder under the temporary directory, removed with its content at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tavelo-help-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  fs::path write(const std::string& name, const std::string& content) const {
+    const fs::path file = path_ / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << content;
+    return file;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (hadOld_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool hadOld_ = false;
+};
+
+TEST(HelpGuide, OpensTheFirstGuideFoundAndSaysSoWhenThereIsNone) {
+  TempDir beside, data;
+  const std::vector<std::string> folders{beside.str(), data.str()};
+
+  {  // Only in the data folder: that one is opened, by its full name.
+    TestProgram t;
+    const fs::path guide = data.write(kGuideFile, "<html></html>");
+    SpeedButton1Click(t.p, folders);
+    EXPECT_TRUE(t.screen.messages.empty());
+    ASSERT_EQ(t.platform.opened, std::vector<std::string>{guide.string()});
+  }
+  {  // Beside the program as well: the one beside the program wins.
+    TestProgram t;
+    const fs::path guide = beside.write(kGuideFile, "<html></html>");
+    SpeedButton1Click(t.p, folders);
+    ASSERT_EQ(t.platform.opened, std::vector<std::string>{guide.string()});
+  }
+  {  // Removed from both: the message, with its leading space, and nothing opened.
+    TestProgram t;
+    fs::remove(beside.path() / kGuideFile);
+    fs::remove(data.path() / kGuideFile);
+    SpeedButton1Click(t.p, folders);
+    EXPECT_TRUE(t.platform.opened.empty());
+    ASSERT_EQ(t.screen.messages,
+              std::vector<std::string>{
+                  " Le fichier d'aide est introuvable dans le répertoire d'installation"});
+  }
+  {  // A folder that bears the guide's name is no guide.
+    TestProgram t;
+    fs::create_directory(beside.path() / kGuideFile);
+    SpeedButton1Click(t.p, folders);
+    EXPECT_TRUE(t.platform.opened.empty());
+    EXPECT_EQ(t.screen.messages.size(), 1u);
+  }
+}
+
+TEST(HelpGuide, IsNeverLookedForInTheWorkingDirectory) {
+  TempDir work, data;
+  work.write(kGuideFile, "<html></html>");
+  const fs::path before = fs::current_path();
+  fs::current_path(work.path());
+  TestProgram t;
+  SpeedButton1Click(t.p, {data.str()});
+  fs::current_path(before);
+  EXPECT_TRUE(t.platform.opened.empty());
+  EXPECT_EQ(t.screen.messages.size(), 1u);
+}
+
+TEST(HelpGuide, SearchPathIsTheProgramsFolderThenItsDataFolders) {
+  const std::vector<std::string> path = DataSearchPath();
+  const fs::path exe = fs::read_symlink("/proc/self/exe");
+  ASSERT_GE(path.size(), 2u);
+  EXPECT_EQ(path[0], exe.parent_path().lexically_normal().string());
+  EXPECT_EQ(path[1], (exe.parent_path() / "../share/tavelo").lexically_normal().string());
+  for (const std::string& folder : path) {
+    EXPECT_TRUE(fs::path(folder).is_absolute()) << folder;
+    EXPECT_NE(folder, fs::current_path().string());
+  }
+  // Pictures in a sub-folder are found like the guide.
+  TempDir data;
+  const fs::path picture = data.write("pictures/Image3.jpg", "x");
+  EXPECT_EQ(FindDataFile("pictures/Image3.jpg", {data.str()}), picture.string());
+  EXPECT_EQ(FindDataFile("pictures/SiteLogo.jpg", {data.str()}), "");
+}
+
+TEST(ContactPage, OpensDonWithoutAnyMessage) {
+  TempDir beside, data;
+  {
+    TestProgram t;
+    const fs::path page = data.write(kContactFile, "<html></html>");
+    Label2Click(t.p, {beside.str(), data.str()});
+    EXPECT_EQ(t.platform.opened, std::vector<std::string>{page.string()});
+    EXPECT_TRUE(t.screen.messages.empty());
+  }
+  {  // Missing: still no message of ours; the desktop gets the installed name and reports.
+    TestProgram t;
+    fs::remove(data.path() / kContactFile);
+    Label2Click(t.p, {beside.str(), data.str()});
+    ASSERT_EQ(t.platform.opened.size(), 1u);
+    EXPECT_EQ(fs::path(t.platform.opened[0]).filename(), "Don.htm");
+    EXPECT_TRUE(t.screen.messages.empty());
+  }
+}
+
+TEST(ThanksLink, OpensTheAddressSetAndOnlyAWebAddress) {
+  struct Case {
+    const char* setting;  // nullptr: not set
+    const char* opened;   // nullptr: refused with the message
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"https://www.example.org/merci.html", "https://www.example.org/merci.html",
+       "Merci à www.example.org"},
+      {"  http://example.net:8080/?a=1  ", "http://example.net:8080/?a=1", "Merci à example.net"},
+      {"HTTPS://user@grilles.example.com", "HTTPS://user@grilles.example.com",
+       "Merci à grilles.example.com"},
+      {nullptr, nullptr, "Merci à vous !"},
+      {"", nullptr, "Merci à vous !"},
+      {"www.example.org", nullptr, "Merci à vous !"},
+      {"file:///etc/passwd", nullptr, "Merci à vous !"},
+      {"--help", nullptr, "Merci à vous !"},
+      {"javascript:alert(1)", nullptr, "Merci à vous !"},
+      {"https://", nullptr, "Merci à vous !"},
+      {"https://exa mple.org/", nullptr, "Merci à vous !"},
+      {"https://example.org/\n--x", nullptr, "Merci à vous !"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "(not set)");
+    ScopedEnv env("TAVELO_THANKS_URL", c.setting);
+    TestProgram t;
+    Image2Click(t.p);
+    EXPECT_EQ(Image2Hint(), c.hint);
+    if (c.opened) {
+      EXPECT_EQ(t.platform.opened, std::vector<std::string>{c.opened});
+      EXPECT_TRUE(t.screen.messages.empty());
+    } else {
+      EXPECT_TRUE(t.platform.opened.empty());
+      ASSERT_EQ(t.screen.messages.size(), 1u);
+      EXPECT_NE(t.screen.messages[0].find("TAVELO_THANKS_URL"), std::string::npos);
+    }
+  }
+}
+
+// The caption the title animation puts on the window: n spaces, then the saved caption.
+std::string Title(int n) { return std::string(n, ' ') + "    Tavelo 2.2"; }
+
+TEST(TitleAnimation, DriftsToWidthMinus545AndBackToZero) {
+  TestProgram t;
+  Program& p = t.p;
+  const int turn = p.screen.width(Ctl::Form) - 545;
+  ASSERT_GT(turn, 10);
+  RememberTitle(p);
+  EXPECT_EQ(p.state.SavedCaption, "    Tavelo 2.2");
+  EXPECT_EQ(p.state.TitleOffset, 0);
+  EXPECT_EQ(p.state.TitleStep, 0);
+
+  Image3Click(p);
+  EXPECT_TRUE(p.screen.enabled(Ctl::Timer1));
+  // Out to the far end, one space a tick.
+  for (int n = 1; n <= turn; ++n) {
+    Timer1Timer(p);
+    ASSERT_EQ(p.screen.text(Ctl::Form), Title(n));
+  }
+  EXPECT_EQ(p.state.TitleOffset, turn);
+  EXPECT_EQ(p.state.TitleStep, 1);
+  // The tick at the far end turns back: never one space more.
+  Timer1Timer(p);
+  EXPECT_EQ(p.screen.text(Ctl::Form), Title(turn - 1));
+  EXPECT_EQ(p.state.TitleStep, -1);
+  for (int n = turn - 2; n >= 0; --n) {
+    Timer1Timer(p);
+    ASSERT_EQ(p.screen.text(Ctl::Form), Title(n));
+  }
+  // At zero it turns again.
+  Timer1Timer(p);
+  EXPECT_EQ(p.screen.text(Ctl::Form), Title(1));
+  EXPECT_EQ(p.state.TitlePrefix, " ");
+}
+
+TEST(TitleAnimation, TwoClicksStartAndStopAndTheTitleStaysWhereItWas) {
+  TestProgram t;
+  Program& p = t.p;
+  RememberTitle(p);
+  EXPECT_FALSE(p.screen.enabled(Ctl::Timer1));
+  Image3Click(p);
+  EXPECT_TRUE(p.screen.enabled(Ctl::Timer1));
+  for (int i = 0; i < 7; ++i) Timer1Timer(p);
+  Image3Click(p);
+  EXPECT_FALSE(p.screen.enabled(Ctl::Timer1));
+  EXPECT_EQ(p.screen.text(Ctl::Form), Title(7));
+  // A later activation of the window does not reach RememberTitle (first activation only), so
+  // a restart goes on from the place reached.
+  Image3Click(p);
+  Timer1Timer(p);
+  EXPECT_EQ(p.screen.text(Ctl::Form), Title(8));
+}
+
+TEST(TitleAnimation, ComesBackFromBeyondTheFarEnd) {
+  // Farther out than the window allows (a narrower window than the one the title moved in):
+  // the title comes back instead of running away.
+  TestProgram t;
+  Program& p = t.p;
+  RememberTitle(p);
+  const int turn = p.screen.width(Ctl::Form) - 545;
+  p.state.TitleOffset = turn + 40;
+  p.state.TitleStep = 1;
+  Timer1Timer(p);
+  EXPECT_EQ(p.state.TitleOffset, turn + 39);
+  for (int i = 0; i < 40; ++i) Timer1Timer(p);
+  EXPECT_EQ(p.state.TitleOffset, turn - 1);
+}
+
+// The real opener: xdg-open found on PATH, given the target as its one argument, no shell.
+TEST(SystemOpener, HandsTheTargetToXdgOpenAsOneArgument) {
+  TempDir bin;
+  const fs::path record = bin.path() / "record";
+  const fs::path script = bin.write("xdg-open",
+                                    "#!/bin/sh\n"
+                                    "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
+                                        record.string() + ".part\"\n"
+                                        "mv \"" + record.string() + ".part\" \"" + record.string() + "\"\n");
+  fs::permissions(script, fs::perms::owner_all);
+  const std::string path = bin.str() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  ScopedEnv env("PATH", path.c_str());
+
+  // A name with the guide's apostrophe and space, and what a shell would have run.
+  const std::string target = bin.str() + "/Mode d'emploi.html;touch $(echo pwned)";
+  SystemPlatform().openExternal(target);
+
+  for (int i = 0; i < 500 && !fs::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(record)) << "xdg-open was not started";
+  std::ifstream in(record);
+  std::string count, argument;
+  std::getline(in, count);
+  std::getline(in, argument);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(argument, target);
+  EXPECT_FALSE(fs::exists(bin.path() / "pwned"));
+  EXPECT_FALSE(fs::exists("pwned"));
+}
+
+}  // namespace
+}  // namespace tavelo
