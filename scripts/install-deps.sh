@@ -20,6 +20,8 @@ if [[ "${1:-}" == "test" ]]; then
     zlib1g-dev            # gzip answers from the test HTTP server
     openssl               # a TLS server whose certificate must be refused
     dbus-daemon gnome-keyring  # a private secret store for the proxy password test
+    desktop-file-utils appstream shared-mime-info  # validators of the installed desktop files
+    dpkg-dev file         # dpkg-shlibdeps and file, for the Debian package built by cpack
   )
 fi
 
