@@ -121,7 +121,11 @@ TEST(JpegImage, RefusesWhatIsNotAJpegItCanRead) {
 
 TEST(JpegImage, KeepsWhatCanBeDecodedOfAPictureCutShort) {
   const auto good = Encode(64, 48, 3, Quarters(64, 48));
-  const std::vector<unsigned char> cut(good.begin(), good.begin() + good.size() * 2 / 3);
+  // Cut half-way through the compressed pixels, after the start-of-scan marker.
+  std::size_t scan = 0;
+  while (scan + 1 < good.size() && !(good[scan] == 0xFF && good[scan + 1] == 0xDA)) ++scan;
+  ASSERT_LT(scan + 1, good.size());
+  const std::vector<unsigned char> cut(good.begin(), good.begin() + (scan + good.size()) / 2);
   const auto image = DecodeJpeg(cut.data(), cut.size());
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 64);
