@@ -22,6 +22,7 @@ if [[ "${1:-}" == "test" ]]; then
     dbus-daemon gnome-keyring  # a private secret store for the proxy password test
     desktop-file-utils appstream shared-mime-info  # validators of the installed desktop files
     dpkg-dev file         # dpkg-shlibdeps and file, for the Debian package built by cpack
+    imagemagick x11-utils # a picture of the screen under Xvfb, and its windows' places
   )
 fi
 

@@ -3,10 +3,11 @@
 # it into a scratch root and checks there that the help button finds the installed guide (and
 # reports it missing once it is removed) and that the pictures are found and decode.
 # Nothing is installed on the machine.
+# With the window, the unpacked program is started on a grid under Xvfb and must show it.
 # Usage: deb-test.sh BUILD_DIR PROBE APP_ID WITH_WINDOW(0|1)
 set -euo pipefail
 build=$1 probe=$2 id=$3 window=$4
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file objdump; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 tmp=$(mktemp -d)
@@ -31,8 +32,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Maintainer) && -n $(field Description) ]] || bad "Maintainer or Description missing"
 depends=$(field Depends)
 echo "Depends: $depends"
-needed=(libc6 libstdc++6 xdg-utils fonts-dejavu-core fonts-liberation)
-((window)) && needed+=(libqt6widgets6 libqt6gui6 libjpeg62-turbo qt6-qpa-plugins)
+needed=(libc6 xdg-utils fonts-dejavu-core fonts-liberation)
+((window)) && needed+=(libqt6widgets6 qt6-qpa-plugins)
 # The package names alone, one a line ("libc6 (>= 2.34)" gives libc6; "a | b" gives both).
 names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
 for d in "${needed[@]}"; do
@@ -57,9 +58,18 @@ grep -vE '^\./(usr/)?$|^\./usr/' "$tmp/contents" && bad "files outside /usr"
 grep -E '^\./usr/local' "$tmp/contents" && bad "files in /usr/local"
 grep -E '/tests?/|_tests$|\.a$|\.h$' "$tmp/contents" && bad "build or test files in the package"
 
-# Unpacked: the help logic, run from the unpacked bin/, finds the unpacked guide.
+# Unpacked: every library the programs load comes from a package named in Depends.
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
+for program in "$root"/usr/bin/*; do
+  while read -r soname; do
+    owner=$(dpkg -S "*/$soname" 2>/dev/null | head -1 | cut -d: -f1)
+    [[ -n $owner ]] || { bad "$(basename "$program") needs $soname, which no package provides"; continue; }
+    grep -qxF "$owner" <<<"$names" || bad "$(basename "$program") needs $soname from $owner, not in Depends"
+  done < <(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+done
+
+# The help logic, run from the unpacked bin/, finds the unpacked guide.
 cp "$probe" "$root/usr/bin/tavelo-help-probe"
 out=$("$root/usr/bin/tavelo-help-probe")
 echo "$out"
@@ -77,5 +87,19 @@ else
   grep -qxF "message  Le fichier d'aide est introuvable dans le répertoire d'installation" <<<"$out" ||
     bad "removed guide: $out"
   grep -q '^opened' <<<"$out" && bad "removed guide: something was opened"
+fi
+
+# The unpacked window opens a grid given on its command line, as a double-click does.
+if ((window)); then
+  set +e
+  bash "$(dirname "$0")/window-shows-grid.sh" "$root/usr/bin/tavelo" \
+    "$root/usr/share/tavelo/grilles/exemple.tvl16"
+  status=$?
+  set -e
+  case $status in
+    0) ;;
+    77) echo "note: no X server tools; the unpacked window was not started" ;;
+    *) bad "the unpacked window does not show the grid it was given" ;;
+  esac
 fi
 exit $fail
