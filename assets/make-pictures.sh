@@ -41,6 +41,8 @@ mkdir -p icons/hicolor/scalable/apps
 cp tavelo.svg icons/hicolor/scalable/apps/tavelo.svg
 
 mkdir -p pictures
+# The window's own icon, for when the desktop's icon theme does not hold it (the build tree).
+cp icons/hicolor/256x256/apps/tavelo.png pictures/tavelo.png
 
 # ---------------------------------------------------------------------------------------------
 # Image3, the large picture of the left panel (249 x 337): a kite made of a board flying over

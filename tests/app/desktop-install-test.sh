@@ -19,7 +19,7 @@ share=$root/usr/share
 for f in "usr/bin/tavelo-cli" \
          "usr/share/tavelo/Mode d'emploi.html" "usr/share/tavelo/Don.htm" \
          usr/share/tavelo/pictures/{Image2,Image3,SiteLogo}.jpg \
-         usr/share/tavelo/pictures/{nouvelle-grille,ouvrir,enregistrer,aide,chrono-depart,chrono-arret}.png \
+         usr/share/tavelo/pictures/{nouvelle-grille,ouvrir,enregistrer,aide,chrono-depart,chrono-arret,tavelo}.png \
          usr/share/tavelo/grilles/exemple.tvl16 \
          "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
          usr/share/mime/packages/tavelo.xml usr/share/icons/hicolor/scalable/apps/tavelo.svg; do

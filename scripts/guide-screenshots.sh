@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Takes the pictures of the user's guide, docs/guide/*.png, from the real window under a real
+# X server (Xvfb). Run after a build in build/ with the window and the tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  build/tests/app/tavelo-guide-screenshots docs/guide samples/exemple.tvl16
