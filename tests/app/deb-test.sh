@@ -7,7 +7,7 @@
 # Usage: deb-test.sh BUILD_DIR PROBE APP_ID WITH_WINDOW(0|1)
 set -euo pipefail
 build=$1 probe=$2 id=$3 window=$4
-for tool in cpack dpkg-deb dpkg-shlibdeps file objdump; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-architecture file objdump; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 tmp=$(mktemp -d)
@@ -61,9 +61,11 @@ grep -E '/tests?/|_tests$|\.a$|\.h$' "$tmp/contents" && bad "build or test files
 # Unpacked: every library the programs load comes from a package named in Depends.
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for program in "$root"/usr/bin/*; do
   while read -r soname; do
-    owner=$(dpkg -S "*/$soname" 2>/dev/null | head -1 | cut -d: -f1)
+    # The library of this architecture (not, say, the 32-bit copy of a multilib package).
+    owner=$(dpkg -S "*/$multiarch/$soname" 2>/dev/null | head -1 | cut -d: -f1)
     [[ -n $owner ]] || { bad "$(basename "$program") needs $soname, which no package provides"; continue; }
     grep -qxF "$owner" <<<"$names" || bad "$(basename "$program") needs $soname from $owner, not in Depends"
   done < <(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
