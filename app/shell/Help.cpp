@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+
+#include "files/Settings.h"
 
 namespace tavelo {
 
@@ -22,11 +23,13 @@ namespace fs = std::filesystem;
 #define TAVELO_RELATIVE_DATADIR "../share/tavelo"
 #endif
 
-// Said when Image2 is clicked and no outside page is set.
-constexpr const char* kNoThanksAddress =
-    "Aucune page de remerciement n'est réglée.\n\n"
-    "Pour en choisir une, donnez son adresse (commençant par http:// ou https://) "
-    "dans la variable d'environnement TAVELO_THANKS_URL avant de lancer Tavelo.";
+// Said when Image2 is clicked and no outside page is set: where to set one.
+std::string NoThanksAddressMessage() {
+  return "Aucune page de remerciement n'est réglée.\n\n"
+         "Pour en choisir une, écrivez la ligne\n\n    " +
+         std::string(kThanksKey) + "=https://adresse.de.la.page\n\ndans le fichier " +
+         SettingsPath() + " (une adresse http:// ou https://).";
+}
 
 bool IsReadableFile(const std::string& path) {
   struct stat st {};
@@ -35,16 +38,6 @@ bool IsReadableFile(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   std::fclose(f);
-  return true;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
   return true;
 }
 
@@ -93,20 +86,11 @@ std::string FindDataFile(std::string_view name, const std::vector<std::string>& 
 }
 
 std::string ThanksAddress() {
-  const char* value = std::getenv("TAVELO_THANKS_URL");
-  if (!value) return {};
-  std::string_view address(value);
-  while (!address.empty() && (address.front() == ' ' || address.front() == '\t'))
-    address.remove_prefix(1);
-  while (!address.empty() && (address.back() == ' ' || address.back() == '\t'))
-    address.remove_suffix(1);
-  // Only a web address goes to the desktop's opener: nothing that could pass for one of its
+  // The settings keep only a web address: nothing that could pass for one of the opener's
   // options, a local file or another program's scheme.
-  if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://")) return {};
-  for (const char c : address)
-    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return {};
-  if (HostOf(address).empty()) return {};
-  return std::string(address);
+  std::string address = LoadSettings().thanks;
+  if (!IsValidWebAddress(address) || HostOf(address).empty()) return {};
+  return address;
 }
 
 std::string Image2Hint() {
@@ -143,7 +127,7 @@ void Label2Click(Program& p, const std::vector<std::string>& folders) {
 void Image2Click(Program& p) {
   const std::string address = ThanksAddress();
   if (address.empty()) {
-    p.screen.showMessage(kNoThanksAddress);
+    p.screen.showMessage(NoThanksAddressMessage());
     return;
   }
   p.platform.openExternal(address);

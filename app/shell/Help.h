@@ -27,7 +27,8 @@ std::vector<std::string> DataSearchPath();
 std::string FindDataFile(std::string_view name,
                          const std::vector<std::string>& folders = DataSearchPath());
 
-// The outside thank-you page, a setting: an http or https address, or empty when none is set.
+// The outside thank-you page, the setting "thanks" of the user's settings file: an http or
+// https address, or empty when none is set.
 std::string ThanksAddress();
 // The hint of Image2: "Merci à " and the name of the site that page belongs to.
 std::string Image2Hint();

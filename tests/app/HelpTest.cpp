@@ -150,31 +150,35 @@ TEST(ContactPage, OpensDonWithoutAnyMessage) {
   }
 }
 
-TEST(ThanksLink, OpensTheAddressSetAndOnlyAWebAddress) {
+TEST(ThanksLink, OpensThePageOfTheSettingsAndOnlyAWebAddress) {
   struct Case {
-    const char* setting;  // nullptr: not set
-    const char* opened;   // nullptr: refused with the message
+    const char* setting;  // the line of the settings file; nullptr: no file
+    const char* opened;   // nullptr: nothing opened, the user told where to set it
     const char* hint;
   };
   const Case cases[] = {
-      {"https://www.example.org/merci.html", "https://www.example.org/merci.html",
+      {"thanks=https://www.example.org/merci.html", "https://www.example.org/merci.html",
        "Merci à www.example.org"},
-      {"  http://example.net:8080/?a=1  ", "http://example.net:8080/?a=1", "Merci à example.net"},
-      {"HTTPS://user@grilles.example.com", "HTTPS://user@grilles.example.com",
+      {"thanks=  http://example.net:8080/?a=1  ", "http://example.net:8080/?a=1",
+       "Merci à example.net"},
+      {"thanks=HTTPS://user@grilles.example.com", "HTTPS://user@grilles.example.com",
        "Merci à grilles.example.com"},
       {nullptr, nullptr, "Merci à vous !"},
-      {"", nullptr, "Merci à vous !"},
-      {"www.example.org", nullptr, "Merci à vous !"},
-      {"file:///etc/passwd", nullptr, "Merci à vous !"},
-      {"--help", nullptr, "Merci à vous !"},
-      {"javascript:alert(1)", nullptr, "Merci à vous !"},
-      {"https://", nullptr, "Merci à vous !"},
-      {"https://exa mple.org/", nullptr, "Merci à vous !"},
-      {"https://example.org/\n--x", nullptr, "Merci à vous !"},
+      {"site=https://www.example.org", nullptr, "Merci à vous !"},
+      {"thanks=", nullptr, "Merci à vous !"},
+      {"thanks=www.example.org", nullptr, "Merci à vous !"},
+      {"thanks=file:///etc/passwd", nullptr, "Merci à vous !"},
+      {"thanks=--help", nullptr, "Merci à vous !"},
+      {"thanks=javascript:alert(1)", nullptr, "Merci à vous !"},
+      {"thanks=https://", nullptr, "Merci à vous !"},
+      {"thanks=https://@/x", nullptr, "Merci à vous !"},
+      {"thanks=https://exa mple.org/", nullptr, "Merci à vous !"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.setting ? c.setting : "(not set)");
-    ScopedEnv env("TAVELO_THANKS_URL", c.setting);
+    SCOPED_TRACE(c.setting ? c.setting : "(no settings file)");
+    TempDir config;
+    ScopedEnv env("XDG_CONFIG_HOME", config.str().c_str());
+    if (c.setting) config.write("tavelo/tavelo.conf", std::string(c.setting) + "\n");
     TestProgram t;
     Image2Click(t.p);
     EXPECT_EQ(Image2Hint(), c.hint);
@@ -184,7 +188,9 @@ TEST(ThanksLink, OpensTheAddressSetAndOnlyAWebAddress) {
     } else {
       EXPECT_TRUE(t.platform.opened.empty());
       ASSERT_EQ(t.screen.messages.size(), 1u);
-      EXPECT_NE(t.screen.messages[0].find("TAVELO_THANKS_URL"), std::string::npos);
+      // Where to set it: the key and the settings file.
+      EXPECT_NE(t.screen.messages[0].find("thanks=https://"), std::string::npos);
+      EXPECT_NE(t.screen.messages[0].find(config.str() + "/tavelo/tavelo.conf"), std::string::npos);
     }
   }
 }
