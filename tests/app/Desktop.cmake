@@ -1,0 +1,34 @@
+# Help, links, title animation and pictures (no Qt).
+find_package(JPEG REQUIRED)
+tavelo_add_test(help_tests HelpTest.cpp LIBS tavelo_shell)
+tavelo_add_test(jpeg_tests JpegImageTest.cpp LIBS tavelo_shell JPEG::JPEG)
+
+# The installed tree and the Debian package, checked without installing anything on the machine.
+add_executable(tavelo_help_probe HelpProbe.cpp)
+target_link_libraries(tavelo_help_probe PRIVATE tavelo_test_support tavelo_shell)
+if(TARGET tavelo)
+  set(tavelo_with_window 1)
+else()
+  set(tavelo_with_window 0)
+endif()
+add_test(NAME desktop_install
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop-install-test.sh ${CMAKE_BINARY_DIR}
+                 ${TAVELO_APP_ID})
+add_test(NAME debian_package
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/deb-test.sh ${CMAKE_BINARY_DIR}
+                 $<TARGET_FILE:tavelo_help_probe> ${TAVELO_APP_ID} ${tavelo_with_window})
+set_tests_properties(desktop_install debian_package PROPERTIES
+                     SKIP_RETURN_CODE 77 TIMEOUT 600)
+if(TARGET tavelo)
+  # The window started on a grid, as a double-click on a .tvl16 file does, under Xvfb.
+  add_test(NAME window_shows_grid_given_on_command_line
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-shows-grid.sh $<TARGET_FILE:tavelo>
+                   ${PROJECT_SOURCE_DIR}/samples/exemple.tvl16)
+  set_tests_properties(window_shows_grid_given_on_command_line PROPERTIES
+                       SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
+if(TARGET tavelo_window)
+  # The pictures of the user's guide (scripts/guide-screenshots.sh).
+  add_executable(tavelo-guide-screenshots GuideScreenshots.cpp)
+  target_link_libraries(tavelo-guide-screenshots PRIVATE tavelo_window tavelo_test_support)
+endif()
