@@ -18,6 +18,7 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/Wiring.h"
 #include "board/BoardView.h"
+#include "online/Online.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
@@ -64,8 +65,9 @@ int main(int argc, char* argv[]) {
   const std::string grid = argv[2];
   QApplication app(argc, argv);
   tavelo::qt::SetUpApplication(app);
+  tavelo::Online online;
   MainWindow window;
-  tavelo::qt::Wire(window);
+  tavelo::qt::Wire(window, online);
   window.show();
 
   // Every box is answered with OK (the reports, the messages): the pictures are of the window.
@@ -120,7 +122,6 @@ int main(int argc, char* argv[]) {
     window.menu()->setCurrentIndex(tavelo::kTabDownload);
     Settle(100);
     Click(window, Ctl::Proxy);
-    window.setVisible(Ctl::ChampProxy, true);  // as the Proxy button does
     Settle(300);
     ok &= Save(window, out + "/telechargement.png");
 
