@@ -76,13 +76,13 @@ done
   "${JPEG_OPTS[@]}" pictures/Image3.jpg
 
 # ---------------------------------------------------------------------------------------------
-# Image2, the thank-you picture of the solving tab (76 x 52): a heart and "Merci !".
-"$CONVERT" -size 76x52 xc:"$cream" \
-  -fill "$red" -draw "circle 31,14 31,7" -draw "circle 45,14 45,7" \
-  -draw "polygon 24,16 52,16 38,31" \
-  -fill '#FFB0B0' -draw "circle 29,12 29,10" \
+# Image2, the thank-you picture of the solving tab (74 x 50): a heart and "Merci !".
+"$CONVERT" -size 74x50 xc:"$cream" \
+  -fill "$red" -draw "circle 30,13 30,6" -draw "circle 44,13 44,6" \
+  -draw "polygon 23,15 51,15 37,30" \
+  -fill '#FFB0B0' -draw "circle 28,11 28,9" \
   -font DejaVu-Sans-Bold -pointsize 12 -fill "$maroon" -gravity south -annotate +0+4 'Merci !' \
-  -gravity northwest -fill none -stroke "$maroon" -draw "roundrectangle 0,0 75,51 5,5" \
+  -gravity northwest -fill none -stroke "$maroon" -draw "roundrectangle 0,0 73,49 5,5" \
   "${JPEG_OPTS[@]}" pictures/Image2.jpg
 
 # ---------------------------------------------------------------------------------------------

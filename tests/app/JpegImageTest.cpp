@@ -139,7 +139,7 @@ TEST(JpegImage, ThePicturesOfTheWindowDecodeAtTheirDesignSizes) {
     const char* name;
     int width, height;
   };
-  for (const Picture& pic : {Picture{"Image2.jpg", 76, 52}, Picture{"Image3.jpg", 249, 337},
+  for (const Picture& pic : {Picture{"Image2.jpg", 74, 50}, Picture{"Image3.jpg", 249, 337},
                              Picture{"SiteLogo.jpg", 193, 43}}) {
     SCOPED_TRACE(pic.name);
     const auto image = LoadJpeg(std::string(TAVELO_SOURCE_DIR) + "/assets/pictures/" + pic.name);

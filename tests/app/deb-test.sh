@@ -77,7 +77,7 @@ out=$("$root/usr/bin/tavelo-help-probe")
 echo "$out"
 grep -qxF "opened $root/usr/share/tavelo/Mode d'emploi.html" <<<"$out" ||
   bad "the guide was not opened from the unpacked data folder"
-for pic in Image2.jpg:76x52 Image3.jpg:249x337 SiteLogo.jpg:193x43; do
+for pic in Image2.jpg:74x50 Image3.jpg:249x337 SiteLogo.jpg:193x43; do
   grep -qxF "picture ${pic%%:*} ${pic#*:} $root/usr/share/tavelo/pictures/${pic%%:*}" <<<"$out" ||
     bad "picture ${pic%%:*} not found or not ${pic#*:} in the unpacked tree"
 done
