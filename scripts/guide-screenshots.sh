@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 XDG_CONFIG_HOME=$config TAVELO_SECRETS=session xvfb-run -a -s "-screen 0 1280x1024x24" \
-  build/tests/app/tavelo-guide-screenshots docs/guide samples/exemple.tvl16
+  build/guide-screenshots/tavelo-guide-screenshots docs/guide samples/exemple.tvl16

@@ -29,6 +29,10 @@ if(TARGET tavelo)
 endif()
 if(TARGET tavelo_window)
   # The pictures of the user's guide (scripts/guide-screenshots.sh).
+  # In a folder of its own, with the pictures beside it, as the window has them.
   add_executable(tavelo-guide-screenshots GuideScreenshots.cpp)
   target_link_libraries(tavelo-guide-screenshots PRIVATE tavelo_window tavelo_test_support)
+  set_target_properties(tavelo-guide-screenshots PROPERTIES
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/guide-screenshots)
+  tavelo_data_beside(tavelo-guide-screenshots)
 endif()
