@@ -4,6 +4,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include "Widgets.h"
+
 namespace tavelo::qt {
 
 namespace {
@@ -27,6 +29,11 @@ void SetUpApplication(QApplication& app) {
   QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
   QCoreApplication::setApplicationVersion(QStringLiteral("2.2"));
   app.setStyle(new TaveloStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  // The desktop's icon theme, else the program's own copy of the icon.
+  app.setWindowIcon(QIcon::fromTheme(QStringLiteral("tavelo"), QIcon(DataPicture("tavelo.png"))));
+#ifdef TAVELO_APP_ID
+  QGuiApplication::setDesktopFileName(QStringLiteral(TAVELO_APP_ID));
+#endif
 }
 
 }  // namespace tavelo::qt

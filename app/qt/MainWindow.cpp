@@ -26,6 +26,7 @@
 #include <stdexcept>
 
 #include "Widgets.h"
+#include "app/shell/Help.h"
 #include "board/BoardView.h"
 
 namespace tavelo::qt {
@@ -225,20 +226,23 @@ void MainWindow::buildLeftPanel() {
 
   // The strip of speed buttons.
   QFrame* panel2 = Panel(panel1, kStripColour, QRect(0, 0, 262, 33));
-  auto speed = [&](Ctl c, QStyle::StandardPixmap icon, const char* hint, int left) {
+  auto speed = [&](Ctl c, const char* glyph, QStyle::StandardPixmap icon, const char* hint,
+                   int left) {
     auto* b = new QToolButton(panel2);
     b->setGeometry(left, 0, 33, 33);
-    b->setIcon(style()->standardIcon(icon));
+    const QPixmap own = DataPicture(glyph);
+    b->setIcon(own.isNull() ? style()->standardIcon(icon) : QIcon(own));
     b->setIconSize(QSize(22, 22));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
     b->setToolTip(QString::fromUtf8(hint));
     control(c).widget = b;
   };
-  speed(Ctl::Efface, QStyle::SP_FileIcon, "Nouvelle grille", 0);
-  speed(Ctl::Ouvre, QStyle::SP_DialogOpenButton, "Charger une grille", 40);
-  speed(Ctl::Sauve, QStyle::SP_DialogSaveButton, "Enregistrer l'état de la grille", 80);
-  speed(Ctl::SpeedButton1, QStyle::SP_MessageBoxQuestion, "Mode d'emploi", 120);
+  speed(Ctl::Efface, "nouvelle-grille.png", QStyle::SP_FileIcon, "Nouvelle grille", 0);
+  speed(Ctl::Ouvre, "ouvrir.png", QStyle::SP_DialogOpenButton, "Charger une grille", 40);
+  speed(Ctl::Sauve, "enregistrer.png", QStyle::SP_DialogSaveButton,
+        "Enregistrer l'état de la grille", 80);
+  speed(Ctl::SpeedButton1, "aide.png", QStyle::SP_MessageBoxQuestion, "Mode d'emploi", 120);
   auto* kwz = new ClickLabel(QStringLiteral("KWZ"), panel2);
   kwz->setGeometry(205, 6, 50, 20);
   kwz->setFont(DesignFont("MS Sans Serif", 13, true));
@@ -343,7 +347,7 @@ void MainWindow::buildResolutionTab(QWidget* page) {
   control(Ctl::Choix).group = group;
 
   auto* image2 = Place(new Picture(Picture::Kind::Thanks, page), QRect(162, 5, 74, 50));
-  image2->setToolTip(QString::fromUtf8("Merci à ..."));
+  image2->setToolTip(Q(Image2Hint()));
   control(Ctl::Image2).widget = image2;
 
   control(Ctl::Candidat).widget = Place(
@@ -524,7 +528,10 @@ void MainWindow::relayout() {
 void MainWindow::updateDepartGlyph() {
   auto* depart = static_cast<QToolButton*>(widget(Ctl::Depart));
   const bool running = timer(Ctl::Timer) && timer(Ctl::Timer)->isActive();
-  depart->setIcon(style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+  const QPixmap own = DataPicture(running ? "chrono-arret.png" : "chrono-depart.png");
+  depart->setIcon(own.isNull() ? style()->standardIcon(running ? QStyle::SP_MediaStop
+                                                              : QStyle::SP_MediaPlay)
+                               : QIcon(own));
 }
 
 // ---------------------------------------------------------------------------------------------

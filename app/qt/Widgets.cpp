@@ -6,6 +6,8 @@
 #include <QPainterPath>
 
 #include "QtKeys.h"
+#include "app/shell/Help.h"
+#include "app/shell/JpegImage.h"
 #include "board/BoardView.h"
 
 namespace tavelo::qt {
@@ -21,12 +23,32 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
 }
 
+QPixmap DataPicture(const char* name) {
+  const std::string path = FindDataFile(std::string("pictures/") + name);
+  if (path.empty()) return {};
+  const std::string_view n(name);
+  if (n.size() > 4 && n.substr(n.size() - 4) == ".jpg") {
+    const auto image = LoadJpeg(path);
+    if (!image) return {};
+    return QPixmap::fromImage(QImage(image->pixels.data(), image->width, image->height,
+                                     3 * image->width, QImage::Format_RGB888));
+  }
+  return QPixmap(QString::fromStdString(path));
+}
+
 Picture::Picture(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
   setCursor(Qt::PointingHandCursor);
+  picture_ = DataPicture(kind == Kind::Decoration ? "Image3.jpg"
+                         : kind == Kind::Thanks   ? "Image2.jpg"
+                                                  : "SiteLogo.jpg");
 }
 
 void Picture::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (!picture_.isNull()) {
+    p.drawPixmap(rect(), picture_);
+    return;
+  }
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   switch (kind_) {

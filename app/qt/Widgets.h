@@ -1,5 +1,6 @@
 #pragma once
 #include <QLabel>
+#include <QPixmap>
 #include <QObject>
 #include <QWidget>
 #include <functional>
@@ -18,8 +19,8 @@ class ClickLabel final : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A picture that answers a click. Until the pictures of the program are drawn it paints a
-// placeholder in the design's place and size.
+// A picture that answers a click: the program's picture of that kind from its data folder, or,
+// should it be missing, a drawn stand-in in the design's place and size.
 class Picture final : public QWidget {
  public:
   enum class Kind { Decoration, Thanks, SiteLogo };
@@ -32,7 +33,12 @@ class Picture final : public QWidget {
 
  private:
   Kind kind_;
+  QPixmap picture_;
 };
+
+// A picture of the program's data folder (pictures/NAME): JPEG through libjpeg, PNG through
+// Qt. Null when it cannot be found or read.
+QPixmap DataPicture(const char* name);
 
 // The invisible square of the left panel that takes the recovery gesture.
 class HotSpot final : public QWidget {

@@ -5,6 +5,7 @@
 
 #include "MainWindow.h"
 #include "app/shell/Clock.h"
+#include "app/shell/Help.h"
 #include "app/shell/Shell.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
@@ -22,17 +23,6 @@ namespace tavelo::qt {
 
 namespace {
 
-// Handlers that are not built yet. Each is connected below like the others and does nothing
-// until its library provides it: then its line in the tables names the real handler instead.
-namespace later {
-// help, links and the title animation
-void SpeedButton1Click(Program&) {}
-void Label2Click(Program&) {}
-void Image2Click(Program&) {}
-void Image3Click(Program&) {}
-void Timer1Timer(Program&) {}
-}  // namespace later
-
 // Clicks on buttons, speed buttons, pictures and labels; a new selection in a radio group or
 // of a radio button; a choice in a combo box (its change and its close-up); a timer's tick.
 struct EventWire {
@@ -48,7 +38,7 @@ constexpr EventWire kEvents[] = {
     {Ctl::Go, GoClick},
     {Ctl::Refaire, RefaireClick},
     {Ctl::Info, InfoClick},
-    {Ctl::Image2, later::Image2Click},
+    {Ctl::Image2, Image2Click},
     // the Techniques panel
     {Ctl::Aller, GoClick},
     {Ctl::Suivant, SuivantClick},
@@ -63,14 +53,14 @@ constexpr EventWire kEvents[] = {
     {Ctl::Efface, EffaceClick},
     {Ctl::Ouvre, OuvreClick},
     {Ctl::Sauve, SauveClick},
-    {Ctl::SpeedButton1, later::SpeedButton1Click},
-    {Ctl::Label2, later::Label2Click},
-    {Ctl::Image3, later::Image3Click},
+    {Ctl::SpeedButton1, SpeedButton1Click},
+    {Ctl::Label2, Label2Click},
+    {Ctl::Image3, Image3Click},
     // the clock and the title animation
     {Ctl::Depart, DepartClick},
     {Ctl::Repos, ReposClick},
     {Ctl::Timer, TimerTimer},
-    {Ctl::Timer1, later::Timer1Timer},
+    {Ctl::Timer1, Timer1Timer},
 };
 
 // The download tab and the proxy panel: clicks, and the character keys typed into an edit

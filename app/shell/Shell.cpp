@@ -1,5 +1,7 @@
 #include "Shell.h"
 
+#include "Help.h"
+
 #include "generator/Fabrication.h"
 #include "solver/Givens.h"
 
@@ -8,6 +10,7 @@ namespace tavelo {
 void FormActivate(Program& p, ShellState& shell) {
   if (shell.activated) return;
   shell.activated = true;
+  RememberTitle(p);
   BringTabToFront(p, kTabResolution);
 }
 

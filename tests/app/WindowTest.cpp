@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "WindowFixture.h"
+#include "app/shell/Help.h"
 #include "app/qt/QtKeys.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
@@ -501,6 +502,44 @@ TEST_F(WindowTest, TheDownloadTabsControlsReachTheirHandlers) {
   click(Ctl::Proxy);
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kTabResolution).center());
   EXPECT_FALSE(w().visible(Ctl::ChampProxy));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help, links and the title animation.
+
+TEST_F(WindowTest, Image3StartsAndStopsTheTitleAnimation) {
+  EXPECT_EQ(p().state.SavedCaption, "    Tavelo 2.2");  // kept at the first activation
+  QTimer* timer = w().timer(Ctl::Timer1);
+  ASSERT_NE(timer, nullptr);
+  click(Ctl::Image3);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 50);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w().windowTitle().startsWith("     "); }, 3000));
+  click(Ctl::Image3);
+  EXPECT_FALSE(timer->isActive());
+  const QString title = w().windowTitle();
+  EXPECT_TRUE(title.endsWith(QStringLiteral("    Tavelo 2.2")));
+  QTest::qWait(150);
+  EXPECT_EQ(w().windowTitle(), title);  // it stays where it was
+}
+
+TEST_F(WindowTest, TheHelpButtonAndTheLinkReachTheirHandlers) {
+  // A stand-in for the desktop's opener records what it is given.
+  const std::string bin = tempDir() + "/bin", record = tempDir() + "/opened";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = bin + ":" + std::getenv("PATH");
+  setenv("PATH", path.c_str(), 1);
+  // The tests run where no guide is installed: the button says so.
+  if (FindDataFile(kGuideFile).empty()) boxes.message(kGuideMissing);
+  click(Ctl::SpeedButton1);
+  click(Ctl::Label2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(record); }, 3000));
+  std::ifstream in(record);
+  std::string opened;
+  std::getline(in, opened);
+  EXPECT_EQ(std::filesystem::path(opened).filename(), "Don.htm");
 }
 
 }  // namespace
