@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p docs
-xvfb-run -a -s "-screen 0 1024x800x24" build/tests/app/tavelo-screenshot docs/screenshot.png
+xvfb-run -a -s "-screen 0 1024x800x24" build/guide-screenshots/tavelo-screenshot docs/screenshot.png
