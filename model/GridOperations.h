@@ -44,7 +44,9 @@ inline constexpr std::array<std::uint32_t, 256> kBitOfSymbolChar = [] {
   }
   return bits;
 }();
-inline std::uint32_t SymbolBit(char symbol) { return kBitOfSymbolChar[static_cast<unsigned char>(symbol)]; }
+inline std::uint32_t SymbolBit(char symbol) {
+  return kBitOfSymbolChar[static_cast<unsigned char>(symbol)];
+}
 
 // The symbols among the candidates in use of a cell, as bits 1-16.
 inline std::uint32_t CandidateMask(const Cell& c) {

@@ -20,7 +20,7 @@ void CellMasks::rebuild(const Grid& g) {
 
 void CellMasks::update(const Grid& g, int cell) {
   const Cell& c = g[cell];
-  held[cell] = ListMask(c);
+  held[cell] = CandidateMask(c);
   unsolved[cell] = c.candidateCount >= 2 ? held[cell] : 0;
 }
 

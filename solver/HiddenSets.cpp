@@ -139,11 +139,11 @@ class HiddenSetsInUnit {
     for (int i = 0; i < set_.n; ++i) {
       const int index = named[i];
       Cell& c = g_[index];
-      if (c.candidateCount == 1 || !(ListMask(c) & ~set)) continue;
+      if (c.candidateCount == 1 || !(CandidateMask(c) & ~set)) continue;
       int k = 0;
       while (k < c.candidateCount && c.candidateCount != 1) {
         const char symbol = c.candidates[k];
-        if (BitOf(symbol) & set) {
+        if (SymbolBit(symbol) & set) {
           ++k;
           continue;
         }

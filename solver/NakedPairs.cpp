@@ -58,7 +58,7 @@ End PairsInUnit(Program& p, UnitKind kind, int unit, Flags& flags) {
     for (int t = 0; t < 16; ++t) {
       Cell& target = g[cells[t]];
       if (target.candidateString == pair || target.candidateCount == 1) continue;
-      if (!(ListMask(target) & pairMask)) continue;  // neither symbol to remove
+      if (!(CandidateMask(target) & pairMask)) continue;  // neither symbol to remove
       for (int i = 0; i < 2; ++i) {
         const char symbol = pair[i];
         if (target.candidateCount == 1) continue;

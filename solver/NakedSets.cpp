@@ -136,11 +136,11 @@ class NakedSetsInUnit {
     for (int t = 0; t < 16; ++t) {
       if (inside & (1u << t)) continue;
       Cell& c = g_[cells_[t]];
-      if (c.candidateCount == 1 || !(ListMask(c) & combination)) continue;
+      if (c.candidateCount == 1 || !(CandidateMask(c) & combination)) continue;
       int k = 0;
       while (k < c.candidateCount && c.candidateCount != 1) {
         const char symbol = c.candidates[k];
-        if (!(BitOf(symbol) & combination)) {
+        if (!(SymbolBit(symbol) & combination)) {
           ++k;
           continue;
         }

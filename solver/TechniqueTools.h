@@ -9,31 +9,14 @@
 #include <string>
 
 #include "model/Grid.h"
+#include "model/GridOperations.h"
 
 namespace tavelo {
-
-// Bit k for the symbol character of number k, 0 for any other character. The inner loops of
-// the techniques look symbols up here: IndexOfSymbol is not inline.
-inline constexpr std::array<std::uint32_t, 256> kSymbolBits = [] {
-  std::array<std::uint32_t, 256> bits{};
-  for (int k = 1; k <= 16; ++k)
-    bits[static_cast<unsigned char>(SymbolAlphabet[k - 1])] = std::uint32_t{1} << k;
-  return bits;
-}();
-
-inline std::uint32_t BitOf(char symbol) { return kSymbolBits[static_cast<unsigned char>(symbol)]; }
 
 // The symbols of a candidate text.
 inline std::uint32_t TextMask(const SymbolText& text) {
   std::uint32_t m = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) m |= BitOf(text[i]);
-  return m;
-}
-
-// The symbols among the candidates in use of a cell.
-inline std::uint32_t ListMask(const Cell& c) {
-  std::uint32_t m = 0;
-  for (int j = 0; j < c.candidateCount && j < 16; ++j) m |= BitOf(c.candidates[j]);
+  for (std::size_t i = 0; i < text.size(); ++i) m |= SymbolBit(text[i]);
   return m;
 }
 
