@@ -6,8 +6,6 @@
 //
 //   tavelo-generator-bench [--seeds N] [--first S] [--levels 1234] [--check]
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "generator/Fabrication.h"
+#include "bench/CpuTime.h"
 #include "generator/Generator.h"
 #include "model/GridOperations.h"
 #include "solver/Driver.h"
@@ -26,11 +25,7 @@ namespace {
 
 using namespace tavelo;
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
 
 struct Session {
   HeadlessScreen screen;

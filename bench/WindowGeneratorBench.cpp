@@ -5,8 +5,6 @@
 //
 //   tavelo-generator-window-bench [--seeds N] [--levels 1234]
 
-#include <time.h>
-
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +18,7 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/Wiring.h"
 #include "generator/Fabrication.h"
+#include "bench/CpuTime.h"
 #include "generator/Generator.h"
 #include "online/Online.h"
 #include "view/HeadlessScreen.h"
@@ -28,11 +27,7 @@ namespace {
 
 using namespace tavelo;
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

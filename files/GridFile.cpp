@@ -1,4 +1,5 @@
 #include "GridFile.h"
+#include "ReplaceFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,42 +117,10 @@ std::string FormatGridFile(const GridSymbols& cells) {
 }
 
 bool WriteGridFile(const std::string& path, const GridSymbols& cells, std::string* error) {
-  const std::string text = FormatGridFile(cells);
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  auto fail = [&](int err) {
-    if (error) *error = std::strerror(err);
-    return false;
-  };
-  if (fd < 0) return fail(errno);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return fail(err);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  // mkstemp makes the file private; a grid file is an ordinary document.
+  // A grid file is an ordinary document: readable as the user's umask allows.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  const int syncError = ::fsync(fd) != 0 ? errno : 0;
-  const int closeError = ::close(fd) != 0 ? errno : 0;
-  if (syncError || closeError) {
-    ::unlink(temp.c_str());
-    return fail(syncError ? syncError : closeError);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return fail(err);
-  }
-  return true;
+  return ReplaceFile(path, FormatGridFile(cells), 0666 & ~mask, error);
 }
 
 std::string WithGridExtension(std::string name) {

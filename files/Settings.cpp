@@ -1,4 +1,5 @@
 #include "Settings.h"
+#include "ReplaceFile.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -191,41 +192,12 @@ bool EnsurePrivateDir(const std::string& dir) {
 }
 
 bool WritePrivateFile(const std::string& path, std::string_view content, std::string* error) {
-  auto fail = [&](int err) {
-    if (error) *error = std::strerror(err);
-    return false;
-  };
   const std::size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !EnsurePrivateDir(path.substr(0, slash)))
-    return fail(errno ? errno : ENOTDIR);
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());  // created with mode 0600
-  if (fd < 0) return fail(errno);
-  std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return fail(err);
-    }
-    written += static_cast<std::size_t>(n);
+  if (slash != std::string::npos && slash > 0 && !EnsurePrivateDir(path.substr(0, slash))) {
+    if (error) *error = std::strerror(errno ? errno : ENOTDIR);
+    return false;
   }
-  ::fchmod(fd, 0600);
-  const int syncError = ::fsync(fd) != 0 ? errno : 0;
-  const int closeError = ::close(fd) != 0 ? errno : 0;
-  if (syncError || closeError) {
-    ::unlink(temp.c_str());
-    return fail(syncError ? syncError : closeError);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return fail(err);
-  }
-  return true;
+  return ReplaceFile(path, content, 0600, error);
 }
 
 }  // namespace tavelo

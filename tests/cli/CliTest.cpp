@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <regex>
@@ -7,6 +6,7 @@
 
 #include "solver/Driver.h"
 #include "tests/support/ExactCover.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {
@@ -14,10 +14,7 @@ namespace {
 
 using testing::OwnGrid;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-};
+using CliRun = testing::CommandRun;
 
 // Runs tavelo-cli with the arguments (our own, quoted simply), standard error merged into the
 // output when asked.
@@ -26,14 +23,7 @@ CliRun Cli(const std::string& args, bool withStderr = false, const std::string& 
   if (!input.empty()) command = "printf '%s' '" + input + "' | " + command;
   if (withStderr) command += " 2>&1";
   else command += " 2>/dev/null";
-  CliRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing::RunCommand(command);
 }
 
 std::string JsonField(const std::string& json, const std::string& name) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,26 +9,17 @@
 
 #include "files/GridFile.h"
 #include "tests/support/ExactCover.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;  // standard output only
-};
+using CliRun = testing::CommandRun;
 
+// tavelo-cli with the arguments; standard output only.
 CliRun Cli(const std::string& args) {
-  const std::string command = std::string(TAVELO_CLI) + " " + args + " 2>/dev/null";
-  CliRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing::RunCommand(std::string(TAVELO_CLI) + " " + args + " 2>/dev/null");
 }
 
 std::string Line(const CliRun& r) {
