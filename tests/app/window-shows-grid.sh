@@ -33,19 +33,30 @@ mkdir -p "$tmp/run" && chmod 700 "$tmp/run"
 "$program" "$grid" >"$tmp/out.log" 2>&1 &
 pid=$!
 
-# Wait for the main window and the report box of the loaded grid, then let them paint.
+# The main window, and the report box of the loaded grid: the other window named Tavelo, once
+# it has the size of a box with its text (Qt also keeps a 1 x 1 window, and a box may show
+# at a small size before its layout is done).
+find_windows() {
+  tree=$(xwininfo -root -tree 2>/dev/null || true)
+  main=$(grep -E '^ +0x[0-9a-f]+ "[ ]*Tavelo 2\.2"' <<<"$tree" | head -1 || true)
+  box=
+  while read -r line; do
+    size=$(grep -oE '[0-9]+x[0-9]+\+' <<<"$line" | head -1)
+    w=${size%%x*} h=${size#*x} h=${h%+}
+    if [[ -n $size ]] && ((w >= 150 && h >= 60)); then box=$line; break; fi
+  done < <(grep -E '^ +0x[0-9a-f]+ "Tavelo": \(' <<<"$tree" || true)
+}
 main= box=
 for _ in $(seq 1 150); do
   sleep 0.2
   kill -0 "$pid" 2>/dev/null || { cat "$tmp/out.log"; echo "FAIL: the program ended"; exit 1; }
-  tree=$(xwininfo -root -tree 2>/dev/null || true)
-  main=$(grep -E '^ +0x[0-9a-f]+ "[ ]*Tavelo 2\.2"' <<<"$tree" | head -1 || true)
-  # The box is the other window named Tavelo, of a real size (Qt keeps a 1 x 1 one too).
-  box=$(grep -E '^ +0x[0-9a-f]+ "Tavelo": \(.* [0-9]{2,}x[0-9]{2,}\+' <<<"$tree" | head -1 || true)
+  find_windows
   [[ -n $main && -n $box ]] && break
 done
 [[ -n $main ]] || { echo "FAIL: no window titled Tavelo 2.2"; exit 1; }
+# Let them paint, and take their places again just before the picture.
 sleep 1
+find_windows
 import -window root "$tmp/screen.png"
 
 # Geometry "WxH+X+Y" of a line of xwininfo's tree.
