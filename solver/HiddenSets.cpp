@@ -16,7 +16,7 @@ namespace tavelo {
 
 namespace {
 
-enum class End { GoOn, Stopped, Complete };
+using End = UnitEnd;
 
 struct HiddenSet {
   int n;  // 3 or 4
@@ -27,9 +27,7 @@ struct HiddenSet {
 constexpr HiddenSet kHiddenTripleSets{3, Ctl::TripletsCaches, "TRIPLETS CACHES ("};
 constexpr HiddenSet kHiddenQuadrupletSets{4, Ctl::Quadrupletscaches, "QUADRUPLETS CACHES ("};
 
-struct Flags {
-  bool progress = false, pass = false;
-};
+using Flags = PassFlags;
 
 class HiddenSetsInUnit {
  public:
@@ -182,27 +180,14 @@ class HiddenSetsInUnit {
   int symbols_[4] = {};
 };
 
-bool EliminateHiddenSets(Program& p, const HiddenSet& set) {
-  Flags flags;
-  for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
-    do {
-      flags.pass = false;
-      for (int unit = 0; unit < 16; ++unit) {
-        switch (HiddenSetsInUnit(p, set, kind, unit, flags).run()) {
-          case End::Stopped: return false;
-          case End::Complete: return true;
-          case End::GoOn: break;
-        }
-      }
-    } while (flags.pass);
-  }
-  return flags.progress;
-}
-
 }  // namespace
 
-bool EliminateHiddenTriples(Program& p) { return EliminateHiddenSets(p, kHiddenTripleSets); }
+bool EliminateHiddenTriples(Program& p) {
+  return RunSetPhases<HiddenSetsInUnit>(p, kHiddenTripleSets);
+}
 
-bool EliminateHiddenQuadruplets(Program& p) { return EliminateHiddenSets(p, kHiddenQuadrupletSets); }
+bool EliminateHiddenQuadruplets(Program& p) {
+  return RunSetPhases<HiddenSetsInUnit>(p, kHiddenQuadrupletSets);
+}
 
 }  // namespace tavelo

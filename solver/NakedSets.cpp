@@ -18,7 +18,7 @@ namespace tavelo {
 
 namespace {
 
-enum class End { GoOn, Stopped, Complete };
+using End = UnitEnd;
 
 struct NakedSet {
   int n;                    // 3 or 4
@@ -65,9 +65,7 @@ std::string NakedSetLine(const NakedSet& set, UnitKind kind, int unit, const int
   return line;
 }
 
-struct Flags {
-  bool progress = false, pass = false;
-};
+using Flags = PassFlags;
 
 class NakedSetsInUnit {
  public:
@@ -182,27 +180,14 @@ class NakedSetsInUnit {
   int symbols_[4] = {};
 };
 
-bool EliminateNakedSets(Program& p, const NakedSet& set) {
-  Flags flags;
-  for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
-    do {
-      flags.pass = false;
-      for (int unit = 0; unit < 16; ++unit) {
-        switch (NakedSetsInUnit(p, set, kind, unit, flags).run()) {
-          case End::Stopped: return false;
-          case End::Complete: return true;
-          case End::GoOn: break;
-        }
-      }
-    } while (flags.pass);
-  }
-  return flags.progress;
-}
-
 }  // namespace
 
-bool EliminateNakedTriples(Program& p) { return EliminateNakedSets(p, kTripleSets); }
+bool EliminateNakedTriples(Program& p) {
+  return RunSetPhases<NakedSetsInUnit>(p, kTripleSets);
+}
 
-bool EliminateNakedQuadruplets(Program& p) { return EliminateNakedSets(p, kQuadrupletSets); }
+bool EliminateNakedQuadruplets(Program& p) {
+  return RunSetPhases<NakedSetsInUnit>(p, kQuadrupletSets);
+}
 
 }  // namespace tavelo

@@ -10,6 +10,7 @@
 
 #include "model/Grid.h"
 #include "model/GridOperations.h"
+#include "model/Program.h"
 
 namespace tavelo {
 
@@ -49,5 +50,35 @@ inline int BitCount(std::uint32_t m) {
 
 // Decimal number for the explanation lines.
 inline std::string Num(int n) { return std::to_string(n); }
+
+// How the examination of one unit by a set technique ended: go on with the next unit, or end
+// the call at once (a removal found the search stopped, or completed the grid).
+enum class UnitEnd { GoOn, Stopped, Complete };
+// Whether the call, and its current pass, removed anything.
+struct PassFlags {
+  bool progress = false, pass = false;
+};
+
+// The three phases of the triples and quadruplets, hidden or not: the rows, then the columns,
+// then the regions, each phase run over its 16 units again as long as its last pass removed
+// something, with no return to an earlier phase. InUnit(p, set, kind, unit, flags).run()
+// examines one unit.
+template <typename InUnit, typename Set>
+bool RunSetPhases(Program& p, const Set& set) {
+  PassFlags flags;
+  for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
+    do {
+      flags.pass = false;
+      for (int unit = 0; unit < 16; ++unit) {
+        switch (InUnit(p, set, kind, unit, flags).run()) {
+          case UnitEnd::Stopped: return false;
+          case UnitEnd::Complete: return true;
+          case UnitEnd::GoOn: break;
+        }
+      }
+    } while (flags.pass);
+  }
+  return flags.progress;
+}
 
 }  // namespace tavelo
