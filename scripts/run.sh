@@ -3,10 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_BUILD_TESTS=OFF
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_BUILD_TESTS=OFF -DTAVELO_BUILD_BENCH=OFF
 cmake --build build -j"$(nproc)"
-if [[ -x build/app/tavelo ]]; then
-  exec build/app/tavelo "$@"
+# Without a display Qt aborts with a core dump; say plainly what is missing instead.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  echo "Tavelo est construit (build/app/tavelo) mais aucun écran n'est disponible :" >&2
+  echo "lancez-le depuis une session graphique (DISPLAY ou WAYLAND_DISPLAY)." >&2
+  echo "Sans écran, build/cli/tavelo-cli résout les grilles en ligne de commande." >&2
+  exit 1
 fi
-# Until the window exists: the engine on the bundled sample grid.
-exec build/cli/tavelo-cli info "${1:-samples/exemple.tvl16}"
+exec build/app/tavelo "$@"
