@@ -2,14 +2,24 @@
 
 #include <array>
 #include <bit>
-#include <vector>
 
 namespace tavelo {
 
 namespace {
 
 constexpr char kSymbols[] = "123456789ABCDEFG";
-constexpr std::uint16_t kAll = 0xFFFF;
+
+// Bit counts of 16-bit masks by table: the portable build has no population-count instruction
+// and the library call it falls back to was a fifth of the search's time.
+struct BitCounts {
+  std::array<std::uint8_t, 256> of{};
+  constexpr BitCounts() {
+    for (int i = 1; i < 256; ++i) of[i] = static_cast<std::uint8_t>(of[i / 2] + (i & 1));
+  }
+};
+constexpr BitCounts kBitCounts;
+inline int Count(std::uint16_t mask) { return kBitCounts.of[mask & 0xFF] + kBitCounts.of[mask >> 8]; }
+inline bool Single(std::uint16_t mask) { return mask && !(mask & (mask - 1)); }
 
 int SymbolIndexOf(char c) {
   if (c >= '1' && c <= '9') return c - '1';
@@ -18,10 +28,13 @@ int SymbolIndexOf(char c) {
   return -1;
 }
 
-// The 48 units (rows, columns, regions) as lists of cells, and each cell's three units.
+// The 48 units (rows, columns, regions) as lists of cells; each cell's three units, its place
+// in each, and its 39 peers.
 struct Units {
   std::array<std::array<std::uint8_t, 16>, 48> cells{};
   std::array<std::array<std::uint8_t, 3>, 256> of{};
+  std::array<std::array<std::uint8_t, 3>, 256> placeIn{};
+  std::array<std::array<std::uint8_t, 39>, 256> peers{};
   Units() {
     for (int u = 0; u < 16; ++u)
       for (int p = 0; p < 16; ++p) {
@@ -30,10 +43,17 @@ struct Units {
         cells[32 + u][p] =
             static_cast<std::uint8_t>(16 * (4 * (u / 4) + p / 4) + 4 * (u % 4) + p % 4);
       }
+    for (int u = 0; u < 48; ++u)
+      for (int p = 0; p < 16; ++p) {
+        const int i = cells[u][p];
+        of[i][u / 16] = static_cast<std::uint8_t>(u);
+        placeIn[i][u / 16] = static_cast<std::uint8_t>(p);
+      }
     for (int i = 0; i < 256; ++i) {
-      const int r = i / 16, c = i % 16;
-      of[i] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(16 + c),
-               static_cast<std::uint8_t>(32 + 4 * (r / 4) + c / 4)};
+      int n = 0;
+      for (int j = 0; j < 256; ++j)
+        if (j != i && (of[i][0] == of[j][0] || of[i][1] == of[j][1] || of[i][2] == of[j][2]))
+          peers[i][n++] = static_cast<std::uint8_t>(j);
     }
   }
 };
@@ -42,10 +62,17 @@ const Units& TheUnits() {
   return units;
 }
 
+// Both views of the exact cover at once: the candidates of every cell, and the places left to
+// every symbol in every unit. Each is a constraint of the cover (a cell to fill, a symbol to put
+// in a unit), and the search branches on whichever constraint has the fewest ways to be met —
+// a dancing-links search's rule, on masks that copy in a few hundred bytes.
 struct Position {
-  std::array<std::uint16_t, 256> candidates;  // 0 for a placed cell
-  std::array<std::int8_t, 256> symbol;        // -1 while empty
-  std::array<std::uint16_t, 48> placed;       // symbols already in each unit
+  std::array<std::uint16_t, 256> candidates;      // 0 for a filled cell
+  std::array<std::array<std::uint16_t, 16>, 48> places;  // [unit][symbol]: positions left; 0 once placed
+  std::array<std::uint16_t, 48> placed;           // symbols already in each unit
+  std::array<std::int8_t, 256> symbol;            // -1 while empty
+  std::array<std::uint64_t, 16> changed;          // [symbol]: units whose places shrank since
+                                                  // locked candidates last looked at them
   int empty = 0;
 };
 
@@ -54,63 +81,136 @@ class Search {
   Search(int limit, const std::function<bool()>& stop, std::uint64_t maxNodes)
       : limit_(limit), stop_(stop), maxNodes_(maxNodes) {}
 
-  // Places symbol k in cell i; false on a contradiction.
-  bool place(Position& p, int i, int k) {
+  // Queues the placement of symbol k in cell i, found forced; placements are made by drain().
+  void force(int i, int k) {
+    if (queued_ < static_cast<int>(queue_.size())) queue_[queued_++] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(k)};
+  }
+
+  // Takes candidate k out of cell i (an empty cell); false on a contradiction.
+  bool eliminate(Position& p, int i, int k) {
     const std::uint16_t bit = static_cast<std::uint16_t>(1u << k);
-    if (!(p.candidates[i] & bit)) return false;
-    p.candidates[i] = 0;
-    p.symbol[i] = static_cast<std::int8_t>(k);
-    --p.empty;
+    if (!(p.candidates[i] & bit)) return true;
+    const std::uint16_t left = p.candidates[i] &= static_cast<std::uint16_t>(~bit);
+    if (!left) return false;
+    if (Single(left)) force(i, std::countr_zero(left));
     const Units& u = TheUnits();
-    for (int unit : u.of[i]) {
-      if (p.placed[unit] & bit) return false;
-      p.placed[unit] |= bit;
-      for (int cell : u.cells[unit])
-        if (p.symbol[cell] < 0) {
-          p.candidates[cell] &= static_cast<std::uint16_t>(~bit);
-          if (!p.candidates[cell]) return false;
-        }
+    for (int t = 0; t < 3; ++t) {
+      const int unit = u.of[i][t];
+      if (p.placed[unit] & bit) continue;
+      std::uint16_t& where = p.places[unit][k];
+      where &= static_cast<std::uint16_t>(~(1u << u.placeIn[i][t]));
+      p.changed[k] |= std::uint64_t{1} << unit;
+      if (!where) return false;
+      if (Single(where)) force(u.cells[unit][std::countr_zero(where)], k);
     }
     return true;
   }
 
-  // Forced placements until none is left; false on a contradiction.
-  bool propagate(Position& p) {
+  // Places symbol k in cell i; false on a contradiction.
+  bool place(Position& p, int i, int k) {
+    if (p.symbol[i] >= 0) return p.symbol[i] == k;
+    const std::uint16_t bit = static_cast<std::uint16_t>(1u << k);
+    if (!(p.candidates[i] & bit)) return false;
     const Units& u = TheUnits();
-    for (bool progress = true; progress;) {
-      progress = false;
-      for (int i = 0; i < 256; ++i)
-        if (p.symbol[i] < 0 && std::has_single_bit(p.candidates[i])) {
-          if (!place(p, i, std::countr_zero(p.candidates[i]))) return false;
-          progress = true;
+    // The cell's other candidates go first, so the unit places they leave are counted.
+    std::uint16_t others = p.candidates[i] & static_cast<std::uint16_t>(~bit);
+    while (others) {
+      const int k2 = std::countr_zero(others);
+      others &= static_cast<std::uint16_t>(others - 1);
+      if (!eliminate(p, i, k2)) return false;
+    }
+    p.candidates[i] = 0;
+    p.symbol[i] = static_cast<std::int8_t>(k);
+    --p.empty;
+    for (int t = 0; t < 3; ++t) {
+      const int unit = u.of[i][t];
+      p.placed[unit] |= bit;
+      p.places[unit][k] = 0;
+    }
+    for (int peer : u.peers[i])
+      if (p.symbol[peer] < 0) {
+        if (p.candidates[peer] & bit && !eliminate(p, peer, k)) return false;
+      } else if (p.symbol[peer] == k) {
+        return false;
+      }
+    return true;
+  }
+
+  // Makes every queued placement, and those they force in turn; false on a contradiction.
+  bool drain(Position& p) {
+    bool ok = true;
+    while (queued_ > 0) {
+      const Move m = queue_[--queued_];
+      if (ok && !place(p, m.cell, m.symbol)) ok = false;
+    }
+    return ok;
+  }
+
+  // Takes symbol k out of the empty cells of `unit` that `keep` (a unit crossing it) does not
+  // hold. False on a contradiction.
+  bool eliminateOutside(Position& p, int unit, int keep, int k) {
+    const Units& u = TheUnits();
+    const std::uint16_t bit = static_cast<std::uint16_t>(1u << k);
+    for (int cell : u.cells[unit])
+      if ((p.candidates[cell] & bit) && u.of[cell][keep / 16] != keep && !eliminate(p, cell, k))
+        return false;
+    return true;
+  }
+
+  // Locked candidates from one unit: when symbol k's places in it all lie where it crosses
+  // another unit, k leaves the rest of that other unit. Only a unit whose own places shrank can
+  // start a new one, so only those are looked at. False on a contradiction.
+  bool lockedFrom(Position& p, int unit, int k) {
+    const std::uint16_t where = p.places[unit][k];
+    if (!where) return true;
+    const int kind = unit / 16, r = unit % 16, band = r / 4, line = r % 4;
+    for (int b = 0; b < 4; ++b) {
+      const std::uint16_t nibble = static_cast<std::uint16_t>(0xF << (4 * b));
+      if (kind == 0 || kind == 1) {
+        // Row (or column) r within region b of its band (stack).
+        if (where & ~nibble) continue;
+        const int region = kind == 0 ? 32 + 4 * band + b : 32 + 4 * b + band;
+        const std::uint16_t mine = static_cast<std::uint16_t>(kind == 0 ? 0xF << (4 * line)
+                                                                         : 0x1111 << line);
+        if ((p.places[region][k] & ~mine) && !eliminateOutside(p, region, unit, k)) return false;
+      } else {
+        // Region r's row b and its column b.
+        if (!(where & ~nibble)) {
+          const int row = 4 * band + b;
+          if ((p.places[row][k] & ~static_cast<std::uint16_t>(0xF << (4 * line))) &&
+              !eliminateOutside(p, row, unit, k))
+            return false;
         }
-      for (int unit = 0; unit < 48; ++unit) {
-        // once: symbols seen once among the unit's open cells; twice: more than once.
-        std::uint16_t once = 0, twice = 0;
-        for (int cell : u.cells[unit]) {
-          twice |= once & p.candidates[cell];
-          once |= p.candidates[cell];
-        }
-        if (static_cast<std::uint16_t>(once | p.placed[unit]) != kAll) return false;
-        std::uint16_t single = once & static_cast<std::uint16_t>(~twice);
-        while (single) {
-          const int k = std::countr_zero(single);
-          single &= static_cast<std::uint16_t>(single - 1);
-          for (int cell : u.cells[unit])
-            if (p.candidates[cell] & (1u << k)) {
-              if (!place(p, cell, k)) return false;
-              progress = true;
-              break;
-            }
+        if (!(where & ~static_cast<std::uint16_t>(0x1111 << b))) {
+          const int column = 16 + 4 * line + b;
+          if ((p.places[column][k] & ~static_cast<std::uint16_t>(0xF << (4 * band))) &&
+              !eliminateOutside(p, column, unit, k))
+            return false;
         }
       }
     }
     return true;
   }
 
+  // Singles and locked candidates until neither finds anything; false on a contradiction.
+  bool settle(Position& p) {
+    if (!drain(p)) return false;
+    for (bool again = true; again;) {
+      again = false;
+      for (int k = 0; k < 16; ++k)
+        while (p.changed[k]) {
+          const int unit = std::countr_zero(p.changed[k]);
+          p.changed[k] &= p.changed[k] - 1;
+          if (!lockedFrom(p, unit, k)) return false;
+          if (queued_ > 0 && !drain(p)) return false;
+          again = true;
+        }
+    }
+    return true;
+  }
+
   void run(Position& p) {
     if (done()) return;
-    if (!propagate(p)) return;
     if (p.empty == 0) {
       if (result.count++ == 0) {
         result.first.resize(256);
@@ -118,25 +218,41 @@ class Search {
       }
       return;
     }
-    int best = -1, bestCount = 17;
+    // The constraint with the fewest ways left: a cell's candidates or a symbol's places in a
+    // unit. Among cells as constrained, the one whose candidates have the most places left in
+    // its units: its choice settles the most elsewhere (it divided the guesses on the hardest
+    // public grids by four).
+    const Units& u = TheUnits();
+    int bestCell = -1, bestUnit = -1, bestSymbol = -1, bestCount = 17, bestLinks = -1;
     for (int i = 0; i < 256; ++i)
       if (p.symbol[i] < 0) {
-        const int n = std::popcount(p.candidates[i]);
-        if (n < bestCount) {
-          best = i;
-          bestCount = n;
-          if (n == 2) break;
+        const int n = Count(p.candidates[i]);
+        if (n > bestCount) continue;
+        int links = 0;
+        for (std::uint16_t c = p.candidates[i]; c; c &= static_cast<std::uint16_t>(c - 1)) {
+          const int k = std::countr_zero(c);
+          for (int t = 0; t < 3; ++t) links += Count(p.places[u.of[i][t]][k]);
         }
+        if (n < bestCount || links > bestLinks) bestCell = i, bestCount = n, bestLinks = links;
       }
-    std::uint16_t options = p.candidates[best];
+    for (int unit = 0; unit < 48 && bestCount > 2; ++unit)
+      for (int k = 0; k < 16; ++k)
+        if (p.places[unit][k]) {
+          const int n = Count(p.places[unit][k]);
+          if (n < bestCount) bestCell = -1, bestUnit = unit, bestSymbol = k, bestCount = n;
+        }
+    std::uint16_t options = bestCell >= 0 ? p.candidates[bestCell] : p.places[bestUnit][bestSymbol];
     while (options && !done()) {
-      const int k = std::countr_zero(options);
+      const int o = std::countr_zero(options);
       options &= static_cast<std::uint16_t>(options - 1);
       ++result.nodes;
       if ((result.nodes & 1023) == 0 && stop_ && stop_()) result.stopped = true;
       if (maxNodes_ && result.nodes >= maxNodes_) result.stopped = true;
       Position next = p;
-      if (place(next, best, k)) run(next);
+      queued_ = 0;  // what a failed sibling left
+      const bool ok = bestCell >= 0 ? place(next, bestCell, o)
+                                    : place(next, TheUnits().cells[bestUnit][o], bestSymbol);
+      if (drain(next) && ok && settle(next)) run(next);
     }
   }
 
@@ -145,9 +261,16 @@ class Search {
   ExactResult result;
 
  private:
+  struct Move {
+    std::uint8_t cell, symbol;
+  };
   int limit_;
   const std::function<bool()>& stop_;
   std::uint64_t maxNodes_;
+  // Forced placements waiting to be made; a placement forces at most a few hundred at a time,
+  // and a full queue only loses propagation, never soundness (the search branches instead).
+  std::array<Move, 4096> queue_{};
+  int queued_ = 0;
 };
 
 }  // namespace
@@ -157,14 +280,18 @@ ExactResult CountSolutions(std::string_view grid, int limit, const std::function
   Search search(limit < 1 ? 1 : limit, stop, maxNodes);
   if (grid.size() != 256) return search.result;
   Position p;
-  p.candidates.fill(kAll);
-  p.symbol.fill(-1);
+  p.candidates.fill(0xFFFF);
+  for (auto& unit : p.places) unit.fill(0xFFFF);
   p.placed.fill(0);
+  p.symbol.fill(-1);
+  p.changed.fill(0);
   p.empty = 256;
-  for (int i = 0; i < 256; ++i) {
+  bool ok = true;
+  for (int i = 0; i < 256 && ok; ++i) {
     const int k = SymbolIndexOf(grid[i]);
-    if (k >= 0 && !search.place(p, i, k)) return search.result;
+    if (k >= 0) ok = search.place(p, i, k) && search.drain(p);
   }
+  if (!ok || !search.settle(p)) return search.result;
   search.run(p);
   return search.result;
 }

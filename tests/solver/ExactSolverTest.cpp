@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,35 @@ TEST(ExactSolver, EdgeCases) {
   EXPECT_TRUE(stopped.stopped);
   EXPECT_LT(stopped.count, 1000);
   EXPECT_TRUE(CountSolutions(empty, 1000, {}, 50).stopped);
+}
+
+// The public corpus, when it is beside the checkout: every puzzle has one solution, the stored
+// one; a minimal puzzle with any one of its givens taken away has several.
+TEST(ExactSolver, PublicCorpus) {
+  const std::string dir = testing::PublicCorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "no public corpus";
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".solutions.txt")) continue;
+    const std::string base = name.substr(0, name.size() - std::string(".solutions.txt").size());
+    const auto puzzles = testing::ReadLines(dir + "/" + base + ".txt");
+    const auto solutions = testing::ReadLines(entry.path().string());
+    for (std::size_t i = 0; i < puzzles.size() && i < solutions.size(); ++i, ++checked) {
+      const std::string puzzle = puzzles[i].substr(0, 256);
+      const ExactResult r = CountSolutions(puzzle);
+      ASSERT_EQ(r.count, 1) << base << " line " << i + 1;
+      ASSERT_EQ(r.first, solutions[i].substr(0, 256)) << base << " line " << i + 1;
+      if (!base.starts_with("minimal-") || i >= 6) continue;
+      for (int cell = 0; cell < 256; ++cell) {
+        if (puzzle[cell] == '0') continue;
+        std::string fewer = puzzle;
+        fewer[cell] = '0';
+        ASSERT_EQ(CountSolutions(fewer).count, 2) << base << " line " << i + 1 << " cell " << cell;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "TestProgram.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -73,6 +74,9 @@ std::vector<std::string> OwnGrids(const std::string& file) {
 std::string OwnGrid(const std::string& file, int line) { return OwnGrids(file).at(line); }
 
 std::string PublicCorpusDir() {
+  // A worktree beside the checkout names the folder instead.
+  if (const char* named = std::getenv("TAVELO_CORPUS_DIR"); named && std::filesystem::is_directory(named))
+    return named;
   const std::filesystem::path dir =
       std::filesystem::path(TAVELO_SOURCE_DIR) / ".." / "shared" / "corpus";
   return std::filesystem::is_directory(dir) ? dir.lexically_normal().string() : std::string();

@@ -51,7 +51,7 @@ std::string PatternSolution();
 std::string OwnGrid(const std::string& file, int line);
 // Every line of a file of tests/grids.
 std::vector<std::string> OwnGrids(const std::string& file);
-// The folder of the public corpus, or empty when it is not beside the checkout.
+// The folder of the public corpus (TAVELO_CORPUS_DIR, or beside the checkout), or empty.
 std::string PublicCorpusDir();
 // The lines of a text file (empty when it cannot be read).
 std::vector<std::string> ReadLines(const std::string& path);
