@@ -2,14 +2,21 @@
 // the command line. The puzzle goes to standard output (or a file); what the program says on
 // the way (announcements, the closing report) goes to standard error.
 
+#include <unistd.h>
+
+#include <atomic>
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "Cli.h"
 #include "files/FileHandlers.h"
+#include "generator/ExactLevel.h"
 #include "generator/Fabrication.h"
 #include "generator/Generator.h"
+#include "generator/Series.h"
 
 namespace tavelo::cli {
 
@@ -20,6 +27,13 @@ struct FabricationCommand {
   std::optional<std::uint64_t> seed;
   std::string output;
   std::string grid;
+  // generate only: the grid must need its level, or a technique, or a reported level.
+  bool exact = false;
+  std::optional<Technique> needs;
+  int minLevel = 0;
+  Symmetry symmetry = Symmetry::None;
+  int count = 1;
+  int jobs = 1;
 };
 
 std::string NextValue(const std::vector<std::string>& args, std::size_t& i) {
@@ -36,11 +50,37 @@ std::uint64_t ParseUnsigned(const std::string& text, const std::string& option) 
   return value;
 }
 
+std::string TechniqueNameList() {
+  std::string list;
+  for (const TechniqueName& n : TechniqueNames()) list += (list.empty() ? "" : ", ") + std::string(n.name);
+  return list;
+}
+
 FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args, bool takesGrid) {
   FabricationCommand c;
+  const bool generates = !takesGrid;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--level") {
+    if (generates && a == "--exact") {
+      c.exact = true;
+    } else if (generates && a == "--needs") {
+      const std::string name = NextValue(args, i);
+      c.needs = TechniqueByName(name);
+      if (!c.needs) throw UsageError{"--needs : technique inconnue « " + name + " » (" + TechniqueNameList() + ")"};
+    } else if (generates && a == "--min-level") {
+      const std::uint64_t level = ParseUnsigned(NextValue(args, i), a);
+      if (level < 3 || level > 6) throw UsageError{"--min-level : un niveau de 3 à 6"};
+      c.minLevel = static_cast<int>(level);
+    } else if (generates && a == "--symmetry") {
+      const std::string name = NextValue(args, i);
+      const std::optional<Symmetry> symmetry = SymmetryByName(name);
+      if (!symmetry) throw UsageError{"--symmetry : central, mirror ou none, pas « " + name + " »"};
+      c.symmetry = *symmetry;
+    } else if (generates && (a == "--count" || a == "--jobs")) {
+      const std::uint64_t n = ParseUnsigned(NextValue(args, i), a);
+      if (n < 1 || n > 100000) throw UsageError{a + " : un nombre de 1 à 100000"};
+      (a == "--count" ? c.count : c.jobs) = static_cast<int>(n);
+    } else if (a == "--level") {
       const std::uint64_t level = ParseUnsigned(NextValue(args, i), a);
       if (level < 1 || level > 4) throw UsageError{"--level : un niveau de 1 à 4"};
       c.level = static_cast<int>(level);
@@ -56,6 +96,13 @@ FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args,
     } else {
       throw UsageError{"argument en trop : " + a};
     }
+  }
+  if (c.needs && c.minLevel) throw UsageError{"--needs et --min-level ne vont pas ensemble"};
+  if ((c.needs || c.minLevel) && c.level)
+    throw UsageError{"--needs et --min-level choisissent le niveau : pas de --level avec eux"};
+  if (c.needs || c.minLevel) {
+    c.exact = true;
+    c.level = 4;
   }
   if (c.level == 0) throw UsageError{"il manque le niveau (--level 1 à 4)"};
   if (takesGrid && c.grid.empty())
@@ -102,16 +149,108 @@ int WritePuzzle(const Program& p, const std::string& output) {
   return kExitOk;
 }
 
+// What the grids of a series must be, when it is more than the Fabrication tab's generator.
+ExactTarget TargetOf(const FabricationCommand& c) {
+  if (c.needs) return NeedsTarget(*c.needs);
+  if (c.minLevel) return MinLevelTarget(c.minLevel);
+  return LevelTarget(c.level, c.exact);
+}
+
+std::string GivensLine(const Program& p) {
+  std::string line;
+  for (const Cell& given : p.grand.ThirdGrid) line += given.value ? given.value : '0';
+  return line;
+}
+
+// Grid k of a series goes to DIR/grille-k.tvl16, numbered from 1 on as many digits as the
+// last number needs.
+int WriteSeries(const std::vector<std::string>& grids, int count, const std::string& output) {
+  if (output.empty()) {
+    for (const std::string& g : grids) std::cout << g << '\n';
+    return kExitOk;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(output, ec);
+  if (ec) {
+    std::cerr << "tavelo-cli : " << output << " : " << ec.message() << '\n';
+    return kExitFailed;
+  }
+  const int width = static_cast<int>(std::to_string(count).size());
+  for (std::size_t k = 0; k < grids.size(); ++k) {
+    std::string number = std::to_string(k + 1);
+    number.insert(0, static_cast<std::size_t>(width) - number.size(), '0');
+    const std::string path = (std::filesystem::path(output) / ("grille-" + number + ".tvl16")).string();
+    GridSymbols cells{};
+    for (int i = 0; i < kCells; ++i) cells[i] = grids[k][i] == '0' ? '\0' : grids[k][i];
+    std::string error;
+    if (!WriteGridFile(path, cells, &error)) {
+      std::cerr << "tavelo-cli : " << path << " : " << error << '\n';
+      return kExitFailed;
+    }
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunGenerate(const std::vector<std::string>& args) {
   const FabricationCommand c = ParseFabricationCommand(args, false);
-  QuietSession session;
-  Program& p = session.program;
-  GeneratorRandom random = MakeRandom(c);
-  OpenFabricationTab(p, c.level);
-  AutoClick(p, random);
-  return WritePuzzle(p, c.output);
+  const bool engine = c.exact || c.symmetry != Symmetry::None;
+  if (!engine && c.count == 1) {
+    // One grid as the Fabrication tab makes it, with what it says on the way.
+    QuietSession session;
+    Program& p = session.program;
+    GeneratorRandom random = MakeRandom(c);
+    OpenFabricationTab(p, c.level);
+    AutoClick(p, random);
+    return WritePuzzle(p, c.output);
+  }
+
+  std::uint64_t seed = 0;
+  if (c.seed) {
+    seed = *c.seed;
+  } else {
+    seed = GeneratorRandom::TimeSeed();
+    std::cerr << "graine : " << seed << '\n';
+  }
+  GridMaker make;
+  if (engine) {
+    make = [target = TargetOf(c), symmetry = c.symmetry](std::uint64_t s, const std::atomic<bool>& stop) {
+      ExactGenerator generator;
+      return generator.make(target, symmetry, s, [&](const ExactProgress&) { return !stop; });
+    };
+  } else {
+    make = [level = c.level](std::uint64_t s, const std::atomic<bool>& stop) -> std::optional<std::string> {
+      HeadlessScreen screen;
+      Program p{screen};
+      screen.onProcessEvents = [&] {
+        if (stop) p.state.GeneratorStop = true;
+      };
+      OpenFabricationTab(p, level);
+      GeneratorRandom random(s);
+      AutoClick(p, random);
+      if (stop) return std::nullopt;
+      return GivensLine(p);
+    };
+  }
+  const bool terminal = isatty(STDERR_FILENO) == 1;
+  std::atomic<bool> stop{false};
+  auto progress = [&](const SeriesProgress& now) {
+    if (terminal) std::cerr << "\rgrilles : " << now.done << " / " << now.count << std::flush;
+  };
+  const std::vector<std::string> grids = MakeSeries(c.count, c.jobs, seed, make, stop, progress);
+  if (terminal) std::cerr << '\n';
+  if (c.count == 1 && !c.output.empty() && !grids.empty()) {
+    GridSymbols cells{};
+    for (int i = 0; i < kCells; ++i) cells[i] = grids[0][i] == '0' ? '\0' : grids[0][i];
+    std::string error;
+    if (!WriteGridFile(c.output, cells, &error)) {
+      std::cerr << "tavelo-cli : " << c.output << " : " << error << '\n';
+      return kExitFailed;
+    }
+    return kExitOk;
+  }
+  return WriteSeries(grids, c.count, c.output);
 }
 
 int RunAdjust(const std::vector<std::string>& args) {

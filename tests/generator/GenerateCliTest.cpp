@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "files/GridFile.h"
@@ -71,9 +73,74 @@ TEST(GenerateCli, BadArgumentsAreRefused) {
                            "generate --level x", "generate --level 2 --seed -1",
                            "generate --level 2 --frobnicate", "generate --level 2 extra",
                            "adjust --level 2", "adjust --level 2 nosuchfile.tvl16",
-                           "generate --level 2 -o"}) {
+                           "generate --level 2 -o", "generate --exact",
+                           "generate --needs", "generate --needs uniqueness",
+                           "generate --needs pairs --level 3", "generate --needs pairs --min-level 5",
+                           "generate --min-level 2", "generate --min-level 7",
+                           "generate --level 2 --symmetry diagonal", "generate --level 2 --count 0",
+                           "generate --level 2 --jobs 0", "adjust --level 2 --exact x.tvl16"}) {
     EXPECT_EQ(Cli(args).status, 2) << args;
   }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// A series: distinct grids, each with one solution and symmetric givens, the same with one
+// thread or two, the first one the grid of a single run with the series' seed; in a folder,
+// one numbered file per grid.
+TEST(GenerateCli, ASeriesOfExactGridsIsTheSameWithAnyNumberOfThreads) {
+  const CliRun two = Cli("generate --level 2 --exact --symmetry central --count 3 --jobs 2 --seed 5");
+  ASSERT_EQ(two.status, 0);
+  const std::vector<std::string> grids = Lines(two.out);
+  ASSERT_EQ(grids.size(), 3u) << two.out;
+  EXPECT_EQ(std::set<std::string>(grids.begin(), grids.end()).size(), 3u);
+  for (const std::string& g : grids) {
+    ASSERT_EQ(g.size(), 256u);
+    EXPECT_EQ(testing::CountSolutions(g), 1) << g;
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(g[i] == '0', g[255 - i] == '0') << g;
+  }
+  EXPECT_EQ(Cli("generate --level 2 --exact --symmetry central --count 3 --seed 5").out, two.out);
+  EXPECT_EQ(Line(Cli("generate --exact --symmetry central --level 2 --seed 5")), grids[0]);
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tavelo-series-" + std::to_string(getpid()));
+  const CliRun toDir =
+      Cli("generate --level 2 --exact --symmetry central --count 3 --jobs 2 --seed 5 -o " + dir.string());
+  EXPECT_EQ(toDir.status, 0);
+  EXPECT_TRUE(toDir.out.empty());
+  for (int k = 0; k < 3; ++k) {
+    GridRead read;
+    ASSERT_EQ(ReadGridFile((dir / ("grille-" + std::to_string(k + 1) + ".tvl16")).string(), read),
+              ReadStatus::Ok);
+    std::string line;
+    for (char c : *read.cells) line += c ? c : '0';
+    EXPECT_EQ(line, grids[k]);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// --needs and --min-level are exact targets of their own; a plain series keeps the
+// Fabrication tab's generator, so its first grid is the one a single run makes.
+TEST(GenerateCli, NeedsMinLevelAndPlainSeries) {
+  const CliRun needs = Cli("generate --needs hidden-pairs --seed 2");
+  ASSERT_EQ(needs.status, 0);
+  ASSERT_EQ(Line(needs).size(), 256u);
+  const CliRun info = testing::RunCommand(std::string(TAVELO_CLI) + " info --json " + Line(needs));
+  EXPECT_NE(info.out.find("\"guess\":false"), std::string::npos) << info.out;
+  EXPECT_EQ(testing::CountSolutions(Line(needs)), 1);
+
+  const CliRun plain = Cli("generate --level 2 --count 2 --jobs 2 --seed 17");
+  ASSERT_EQ(plain.status, 0);
+  const std::vector<std::string> grids = Lines(plain.out);
+  ASSERT_EQ(grids.size(), 2u);
+  EXPECT_EQ(grids[0], Line(Cli("generate --level 2 --seed 17")));
+  EXPECT_NE(grids[0], grids[1]);
 }
 
 }  // namespace

@@ -1,0 +1,314 @@
+#include "ExactLevel.h"
+
+#include <array>
+#include <random>
+#include <utility>
+
+#include "files/FileHandlers.h"
+#include "files/GridFile.h"
+#include "model/GridOperations.h"
+#include "solver/Driver.h"
+#include "solver/ExactSolver.h"
+#include "solver/Techniques.h"
+
+namespace tavelo {
+
+namespace {
+
+constexpr TechniqueSet kGroupOne = Bit(kSimpleElimination) | Bit(kIsolatedCandidates);
+constexpr TechniqueSet kPairsGroup = Bit(kNakedPairs) | Bit(kAlignedPairs);
+// Every technique whose deductions hold whatever the number of solutions.
+constexpr TechniqueSet kSound = ((1u << 10) - 1) & ~Bit(kUniquenessRule);
+constexpr TechniqueSet kQuadruplets = Bit(kNakedQuadruplets) | Bit(kHiddenQuadruplets);
+
+// The level each technique raises "Info grille"'s report to; the quadruplets leave it alone.
+constexpr std::array<int, 10> kLevelRaised = {1, 2, 3, 4, 5, 5, 6, 6, 0, 0};
+
+// The cascade's groups, in its order: a group runs only when the ones before it found
+// nothing, and any progress starts again from the first.
+struct Row {
+  Technique id;
+  int group;
+  bool (*run)(Program&);
+};
+constexpr Row kCascade[] = {
+    {kSimpleElimination, 1, EliminateSimple},
+    {kIsolatedCandidates, 1, FindIsolatedCandidates},
+    {kNakedPairs, 2, EliminateNakedPairs},
+    {kAlignedPairs, 2, EliminateAlignedPairs},
+    {kHiddenPairs, 3, EliminateHiddenPairs},
+    {kNakedTriples, 3, EliminateNakedTriples},
+    {kHiddenTriples, 4, EliminateHiddenTriples},
+    {kUniquenessRule, 4, ApplyUniquenessRule},
+    {kNakedQuadruplets, 5, EliminateNakedQuadruplets},
+    {kHiddenQuadruplets, 5, EliminateHiddenQuadruplets},
+};
+constexpr int kGroups = 5;
+
+// Enough for the counter to settle any grid the techniques finish; a grid it cannot settle
+// within that is not taken.
+constexpr std::uint64_t kCountNodes = 200000;
+// Completing random regions into a solution almost never needs many guesses; when it does,
+// other regions are drawn.
+constexpr std::uint64_t kFillNodes = 4000;
+
+// Draws from the seed alone, the same on every machine: the engine's own sequence, and
+// numbers below n taken from it without any library distribution.
+class Draws {
+ public:
+  explicit Draws(std::uint64_t seed) : engine_(seed) {}
+  std::size_t below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
+  template <class T>
+  void shuffle(std::vector<T>& v) {
+    for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[below(i)]);
+  }
+  template <class T, std::size_t N>
+  void shuffle(std::array<T, N>& v) {
+    for (std::size_t i = N; i > 1; --i) std::swap(v[i - 1], v[below(i)]);
+  }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+// A complete grid drawn at random: the four regions of the diagonal, which share no unit,
+// filled with random orders of the symbols and completed by the exact counter; then the
+// symbols renamed, and rows and columns shuffled within their bands and the bands themselves,
+// which keep it a solution.
+std::string RandomSolution(Draws& draws) {
+  for (;;) {
+    std::string grid(kCells, '0');
+    for (int region : {0, 5, 10, 15}) {
+      std::array<char, 16> symbols;
+      for (int k = 0; k < 16; ++k) symbols[k] = SymbolAlphabet[k];
+      draws.shuffle(symbols);
+      for (int pos = 0; pos < 16; ++pos)
+        grid[UnitCell(UnitKind::Region, region, pos)] = symbols[pos];
+    }
+    const ExactResult filled = CountSolutions(grid, 1, {}, kFillNodes);
+    if (filled.count != 1 || filled.first.size() != kCells) continue;
+
+    std::array<char, 16> rename;
+    for (int k = 0; k < 16; ++k) rename[k] = SymbolAlphabet[k];
+    draws.shuffle(rename);
+    auto order = [&] {
+      std::array<int, 4> bands{0, 1, 2, 3};
+      draws.shuffle(bands);
+      std::array<int, 16> lines{};
+      for (int b = 0; b < 4; ++b) {
+        std::array<int, 4> within{0, 1, 2, 3};
+        draws.shuffle(within);
+        for (int k = 0; k < 4; ++k) lines[4 * b + k] = 4 * bands[b] + within[k];
+      }
+      return lines;
+    };
+    const std::array<int, 16> rows = order();
+    const std::array<int, 16> columns = order();
+    std::string solution(kCells, '0');
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 16; ++c)
+        solution[CellIndex(r, c)] =
+            rename[IndexOfSymbol(filled.first[CellIndex(rows[r], columns[c])]) - 1];
+    return solution;
+  }
+}
+
+}  // namespace
+
+ExactTarget LevelTarget(int level, bool exact) {
+  ExactTarget t;
+  switch (level) {
+    case 1:
+      t.allowed = Bit(kSimpleElimination);
+      if (exact) t.maxReportedLevel = 1;
+      break;
+    case 2:
+    case 3:
+      t.allowed = kGroupOne;
+      if (exact && level == 2) {
+        t.lesser = Bit(kSimpleElimination);
+        t.reported = Bit(kIsolatedCandidates);
+        t.minReportedLevel = t.maxReportedLevel = 2;
+      } else if (exact) {
+        t.allowed = kGroupOne | kPairsGroup;
+        t.lesser = kGroupOne;
+        t.reported = kPairsGroup;
+        t.minReportedLevel = 3;
+        t.maxReportedLevel = 4;
+      }
+      break;
+    default:
+      t.allowed = kSound;
+      if (exact) t = MinLevelTarget(3);
+      break;
+  }
+  return t;
+}
+
+ExactTarget NeedsTarget(Technique technique) {
+  ExactTarget t;
+  t.allowed = 0;
+  for (int k = 0; k <= technique; ++k) t.allowed |= 1u << k;
+  t.allowed &= kSound;
+  t.lesser = t.allowed & ~Bit(technique);
+  t.reported = Bit(technique);
+  return t;
+}
+
+ExactTarget MinLevelTarget(int level) {
+  ExactTarget t;
+  t.allowed = kSound;
+  t.lesser = 0;
+  for (int k = 0; k < 10; ++k)
+    if (kLevelRaised[k] < level && (kSound & (1u << k))) t.lesser |= 1u << k;
+  t.minReportedLevel = level;
+  return t;
+}
+
+const std::vector<TechniqueName>& TechniqueNames() {
+  static const std::vector<TechniqueName> names = {
+      {"isolated", kIsolatedCandidates},
+      {"pairs", kNakedPairs},
+      {"aligned-pairs", kAlignedPairs},
+      {"hidden-pairs", kHiddenPairs},
+      {"triples", kNakedTriples},
+      {"hidden-triples", kHiddenTriples},
+      {"quadruplets", kNakedQuadruplets},
+      {"hidden-quadruplets", kHiddenQuadruplets},
+  };
+  return names;
+}
+
+std::optional<Technique> TechniqueByName(std::string_view name) {
+  for (const TechniqueName& n : TechniqueNames())
+    if (name == n.name) return n.technique;
+  return std::nullopt;
+}
+
+std::optional<Symmetry> SymmetryByName(std::string_view name) {
+  if (name == "none") return Symmetry::None;
+  if (name == "central") return Symmetry::Central;
+  if (name == "mirror") return Symmetry::Mirror;
+  return std::nullopt;
+}
+
+std::vector<std::vector<int>> SymmetryOrbits(Symmetry symmetry) {
+  std::vector<std::vector<int>> orbits;
+  for (int i = 0; i < kCells; ++i) {
+    const int r = i / 16, c = i % 16;
+    int twin = i;
+    if (symmetry == Symmetry::Central) twin = CellIndex(15 - r, 15 - c);
+    if (symmetry == Symmetry::Mirror) twin = CellIndex(r, 15 - c);
+    if (twin < i) continue;
+    if (twin == i)
+      orbits.push_back({i});
+    else
+      orbits.push_back({i, twin});
+  }
+  return orbits;
+}
+
+bool IsSymmetric(std::string_view grid, Symmetry symmetry) {
+  if (grid.size() != kCells) return false;
+  auto given = [&](int i) { return IndexOfSymbol(grid[i]) != 0; };
+  for (const std::vector<int>& orbit : SymmetryOrbits(symmetry))
+    for (int i : orbit)
+      if (given(i) != given(orbit.front())) return false;
+  return true;
+}
+
+ExactGenerator::ExactGenerator() = default;
+
+void ExactGenerator::load(std::string_view grid) {
+  Grid& g = Work(program_);
+  for (int i = 0; i < kCells; ++i) {
+    const char symbol = i < static_cast<int>(grid.size()) && IndexOfSymbol(grid[i]) ? grid[i] : 0;
+    if (symbol) {
+      PlaceSymbol(g[i], symbol);
+    } else {
+      g[i].value = 0;
+      g[i].candidateCount = 16;
+    }
+  }
+  ResetCandidates(program_);
+}
+
+bool ExactGenerator::cascade(TechniqueSet allowed) {
+  State& s = program_.state;
+  s.StopSearch = false;
+  EliminateSimple(program_);
+  if (IsGridComplete(program_)) return true;
+  for (;;) {
+    bool again = false;
+    for (int group = 1; group <= kGroups && !again; ++group) {
+      bool progress = false;
+      for (const Row& row : kCascade)
+        if (row.group == group && (allowed & Bit(row.id)) && row.run(program_)) progress = true;
+      if (s.StopSearch) return false;
+      if (IsGridComplete(program_)) return true;
+      again = progress;
+    }
+    if (!again) return false;
+  }
+}
+
+bool ExactGenerator::finishes(std::string_view grid, TechniqueSet allowed) {
+  load(grid);
+  return cascade(allowed | Bit(kSimpleElimination));
+}
+
+bool ExactGenerator::accepts(std::string_view grid, const ExactTarget& target) {
+  const ExactResult count = CountSolutions(grid, 2, {}, kCountNodes);
+  if (count.stopped || count.count != 1) return false;
+
+  GridSymbols cells{};
+  for (int i = 0; i < kCells; ++i) cells[i] = IndexOfSymbol(grid[i]) ? grid[i] : 0;
+  LoadGrid(program_, cells);
+  InfoClick(program_);
+  screen_.messages.clear();
+  screen_.log.clear();
+  const State& s = program_.state;
+  if (!s.GridComplete || s.GuessStage) return false;
+  bool reported = target.reported == 0;
+  for (int k = 0; k < 10; ++k)
+    if ((target.reported & (1u << k)) && s.TechniquesUsed[k]) reported = true;
+  return reported && s.DifficultyLevel >= target.minReportedLevel &&
+         s.DifficultyLevel <= target.maxReportedLevel;
+}
+
+std::optional<std::string> ExactGenerator::make(
+    const ExactTarget& target, Symmetry symmetry, std::uint64_t seed,
+    const std::function<bool(const ExactProgress&)>& keepGoing) {
+  Draws draws(seed);
+  ExactProgress progress;
+  auto goOn = [&] { return !keepGoing || keepGoing(progress); };
+  std::vector<std::vector<int>> orbits = SymmetryOrbits(symmetry);
+  lastAttempts_ = 0;
+
+  for (;;) {
+    ++progress.attempt;
+    lastAttempts_ = progress.attempt;
+    std::string grid = RandomSolution(draws);
+    progress.givens = kCells;
+    if (!goOn()) return std::nullopt;
+    draws.shuffle(orbits);
+    bool needed = target.lesser == 0;
+    for (const std::vector<int>& orbit : orbits) {
+      std::array<char, 2> kept{};
+      for (std::size_t k = 0; k < orbit.size(); ++k) {
+        kept[k] = grid[orbit[k]];
+        grid[orbit[k]] = '0';
+      }
+      if (finishes(grid, target.allowed)) {
+        progress.givens -= static_cast<int>(orbit.size());
+        if (!needed && !finishes(grid, target.lesser)) needed = true;
+      } else {
+        for (std::size_t k = 0; k < orbit.size(); ++k) grid[orbit[k]] = kept[k];
+      }
+      if (!goOn()) return std::nullopt;
+    }
+    if (needed && accepts(grid, target)) return grid;
+  }
+}
+
+}  // namespace tavelo
