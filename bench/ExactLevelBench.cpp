@@ -5,8 +5,8 @@
 // givens stand symmetrically when asked. With --series, a series made on one thread and then
 // on two, for the speed-up.
 //
-//   tavelo-exact-bench [--seeds N] [--first S] [--targets I,II,IV,pairs,...] [--symmetry S]
-//   tavelo-exact-bench --series COUNT [--targets IV]
+//   tavelo-exact-level-bench [--seeds N] [--first S] [--targets I,II,IV,pairs,...] [--symmetry S]
+//   tavelo-exact-level-bench --series COUNT [--targets IV]
 
 #include <algorithm>
 #include <atomic>
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     else if (a == "--series") series = std::atoi(next().c_str());
     else if (a == "--symmetry") symmetry = SymmetryByName(next()).value_or(Symmetry::None);
     else {
-      std::fprintf(stderr, "usage: tavelo-exact-bench [--seeds N] [--first S] [--targets LIST] [--symmetry S] [--series COUNT]\n");
+      std::fprintf(stderr, "usage: tavelo-exact-level-bench [--seeds N] [--first S] [--targets LIST] [--symmetry S] [--series COUNT]\n");
       return 2;
     }
   }
