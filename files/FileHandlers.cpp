@@ -1,5 +1,6 @@
 #include "FileHandlers.h"
 
+#include "GameFile.h"
 #include "board/BoardView.h"
 #include "generator/Fabrication.h"
 #include "model/GridOperations.h"
@@ -60,17 +61,24 @@ void LoadGrid(Program& p, const GridSymbols& cells) {
 }
 
 void OpenGridFile(Program& p, const std::string& path) {
-  GridRead read;
-  switch (ReadGridFile(path, read)) {
+  GameRead read;
+  switch (ReadGameFile(path, read)) {
     case ReadStatus::CannotOpen:
       return;  // nothing changes
     case ReadStatus::NotAGrid:
-      p.screen.showMessage(read.error);
+      p.screen.showMessage(read.grid.error);
       return;
     case ReadStatus::Ok:
       break;
   }
-  LoadGrid(p, *read.cells);
+  if (read.game) {
+    // A game in progress comes back as it was left, without an information run that would
+    // put the board back to its givens.
+    RestoreGame(p, *read.game);
+    return;
+  }
+  if (read.damagedSection) p.screen.showMessage(kMsgDamagedGame);
+  LoadGrid(p, *read.grid.cells);
   InfoClick(p);
 }
 
@@ -91,7 +99,7 @@ void SauveClick(Program& p) {
   if (!name) return;
   const std::string path = WithGridExtension(*name);
   std::string error;
-  if (!WriteGridFile(path, CurrentGrid(p), &error))
+  if (!WriteGameFile(path, CaptureGame(p), &error))
     p.screen.showMessage("La grille n'a pas pu être enregistrée dans\n" + path + "\n\n(" + error +
                          ")");
 }

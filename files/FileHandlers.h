@@ -11,10 +11,13 @@ void EffaceClick(Program& p);
 // "Charger une grille": asks for a file, refuses anything that is not a grid (the grid on the
 // board then stays as it was), loads it and ends with the information run.
 void OuvreClick(Program& p);
-// Opens a given file as "Charger une grille" does after its dialog.
+// Opens a given file as "Charger une grille" does after its dialog: a game's file brings its
+// game back; a plain grid (or one whose game section is damaged) opens as a new puzzle.
 void OpenGridFile(Program& p, const std::string& path);
 
-// "Enregistrer l'état de la grille": writes every value of the board, found or given.
+// "Enregistrer l'état de la grille": writes every value of the board, found or given, as the
+// plain format has it, followed by the game's section (givens, player's symbols, pencil marks,
+// modes, clock), which "Charger une grille" reads back.
 void SauveClick(Program& p);
 
 // Makes the cells the current puzzle, every symbol a given, as the opening of a file does up to

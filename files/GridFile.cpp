@@ -37,7 +37,7 @@ std::string Quoted(std::string_view token) {
 
 }  // namespace
 
-GridRead ParseGridFile(std::string_view content) {
+GridRead ParseGridFile(std::string_view content, std::size_t* rest) {
   GridRead r;
   GridSymbols cells{};
   std::size_t pos = 0;
@@ -61,6 +61,11 @@ GridRead ParseGridFile(std::string_view content) {
     pos = end;
   }
   r.cells = cells;
+  if (rest) {
+    // The rest of the 256th line goes with it.
+    while (pos < content.size() && content[pos] != '\n') ++pos;
+    *rest = pos < content.size() ? pos + 1 : pos;
+  }
   return r;
 }
 
@@ -90,18 +95,26 @@ GridRead ParseGridLine(std::string_view line) {
   return r;
 }
 
-ReadStatus ReadGridFile(const std::string& path, GridRead& out) {
+ReadStatus ReadGridFileText(const std::string& path, std::string& content, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return ReadStatus::CannotOpen;
-  std::string content(kMaxGridFileSize + 1, '\0');
+  content.assign(kMaxGridFileSize + 1, '\0');
   in.read(content.data(), static_cast<std::streamsize>(content.size()));
   if (in.bad()) return ReadStatus::CannotOpen;
   content.resize(static_cast<std::size_t>(in.gcount()));
   if (content.size() > kMaxGridFileSize) {
-    out = GridRead{};
-    out.error = "Ce fichier n'est pas une grille : il est bien trop grand.";
+    content.clear();
+    error = "Ce fichier n'est pas une grille : il est bien trop grand.";
     return ReadStatus::NotAGrid;
   }
+  return ReadStatus::Ok;
+}
+
+ReadStatus ReadGridFile(const std::string& path, GridRead& out) {
+  std::string content;
+  out = GridRead{};
+  if (const ReadStatus s = ReadGridFileText(path, content, out.error); s != ReadStatus::Ok)
+    return s;
   out = ParseGridFile(content);
   return out.cells ? ReadStatus::Ok : ReadStatus::NotAGrid;
 }
@@ -117,10 +130,14 @@ std::string FormatGridFile(const GridSymbols& cells) {
 }
 
 bool WriteGridFile(const std::string& path, const GridSymbols& cells, std::string* error) {
+  return WriteGridText(path, FormatGridFile(cells), error);
+}
+
+bool WriteGridText(const std::string& path, std::string_view text, std::string* error) {
   // A grid file is an ordinary document: readable as the user's umask allows.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return ReplaceFile(path, FormatGridFile(cells), 0666 & ~mask, error);
+  return ReplaceFile(path, text, 0666 & ~mask, error);
 }
 
 std::string WithGridExtension(std::string name) {

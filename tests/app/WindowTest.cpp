@@ -417,7 +417,8 @@ TEST_F(WindowTest, OpenAndSaveThroughTheDialogsRememberingTheFolder) {
   bytes << saved.rdbuf();
   GridSymbols cells{};
   for (int i = 0; i < kCells; ++i) cells[i] = p().grand.WorkGrid[i].value;
-  EXPECT_EQ(bytes.str(), FormatGridFile(cells));
+  // The grid's 256 lines, then the game's section.
+  EXPECT_EQ(bytes.str().substr(0, 768), FormatGridFile(cells));
 
   // A cancelled dialog changes nothing.
   boxes.file("");

@@ -115,8 +115,11 @@ TEST_F(FileHandlers, SavingAndOpeningMakesEveryFoundSymbolAGiven) {
   const std::string solved = t.grid();
   ui.saveAnswers.push_back(dir.file("partie"));
   SauveClick(p);
-  EXPECT_EQ(ReadAll(dir.file("partie.tvl16")), FileText(solved, "\r\n"));
+  // The 256 lines of the plain format; a game's section follows them (see GameFileTest).
+  EXPECT_EQ(ReadAll(dir.file("partie.tvl16")).substr(0, 768), FileText(solved, "\r\n"));
   EXPECT_EQ(t.grid(), solved);  // saving changes nothing
+  // A plain file, as any program that writes the format writes it, opens as a new puzzle.
+  WriteAll(dir.file("partie.tvl16"), FileText(solved, "\r\n"));
 
   EffaceClick(p);
   ui.setEnabled(Ctl::Ajustage, false);
@@ -166,7 +169,7 @@ TEST_F(FileHandlers, AFailedSaveIsReportedAndLeavesNoFileBehind) {
   WriteAll(dir.file("g.tvl16"), std::string(5000, 'x'));
   ui.saveAnswers.push_back(dir.file("g.tvl16"));
   SauveClick(p);
-  EXPECT_EQ(ReadAll(dir.file("g.tvl16")).size(), 768u);
+  EXPECT_EQ(ReadAll(dir.file("g.tvl16")).find('x'), std::string::npos);
   EXPECT_EQ(dir.names(), std::vector<std::string>{"g.tvl16"});
 
   // A folder the user cannot write to.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "board/CellEntry.h"
 #include "files/FileHandlers.h"
 #include "solver/StepDisplay.h"
 
@@ -36,6 +37,23 @@ void TestProgram::selectStepByStep() {
 
 void TestProgram::answerSuiteAtOnce() {
   screen.onWait = [this] { SuivantClick(p); };
+}
+
+void TestProgram::press(int cell, int key, std::string_view textAfter, ShiftState shift) {
+  CellKeyDown(p, cell, key, shift);
+  screen.cell(cell).setText(textAfter);
+  CellKeyUp(p, cell, key, shift);
+}
+
+void TestProgram::type(int cell, std::string_view text) {
+  press(cell, text.empty() ? Key::Backspace : KeyOf(text.back()), text);
+}
+
+int KeyOf(char c) {
+  if (c >= 'a' && c <= 'z') return Key::A + (c - 'a');
+  if (c >= 'A' && c <= 'Z') return Key::A + (c - 'A');
+  if (c >= '0' && c <= '9') return Key::Digit0 + (c - '0');
+  return Key::Unknown;
 }
 
 void SetCandidates(Program& p, int cell, std::string_view candidates) {

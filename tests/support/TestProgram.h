@@ -5,6 +5,7 @@
 
 #include "model/Program.h"
 #include "view/HeadlessScreen.h"
+#include "view/Keys.h"
 
 namespace tavelo::testing {
 
@@ -36,7 +37,14 @@ struct TestProgram {
   void selectStepByStep();
   // Every wait of a shown step is answered at once, as if "Suite" were pressed.
   void answerSuiteAtOnce();
+  // A user's key stroke in a cell: key down, the view edits its text, key up.
+  void press(int cell, int key, std::string_view textAfter, ShiftState shift = {});
+  // Types a text into a cell, replacing what it showed (empty: erases it).
+  void type(int cell, std::string_view text);
 };
+
+// The key code of the key that types a symbol character.
+int KeyOf(char c);
 
 // Gives a cell exactly these candidates (count, list and string in step); one candidate makes
 // it solved with that value, none leaves it empty and open.

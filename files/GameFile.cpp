@@ -1,0 +1,307 @@
+#include "GameFile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "FileHandlers.h"
+#include "board/BoardView.h"
+#include "model/GridOperations.h"
+
+namespace tavelo {
+
+namespace {
+
+constexpr std::string_view kMarkCharacters = "0123456789ABCDEFGabcdefg";
+constexpr int kMaxClockSeconds = 100 * 3600;
+
+// CRC-32 (the polynomial of zip and PNG): the section's last line holds it, so that a section
+// cut short or changed by hand is seen as such.
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+bool IsMark(std::string_view text) {
+  return !text.empty() && text.size() <= 16 &&
+         text.find_first_not_of(kMarkCharacters) == std::string_view::npos;
+}
+
+// Whole seconds of a span of day fractions, across midnight as the clock counts it.
+int SecondsOf(double dayFraction) {
+  const double f = dayFraction - std::floor(dayFraction);
+  return static_cast<int>(std::floor(f * 86400.0 + 1e-6)) % 86400;
+}
+
+std::string ClockText(int seconds) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600 % 24, seconds / 60 % 60,
+                seconds % 60);
+  return text;
+}
+
+std::string SymbolsLine(const GridSymbols& cells) {
+  std::string line;
+  line.reserve(256);
+  for (char c : cells) line += c ? c : '0';
+  return line;
+}
+
+std::optional<GridSymbols> SymbolsOfLine(std::string_view line) {
+  if (line.size() != 256) return std::nullopt;
+  GridSymbols cells{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = line[i];
+    if (c == '0') continue;
+    if (IndexOfSymbol(c) == 0) return std::nullopt;
+    cells[i] = c;
+  }
+  return cells;
+}
+
+const char* ClockWord(Game::Clock clock) {
+  switch (clock) {
+    case Game::Clock::Running: return "marche";
+    case Game::Clock::Paused: return "pause";
+    case Game::Clock::Stopped: break;
+  }
+  return "arret";
+}
+
+std::optional<int> Number(std::string_view text, int max) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = 10 * n + (c - '0');
+  }
+  if (n > max) return std::nullopt;
+  return n;
+}
+
+// The words of a line separated by single spaces: "crayon 18 3A7".
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (pos <= line.size()) {
+    const std::size_t space = line.find(' ', pos);
+    const std::size_t end = space == std::string_view::npos ? line.size() : space;
+    words.push_back(line.substr(pos, end - pos));
+    if (space == std::string_view::npos) break;
+    pos = space + 1;
+  }
+  return words;
+}
+
+// The section after the 256 lines; nullopt when it is not sound.
+std::optional<Game> ParseSection(std::string_view section, const GridSymbols& values) {
+  // Lines end in CR LF (or LF); the checksum covers every byte before the line "fin".
+  std::vector<std::pair<std::string_view, std::size_t>> lines;  // text, offset of the line
+  std::size_t pos = 0;
+  while (pos < section.size()) {
+    std::size_t nl = section.find('\n', pos);
+    if (nl == std::string_view::npos) return std::nullopt;  // cut in the middle of a line
+    std::string_view line = section.substr(pos, nl - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line, pos);
+    pos = nl + 1;
+  }
+  if (lines.size() < 6 || lines.front().first != kGameSectionMark) return std::nullopt;
+
+  Game g;
+  bool haveGivens = false, havePlayed = false, haveMode = false, haveClock = false;
+  int lastMarked = 0;
+  for (std::size_t n = 1; n < lines.size(); ++n) {
+    const auto [line, offset] = lines[n];
+    const std::vector<std::string_view> w = Words(line);
+    const std::string_view key = w[0];
+    if (key == "fin") {
+      char crc[16];
+      std::snprintf(crc, sizeof crc, "%08x", Crc32(section.substr(0, offset)));
+      if (w.size() != 2 || w[1] != crc || n + 1 != lines.size()) return std::nullopt;
+      if (!(haveGivens && havePlayed && haveMode && haveClock)) return std::nullopt;
+      // The section must tell the same grid as the lines plain readers see.
+      if (g.values() != values) return std::nullopt;
+      return g;
+    }
+    if (key == "donnees" && w.size() == 2 && !haveGivens) {
+      const auto cells = SymbolsOfLine(w[1]);
+      if (!cells) return std::nullopt;
+      g.givens = *cells;
+      haveGivens = true;
+    } else if (key == "joueur" && w.size() == 2 && !havePlayed) {
+      const auto cells = SymbolsOfLine(w[1]);
+      if (!cells) return std::nullopt;
+      g.played = *cells;
+      havePlayed = true;
+    } else if (key == "crayon" && w.size() == 3) {
+      const auto cell = Number(w[1], 256);
+      if (!cell || *cell <= lastMarked || !IsMark(w[2])) return std::nullopt;
+      g.marks[*cell - 1] = std::string(w[2]);
+      lastMarked = *cell;
+    } else if (key == "mode" && w.size() == 3 && !haveMode) {
+      const auto choix = Number(w[1], 2);
+      const auto candidat = Number(w[2], 1);
+      if (!choix || !candidat) return std::nullopt;
+      g.choix = *choix;
+      g.candidat = *candidat == 1;
+      haveMode = true;
+    } else if (key == "chrono" && w.size() == 3 && !haveClock) {
+      const auto seconds = Number(w[1], kMaxClockSeconds);
+      if (!seconds) return std::nullopt;
+      if (w[2] == "arret") {
+        g.clock = Game::Clock::Stopped;
+      } else if (w[2] == "marche") {
+        g.clock = Game::Clock::Running;
+      } else if (w[2] == "pause") {
+        g.clock = Game::Clock::Paused;
+      } else {
+        return std::nullopt;
+      }
+      g.clockSeconds = *seconds;
+      haveClock = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;  // no line "fin": the section was cut
+}
+
+}  // namespace
+
+GridSymbols Game::values() const {
+  GridSymbols v = givens;
+  for (int i = 0; i < 256; ++i)
+    if (played[i]) v[i] = played[i];
+  return v;
+}
+
+bool Game::empty() const {
+  for (int i = 0; i < 256; ++i)
+    if (givens[i] || played[i] || !marks[i].empty()) return false;
+  return true;
+}
+
+bool Game::finished() const {
+  for (char v : values())
+    if (!v) return false;
+  return true;
+}
+
+Game CaptureGame(const Program& p) {
+  Game g;
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = p.grand.WorkGrid[i];
+    const char given = p.grand.ThirdGrid[i].value;
+    g.givens[i] = IndexOfSymbol(given) ? given : '\0';
+    if (IndexOfSymbol(c.value) && c.value != g.givens[i]) g.played[i] = c.value;
+    const CellView& view = *c.view;
+    if (view.fontSize() == CandidateFontSize && IsMark(view.text())) g.marks[i] = view.text();
+  }
+  const Screen& ui = p.screen;
+  const int item = ui.itemIndex(Ctl::Choix);
+  g.choix = item >= 0 && item <= 2 ? item : kChoixSolving;
+  g.candidat = ui.checked(Ctl::Candidat);
+  const double now = p.platform.timeOfDay();
+  if (ui.enabled(Ctl::Timer)) {
+    g.clock = Game::Clock::Running;
+    g.clockSeconds = SecondsOf(now - p.state.StartTime);
+  } else if (ui.checked(Ctl::Repos)) {
+    g.clock = Game::Clock::Paused;
+    g.clockSeconds = SecondsOf(p.state.PauseTime - p.state.StartTime);
+  }
+  return g;
+}
+
+void RestoreGame(Program& p, const Game& g) {
+  Screen& ui = p.screen;
+  LoadGrid(p, g.givens);
+  for (int i = 0; i < kCells; ++i) {
+    Cell& c = p.grand.WorkGrid[i];
+    CellView& view = *c.view;
+    if (const char symbol = g.played[i]) {
+      PlaceSymbol(c, symbol);
+      view.setText(std::string_view(&symbol, 1));
+      view.setTextColor(clRed);
+      view.setFontSize(ValueFontSize);
+    }
+    if (!g.marks[i].empty()) {
+      view.setText(g.marks[i]);
+      view.setTextColor(clRed);
+      view.setFontSize(CandidateFontSize);
+    }
+  }
+  if (g.choix != ui.itemIndex(Ctl::Choix)) SetChoix(p, g.choix);
+  ui.setChecked(Ctl::Candidat, g.candidat);
+
+  // The clock comes back paused at its time, so that the player starts it again when ready.
+  const double now = p.platform.timeOfDay();
+  ui.setEnabled(Ctl::Timer, false);
+  if (g.clock == Game::Clock::Stopped) {
+    ui.setChecked(Ctl::Repos, false);
+    ui.setText(Ctl::Temps, ClockText(0));
+  } else {
+    ui.setChecked(Ctl::Repos, true);
+    p.state.PauseTime = now;
+    p.state.StartTime = now - g.clockSeconds / 86400.0;
+    ui.setText(Ctl::Temps, ClockText(g.clockSeconds));
+  }
+  ui.processEvents();
+}
+
+std::string FormatGameFile(const Game& g) {
+  std::string section;
+  section.reserve(2048);
+  auto line = [&](std::string_view text) {
+    section += text;
+    section += "\r\n";
+  };
+  line(kGameSectionMark);
+  line("donnees " + SymbolsLine(g.givens));
+  line("joueur " + SymbolsLine(g.played));
+  for (int i = 0; i < 256; ++i)
+    if (IsMark(g.marks[i])) line("crayon " + std::to_string(i + 1) + " " + g.marks[i]);
+  line("mode " + std::to_string(g.choix) + " " + (g.candidat ? "1" : "0"));
+  line("chrono " + std::to_string(g.clockSeconds) + " " + ClockWord(g.clock));
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08x", Crc32(section));
+  line(std::string("fin ") + crc);
+  return FormatGridFile(g.values()) + section;
+}
+
+bool WriteGameFile(const std::string& path, const Game& game, std::string* error) {
+  return WriteGridText(path, FormatGameFile(game), error);
+}
+
+GameRead ParseGameFile(std::string_view content) {
+  GameRead r;
+  std::size_t rest = 0;
+  r.grid = ParseGridFile(content, &rest);
+  if (!r.grid.cells) return r;
+  std::string_view section = content.substr(rest);
+  // A section is ours when it starts with its mark; anything else after the 256 lines is left
+  // alone, as every reader of the plain format leaves it.
+  const std::size_t first = section.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return r;
+  section.remove_prefix(first);
+  if (section.substr(0, kGameSectionMark.size()) != kGameSectionMark) return r;
+  r.game = ParseSection(section, *r.grid.cells);
+  r.damagedSection = !r.game;
+  return r;
+}
+
+ReadStatus ReadGameFile(const std::string& path, GameRead& out) {
+  std::string content;
+  out = GameRead{};
+  if (const ReadStatus s = ReadGridFileText(path, content, out.grid.error); s != ReadStatus::Ok)
+    return s;
+  out = ParseGameFile(content);
+  return out.grid.cells ? ReadStatus::Ok : ReadStatus::NotAGrid;
+}
+
+}  // namespace tavelo

@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "GridFile.h"
+#include "model/Program.h"
+
+namespace tavelo {
+
+// A game in progress, as a saved game keeps it: which cells are givens, what the player put on
+// the board, the pencil marks, the modes and the clock. Saved after the 256 lines of a grid
+// file, in a section that readers of the plain format never reach (see the README).
+struct Game {
+  enum class Clock { Stopped, Running, Paused };
+
+  GridSymbols givens{};  // '\0': not a given
+  GridSymbols played{};  // the player's symbols (cells that are not givens); '\0': none
+  // What a cell shows in small print (pencil marks, or candidates the board was showing); empty
+  // for a cell that shows none. At most 16 characters of "0123456789ABCDEFGabcdefg".
+  std::array<std::string, 256> marks{};
+  int choix = 1;          // item of Choix: 0 sets up a grid, 1 solves it
+  bool candidat = false;  // "Permet candidat seul (F2)" ticked
+  int clockSeconds = 0;   // what the clock showed
+  Clock clock = Clock::Stopped;
+
+  // The values as the 256 lines store them: the player's symbol, else the given.
+  GridSymbols values() const;
+  // Nothing to play: no given, no symbol, no pencil mark.
+  bool empty() const;
+  // Every cell holds a symbol: the game is over.
+  bool finished() const;
+
+  friend bool operator==(const Game&, const Game&) = default;
+};
+
+// The game on the board now.
+Game CaptureGame(const Program& p);
+
+// Puts a game back on the board: the givens as "Charger une grille" loads them, then the
+// player's symbols in red, the pencil marks in small print, the modes, and the clock paused at
+// its time (a clock that was stopped stays stopped). No information run.
+void RestoreGame(Program& p, const Game& game);
+
+// The file: the 256 lines of the plain format (the values), then the game's section.
+std::string FormatGameFile(const Game& game);
+bool WriteGameFile(const std::string& path, const Game& game, std::string* error);
+
+// What a file holds: the plain grid, and the game when the file has a sound section.
+struct GameRead {
+  GridRead grid;              // the first 256 lines, read as the plain format reads them
+  std::optional<Game> game;   // the section, when there is one and it is sound
+  bool damagedSection = false;  // a section was there but is cut or damaged (then no game)
+};
+GameRead ParseGameFile(std::string_view content);
+ReadStatus ReadGameFile(const std::string& path, GameRead& out);
+
+// The first line of the section.
+inline constexpr std::string_view kGameSectionMark = "partie-tavelo 1";
+inline constexpr const char* kMsgDamagedGame =
+    "La partie enregistrée dans ce fichier est abîmée :\nseule la grille est chargée.";
+
+}  // namespace tavelo

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/shell/Clock.h"
+#include "board/BoardView.h"
+#include "files/FileHandlers.h"
+#include "files/GameFile.h"
+#include "solver/Driver.h"
+#include "tests/support/TestProgram.h"
+
+namespace tavelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OwnGrid;
+using testing::TestProgram;
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A reader of the plain format as its description has it: 256 lines, each read into a buffer
+// of five bytes and taken as its first word; nothing after them is looked at.
+std::string PlainReader(const std::string& text) {
+  std::istringstream in(text);
+  std::string cells;
+  for (int i = 0; i < 256; ++i) {
+    std::string line;
+    std::getline(in, line);
+    char buffer[5] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", line.c_str());
+    char word[5] = {};
+    std::sscanf(buffer, "%4s", word);
+    cells += word;
+  }
+  return cells;
+}
+
+class GameFiles : public ::testing::Test {
+ protected:
+  GameFiles() {
+    std::string pattern = (fs::temp_directory_path() / "tavelo-game-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+  }
+  ~GameFiles() override { fs::remove_all(dir); }
+  std::string file(const std::string& name) const { return (dir / name).string(); }
+
+  // A game in the middle of play: a puzzle, three of its cells solved by the player, pencil
+  // marks in two more, and the clock running for 1 h 02 min 05 s.
+  void playSomeMoves() {
+    t.load(puzzle);
+    GoClick(p);
+    solution = t.grid();
+    t.load(puzzle);
+    ui.messages.clear();
+    int typed = 0;
+    for (int i = 0; i < kCells && typed < 5; ++i) {
+      if (puzzle[i] != '0') continue;
+      if (typed < 3) {
+        t.type(i, std::string(1, solution[i]));
+        played.push_back(i);
+      } else {
+        ui.setChecked(Ctl::Candidat, true);
+        t.type(i, typed == 3 ? "3A" : "7");
+        ui.setChecked(Ctl::Candidat, false);
+        marked.push_back(i);
+      }
+      ++typed;
+    }
+    t.platform.now = 0.5;
+    DepartClick(p);
+    t.platform.now = 0.5 + 3725 * kSecond;
+  }
+
+  TestProgram t;
+  Program& p = t.p;
+  HeadlessScreen& ui = t.screen;
+  fs::path dir;
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  std::string solution;
+  std::vector<int> played, marked;
+};
+
+TEST_F(GameFiles, ASavedGameComesBackAsItWasWithItsClockPaused) {
+  playSomeMoves();
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+  const Game before = CaptureGame(p);
+  EXPECT_EQ(before.clock, Game::Clock::Running);
+  EXPECT_EQ(before.clockSeconds, 3725);
+  EXPECT_EQ(before.marks[marked[0]], "3A");
+  EXPECT_EQ(before.played[played[0]], solution[played[0]]);
+
+  ui.saveAnswers.push_back(file("partie"));
+  SauveClick(p);
+  EffaceClick(p);
+  t.platform.now = 0.75;
+  ui.openAnswers.push_back(file("partie.tvl16"));
+  OuvreClick(p);
+
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();  // no information run
+  EXPECT_EQ(t.givens(), puzzle);
+  Game after = CaptureGame(p);
+  EXPECT_EQ(after.clock, Game::Clock::Paused);
+  after.clock = Game::Clock::Running;
+  EXPECT_EQ(after, before);
+  for (int i : played) {
+    EXPECT_EQ(ui.cell(i).textColor(), clRed);
+    EXPECT_EQ(ui.cell(i).fontSize(), ValueFontSize);
+    EXPECT_EQ(p.grand.WorkGrid[i].candidateCount, 1);
+  }
+  for (int i : marked) {
+    EXPECT_EQ(ui.cell(i).fontSize(), CandidateFontSize);
+    EXPECT_EQ(p.grand.WorkGrid[i].value, 0);
+  }
+  EXPECT_EQ(ui.text(Ctl::Temps), "01:02:05");
+  EXPECT_TRUE(ui.checked(Ctl::Repos));
+  EXPECT_FALSE(ui.enabled(Ctl::Timer));
+  EXPECT_EQ(ui.itemIndex(Ctl::Choix), kChoixSolving);
+
+  // Taking the pause off goes on from the time the game was saved with.
+  t.platform.now += 10 * kSecond;
+  ui.setChecked(Ctl::Repos, false);
+  ReposClick(p);
+  t.platform.now += 5 * kSecond;
+  TimerTimer(p);
+  EXPECT_EQ(ui.text(Ctl::Temps), "01:02:10");
+}
+
+TEST_F(GameFiles, AReaderOfThePlainFormatReadsTheGridOfTheBoard) {
+  playSomeMoves();
+  ui.saveAnswers.push_back(file("partie.tvl16"));
+  SauveClick(p);
+  const std::string text = ReadAll(file("partie.tvl16"));
+  EXPECT_EQ(text.substr(0, 768), FormatGridFile(CurrentGrid(p)));
+  EXPECT_EQ(PlainReader(text), t.grid());
+  const GridRead ours = ParseGridFile(text);
+  ASSERT_TRUE(ours.cells);
+  EXPECT_EQ(*ours.cells, CurrentGrid(p));
+}
+
+TEST_F(GameFiles, TheSectionIsWrittenAsTheReadmeDescribesIt) {
+  Game g;
+  g.givens[0] = '5';
+  g.played[1] = 'C';
+  g.marks[2] = "19G";
+  g.choix = 1;
+  g.candidat = true;
+  g.clockSeconds = 754;
+  g.clock = Game::Clock::Paused;
+  const std::string text = FormatGameFile(g);
+  std::string givens(256, '0'), player(256, '0');
+  givens[0] = '5';
+  player[1] = 'C';
+  const std::string section = "partie-tavelo 1\r\ndonnees " + givens + "\r\njoueur " + player +
+                              "\r\ncrayon 3 19G\r\nmode 1 1\r\nchrono 754 pause\r\n";
+  ASSERT_EQ(text.substr(768, section.size()), section);
+  EXPECT_EQ(text.substr(768 + section.size()), "fin c904c81f\r\n");
+  const GameRead back = ParseGameFile(text);
+  ASSERT_TRUE(back.game);
+  EXPECT_EQ(*back.game, g);
+}
+
+TEST_F(GameFiles, ACutOrDamagedSectionIsIgnoredWithAMessageAndTheGridStillOpens) {
+  playSomeMoves();
+  const std::string good = FormatGameFile(CaptureGame(p));
+  const std::size_t section = 768;
+  const std::size_t fin = good.rfind("fin ");
+  auto with = [&](std::size_t at, const std::string& replacement, std::size_t length) {
+    return std::string(good).replace(at, length, replacement);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } damaged[] = {
+      {"cut after its first line", good.substr(0, section + 17)},
+      {"cut in the middle of a line", good.substr(0, section + 100)},
+      {"cut before its last line", good.substr(0, fin)},
+      {"cut inside its last line", good.substr(0, fin + 6)},
+      {"a pencil mark changed", with(good.find("crayon") + 7, "9", 1)},
+      {"a given changed", with(section + 17 + 8 + 5, "X", 1)},
+      {"a wrong checksum", with(fin + 4, "00000000", 8)},
+      {"an unknown line", with(fin, "autre 1\r\n", 0)},
+      {"a grid that is not the section's", with(0, puzzle[0] == '1' ? "2" : "1", 1)},
+  };
+  for (const auto& d : damaged) {
+    const GameRead r = ParseGameFile(d.text);
+    ASSERT_TRUE(r.grid.cells) << d.name;
+    EXPECT_FALSE(r.game) << d.name;
+    EXPECT_TRUE(r.damagedSection) << d.name;
+  }
+
+  // Opened, the damaged file says so and opens its 256 lines as a plain grid does.
+  const std::string cut = good.substr(0, fin);
+  WriteAll(file("abime.tvl16"), cut);
+  ui.messages.clear();
+  OpenGridFile(p, file("abime.tvl16"));
+  ASSERT_GE(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0], kMsgDamagedGame);
+  EXPECT_EQ(ui.messages[1].rfind("Méthodes utilisées", 0), 0u);  // the information run
+  EXPECT_EQ(t.givens(), PlainReader(cut));
+
+  // Without a section, or with something after the grid that is no section: as ever.
+  for (const std::string& plain : {good.substr(0, section), good.substr(0, section) + "\r\n\r\n",
+                                   good.substr(0, section) + "note de l'auteur\r\n"}) {
+    const GameRead r = ParseGameFile(plain);
+    EXPECT_FALSE(r.game);
+    EXPECT_FALSE(r.damagedSection);
+  }
+}
+
+TEST_F(GameFiles, AGameOnTheSetupModeAndAStoppedClockComeBackSo) {
+  // Symbols typed in the setup mode are the player's, not givens.
+  t.type(0, "5");
+  t.type(17, "A");
+  const Game before = CaptureGame(p);
+  EXPECT_EQ(before.choix, kChoixSetup);
+  EXPECT_EQ(before.played[17], 'A');
+  EXPECT_EQ(before.clock, Game::Clock::Stopped);
+  ASSERT_TRUE(WriteGameFile(file("g.tvl16"), before, nullptr));
+  EffaceClick(p);
+  OpenGridFile(p, file("g.tvl16"));
+  EXPECT_EQ(CaptureGame(p), before);
+  EXPECT_EQ(ui.text(Ctl::Temps), "00:00:00");
+  EXPECT_FALSE(ui.checked(Ctl::Repos));
+}
+
+}  // namespace
+}  // namespace tavelo
