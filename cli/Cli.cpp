@@ -1,5 +1,7 @@
 #include "Cli.h"
 
+#include "files/FileHandlers.h"
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -77,20 +79,24 @@ void Session::printResult(std::ostream& out) const {
 
 namespace {
 
-GridSymbols ParseContent(const std::string& content, const std::string& where) {
+GridArgument ParseContent(const std::string& content, const std::string& where) {
   // One token of 256 characters is the line form; anything else is read as a grid file.
   std::istringstream tokens(content);
   std::string first, second;
   tokens >> first >> second;
-  const GridRead read =
-      second.empty() && first.size() == 256 ? ParseGridLine(first) : ParseGridFile(content);
-  if (!read.cells) throw UsageError{where + " : " + read.error};
-  return *read.cells;
+  if (second.empty() && first.size() == 256) {
+    const GridRead read = ParseGridLine(first);
+    if (!read.cells) throw UsageError{where + " : " + read.error};
+    return {*read.cells, std::nullopt, false};
+  }
+  GameRead read = ParseGameFile(content);
+  if (!read.grid.cells) throw UsageError{where + " : " + read.grid.error};
+  return {*read.grid.cells, std::move(read.game), read.damagedSection};
 }
 
 }  // namespace
 
-GridSymbols ReadGridArgument(const std::string& argument) {
+GridArgument ReadGameArgument(const std::string& argument) {
   if (argument == "-") {
     std::string content((std::istreambuf_iterator<char>(std::cin)),
                         std::istreambuf_iterator<char>());
@@ -108,9 +114,22 @@ GridSymbols ReadGridArgument(const std::string& argument) {
   if (argument.size() == 256) {
     const GridRead read = ParseGridLine(argument);
     if (!read.cells) throw UsageError{read.error};
-    return *read.cells;
+    return {*read.cells, std::nullopt, false};
   }
   throw UsageError{argument + " : fichier introuvable ou illisible"};
+}
+
+GridSymbols ReadGridArgument(const std::string& argument) {
+  return ReadGameArgument(argument).cells;
+}
+
+void LoadArgument(Program& p, const GridArgument& grid) {
+  if (grid.game) {
+    RestoreGame(p, *grid.game);
+    return;
+  }
+  if (grid.damagedSection) std::cerr << "tavelo-cli : " << kMsgDamagedGame << '\n';
+  LoadGrid(p, grid.cells);
 }
 
 }  // namespace tavelo::cli

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/GameFile.h"
 #include "files/GridFile.h"
 #include "model/Program.h"
 #include "view/HeadlessScreen.h"
@@ -40,6 +41,18 @@ class Session {
 // (either form). Throws UsageError when it is none of these.
 GridSymbols ReadGridArgument(const std::string& argument);
 
+// The same, with the game a game's file keeps after its 256 lines.
+struct GridArgument {
+  GridSymbols cells{};        // the 256 lines
+  std::optional<Game> game;   // a sound game section
+  bool damagedSection = false;
+};
+GridArgument ReadGameArgument(const std::string& argument);
+// Puts the grid on the board as "Charger une grille" would: a game as it was left (givens and
+// the player's symbols), a plain grid as a new puzzle. A damaged section is said on standard
+// error, and the grid opens as a plain one.
+void LoadArgument(Program& p, const GridArgument& grid);
+
 // The grid as 16 lines of 16 symbols, "." for an empty cell.
 std::string GridAsText(const Program& p);
 // The 256 values, "0" for an empty cell.
@@ -54,5 +67,6 @@ int RunSteps(const std::vector<std::string>& args);
 int RunDownload(const std::vector<std::string>& args);
 int RunGenerate(const std::vector<std::string>& args);
 int RunAdjust(const std::vector<std::string>& args);
+int RunGame(const std::vector<std::string>& args);
 
 }  // namespace tavelo::cli

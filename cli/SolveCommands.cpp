@@ -37,9 +37,9 @@ GridCommand ParseGridCommand(const std::vector<std::string>& args) {
 
 int RunInfo(const std::vector<std::string>& args) {
   const GridCommand c = ParseGridCommand(args);
-  const GridSymbols cells = ReadGridArgument(c.grid);
+  const GridArgument grid = ReadGameArgument(c.grid);
   Session session(c.json);
-  LoadGrid(session.program, cells);
+  LoadArgument(session.program, grid);
   InfoClick(session.program);
   session.printResult(std::cout);
   return kExitOk;
@@ -47,9 +47,9 @@ int RunInfo(const std::vector<std::string>& args) {
 
 int RunSolve(const std::vector<std::string>& args) {
   const GridCommand c = ParseGridCommand(args);
-  const GridSymbols cells = ReadGridArgument(c.grid);
+  const GridArgument grid = ReadGameArgument(c.grid);
   Session session(c.json);
-  LoadGrid(session.program, cells);
+  LoadArgument(session.program, grid);
   GoClick(session.program);
   session.printResult(std::cout);
   return kExitOk;
@@ -57,10 +57,10 @@ int RunSolve(const std::vector<std::string>& args) {
 
 int RunSteps(const std::vector<std::string>& args) {
   const GridCommand c = ParseGridCommand(args);
-  const GridSymbols cells = ReadGridArgument(c.grid);
+  const GridArgument grid = ReadGameArgument(c.grid);
   Session session(c.json);
   Program& p = session.program;
-  LoadGrid(p, cells);
+  LoadArgument(p, grid);
   session.screen.setChecked(Ctl::Direct, false);
   session.screen.setChecked(Ctl::PaP, true);
   PaPClick(p);

@@ -17,6 +17,7 @@ const char kUsage[] =
     "                   [--symmetry central|mirror|none] [--count N] [--jobs J] [--seed S]\n"
     "                   [-o FICHIER|DOSSIER]\n"
     "        tavelo-cli adjust --level N [--seed S] [-o FICHIER] GRILLE\n"
+    "        tavelo-cli game [--json] GRILLE\n"
     "\n"
     "Commandes :\n"
     "  info GRILLE    techniques nécessaires et niveau (comme \"Info grille\")\n"
@@ -44,9 +45,12 @@ const char kUsage[] =
     "  --count N      N grilles différentes, une par ligne, ou dans DOSSIER avec -o\n"
     "                 (grille-1.tvl16…) ; --jobs J : sur J fils d'exécution ; la série se\n"
     "                 refait avec la même graine\n"
+    "  game GRILLE    la partie qu'un fichier enregistré garde : chiffres donnés, chiffres du\n"
+    "                 joueur, candidats au crayon, mode et chrono\n"
     "\n"
     "GRILLE : un fichier .tvl16, une ligne de 256 caractères (0 ou . pour une case vide),\n"
-    "ou - pour l'entrée standard.\n"
+    "ou - pour l'entrée standard. Un fichier qui garde une partie est pris tel que la partie\n"
+    "l'a laissé : chiffres donnés et chiffres du joueur.\n"
     "--json : un objet JSON (log, messages, grid, level, techniques, guess) au lieu du texte.\n";
 
 }  // namespace
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
       {"download", RunDownload},
       {"generate", RunGenerate},
       {"adjust", RunAdjust},
+      {"game", RunGame},
   };
   if (argc < 2) {
     std::cerr << kUsage;

@@ -64,15 +64,6 @@ std::optional<GridSymbols> SymbolsOfLine(std::string_view line) {
   return cells;
 }
 
-const char* ClockWord(Game::Clock clock) {
-  switch (clock) {
-    case Game::Clock::Running: return "marche";
-    case Game::Clock::Paused: return "pause";
-    case Game::Clock::Stopped: break;
-  }
-  return "arret";
-}
-
 std::optional<int> Number(std::string_view text, int max) {
   if (text.empty() || text.size() > 9) return std::nullopt;
   int n = 0;
@@ -173,6 +164,15 @@ std::optional<Game> ParseSection(std::string_view section, const GridSymbols& va
 }
 
 }  // namespace
+
+const char* ClockWord(Game::Clock clock) {
+  switch (clock) {
+    case Game::Clock::Running: return "marche";
+    case Game::Clock::Paused: return "pause";
+    case Game::Clock::Stopped: break;
+  }
+  return "arret";
+}
 
 GridSymbols Game::values() const {
   GridSymbols v = givens;

@@ -35,6 +35,9 @@ struct Game {
   friend bool operator==(const Game&, const Game&) = default;
 };
 
+// The clock's state as the section writes it: "arret", "marche", "pause".
+const char* ClockWord(Game::Clock clock);
+
 // The game on the board now.
 Game CaptureGame(const Program& p);
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <regex>
 #include <string>
 
+#include "files/GameFile.h"
 #include "solver/Driver.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/RunCommand.h"
@@ -108,6 +111,75 @@ TEST(Cli, EverySolveEndsWithASolutionOrAFailureMessage) {
         EXPECT_TRUE(failed) << puzzle << " → " << r.out;
       }
     }
+  }
+}
+
+// A game's file: the puzzle's givens, two of the player's symbols (the second one wrong when
+// asked), a pencil mark, the clock paused at 12 s.
+std::string WriteGame(const std::string& name, bool wrongSymbol) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const CliRun solved = Cli("solve --json " + puzzle);
+  const std::string solution = JsonField(solved.out, "grid").substr(1, 256);
+  Game g;
+  int played = 0;
+  for (int i = 0; i < kCells; ++i) {
+    if (puzzle[i] != '0') {
+      g.givens[i] = puzzle[i];
+    } else if (played < 2) {
+      g.played[i] = solution[i];
+      if (wrongSymbol && played == 1) g.played[i] = solution[i] == '1' ? '2' : '1';
+      ++played;
+    } else if (g.marks[i].empty() && played == 2) {
+      g.marks[i] = "5B";
+      ++played;
+    }
+  }
+  g.clock = Game::Clock::Paused;
+  g.clockSeconds = 12;
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << FormatGameFile(g);
+  return path;
+}
+
+TEST(Cli, GameShowsTheGivensThePlayersSymbolsThePencilMarksAndTheClock) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::string path = WriteGame("jeu.tvl16", false);
+  const CliRun r = Cli("game --json " + path);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(JsonField(r.out, "section"), "\"ok\"");
+  EXPECT_EQ(JsonField(r.out, "givens"), "\"" + puzzle + "\"");
+  const std::string player = JsonField(r.out, "player");
+  EXPECT_EQ(std::count_if(player.begin() + 1, player.end() - 1, [](char c) { return c != '0'; }),
+            2);
+  EXPECT_NE(r.out.find("\"marks\":{\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(":\"5B\"}"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"clock\":{\"seconds\":12,\"state\":\"pause\"}"), std::string::npos);
+
+  // A plain grid is all givens; a damaged section says so.
+  const CliRun plain = Cli("game --json " + puzzle);
+  EXPECT_EQ(JsonField(plain.out, "section"), "\"absente\"");
+  EXPECT_EQ(JsonField(plain.out, "givens"), "\"" + puzzle + "\"");
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(path, std::ios::binary) << text.substr(0, text.size() - 5);
+  EXPECT_EQ(JsonField(Cli("game --json " + path).out, "section"), "\"abimee\"");
+}
+
+TEST(Cli, SolvingAGameWorksOnItsGivensAndThePlayersSymbols) {
+  // With the player's symbols right, the solve finishes the grid and keeps them.
+  const CliRun good = Cli("solve --json " + WriteGame("bon.tvl16", false));
+  ASSERT_EQ(good.status, 0);
+  EXPECT_TRUE(testing::IsValidSolution(JsonField(good.out, "grid").substr(1, 256))) << good.out;
+  // A wrong symbol of the player's is on the board, as it is in the window: the grid cannot be
+  // finished from it, where its givens alone would be.
+  const std::string wrong = WriteGame("faux.tvl16", true);
+  for (const char* command : {"solve", "info"}) {
+    const CliRun r = Cli(std::string(command) + " --json " + wrong);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("Méthodes utilisées"), std::string::npos) << command << ": " << r.out;
   }
 }
 

@@ -1,0 +1,65 @@
+// game: what a game's file keeps, for scripts and tests.
+
+#include <iostream>
+
+#include "Cli.h"
+
+namespace tavelo::cli {
+
+namespace {
+
+std::string Line(const GridSymbols& cells) {
+  std::string line;
+  for (char c : cells) line += c ? c : '0';
+  return line;
+}
+
+}  // namespace
+
+int RunGame(const std::vector<std::string>& args) {
+  bool json = false;
+  std::string argument;
+  for (const std::string& a : args) {
+    if (a == "--json") {
+      json = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw UsageError{"option inconnue : " + a};
+    } else if (argument.empty()) {
+      argument = a;
+    } else {
+      throw UsageError{"une seule grille à la fois"};
+    }
+  }
+  if (argument.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
+  const GridArgument grid = ReadGameArgument(argument);
+  // A grid without a game is a new puzzle: every symbol a given, the clock stopped.
+  Game game;
+  game.givens = grid.cells;
+  if (grid.game) game = *grid.game;
+  const char* section = grid.game ? "ok" : grid.damagedSection ? "abimee" : "absente";
+
+  if (!json) {
+    std::cout << "section " << section << "\ndonnees " << Line(game.givens) << "\njoueur "
+              << Line(game.played) << '\n';
+    for (int i = 0; i < kCells; ++i)
+      if (!game.marks[i].empty()) std::cout << "crayon " << i + 1 << ' ' << game.marks[i] << '\n';
+    std::cout << "mode " << game.choix << ' ' << (game.candidat ? 1 : 0) << "\nchrono "
+              << game.clockSeconds << ' ' << ClockWord(game.clock) << '\n';
+    return kExitOk;
+  }
+  std::string marks = "{";
+  for (int i = 0; i < kCells; ++i) {
+    if (game.marks[i].empty()) continue;
+    if (marks.size() > 1) marks += ',';
+    marks += JsonString(std::to_string(i + 1)) + ":" + JsonString(game.marks[i]);
+  }
+  marks += "}";
+  std::cout << "{\"section\":" << JsonString(section) << ",\"givens\":" << JsonString(Line(game.givens))
+            << ",\"player\":" << JsonString(Line(game.played)) << ",\"marks\":" << marks
+            << ",\"choix\":" << game.choix << ",\"candidat\":" << (game.candidat ? "true" : "false")
+            << ",\"clock\":{\"seconds\":" << game.clockSeconds << ",\"state\":"
+            << JsonString(ClockWord(game.clock)) << "}}\n";
+  return kExitOk;
+}
+
+}  // namespace tavelo::cli
