@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "files/GameFile.h"
@@ -29,10 +28,18 @@ CliRun Cli(const std::string& args, bool withStderr = false, const std::string& 
   return testing::RunCommand(command);
 }
 
+// The value of a field: a string with its quotes (none of ours holds an escaped quote), or
+// anything else up to the next comma or brace.
 std::string JsonField(const std::string& json, const std::string& name) {
-  std::smatch m;
-  const std::regex field("\"" + name + "\":(\"[^\"]*\"|[^,}]*)");
-  return std::regex_search(json, m, field) ? m[1].str() : std::string();
+  const std::string key = "\"" + name + "\":";
+  const std::size_t at = json.find(key);
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + key.size();
+  if (start < json.size() && json[start] == '"') {
+    const std::size_t close = json.find('"', start + 1);
+    return close == std::string::npos ? std::string() : json.substr(start, close - start + 1);
+  }
+  return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
 TEST(Cli, SolveJsonGivesTheSolvedGridTheReportAndTheFlags) {
