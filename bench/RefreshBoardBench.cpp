@@ -11,6 +11,7 @@
 #include "app/qt/Application.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/Wiring.h"
+#include "model/BoardState.h"
 #include "model/GridOperations.h"
 #include "online/Online.h"
 #include "solver/StepDisplay.h"
@@ -96,6 +97,45 @@ void BM_OneCellChanges(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OneCellChanges)->Unit(benchmark::kMicrosecond);
+
+// Taking the board in the window: the views are read through the screen interface.
+void BM_CaptureBoard(benchmark::State& state) {
+  Board& b = TheBoard();
+  b.solved();
+  RefreshBoard(b.p(), true);
+  BoardState s;
+  for (auto _ : state) {
+    Capture(b.p(), s);
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_CaptureBoard)->Unit(benchmark::kMicrosecond);
+
+// Putting back a board whose 256 views all differ from the window's (values against
+// candidates), with the pump that paints them, as undo does; and a board equal to the window's.
+void BM_RestoreBoardEveryCellChanges(benchmark::State& state) {
+  Board& b = TheBoard();
+  b.solved();
+  RefreshBoard(b.p(), true);
+  const BoardState solved = Capture(b.p());
+  b.open();
+  RefreshBoard(b.p(), true);
+  const BoardState open = Capture(b.p());
+  bool values = false;
+  for (auto _ : state) {
+    values = !values;
+    Restore(b.p(), values ? solved : open);
+    b.window.processEvents();
+  }
+}
+BENCHMARK(BM_RestoreBoardEveryCellChanges)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RestoreBoardNothingChanges(benchmark::State& state) {
+  Board& b = TheBoard();
+  const BoardState s = Capture(b.p());
+  for (auto _ : state) Restore(b.p(), s);
+}
+BENCHMARK(BM_RestoreBoardNothingChanges)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

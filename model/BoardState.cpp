@@ -1,0 +1,106 @@
+#include "BoardState.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "view/CellView.h"
+
+namespace tavelo {
+
+namespace {
+
+void Take(const Grid& grid, std::array<CellFacts, kCells>& into) {
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = grid[i];
+    CellFacts& f = into[i];
+    f.value = c.value;
+    f.candidates = c.candidates;
+    f.candidateCount = c.candidateCount;
+    f.candidateString = c.candidateString;
+  }
+}
+
+void Put(const std::array<CellFacts, kCells>& from, Grid& grid) {
+  for (int i = 0; i < kCells; ++i) {
+    Cell& c = grid[i];
+    const CellFacts& f = from[i];
+    c.value = f.value;
+    c.candidates = f.candidates;
+    c.candidateCount = f.candidateCount;
+    c.candidateString = f.candidateString;
+  }
+}
+
+std::string_view TextOf(const BoardState& s, int cell) {
+  const ViewFacts& v = s.views[cell];
+  if (!v.longText) return {v.text.data(), v.textSize};
+  const auto it = std::lower_bound(s.longTexts.begin(), s.longTexts.end(), cell,
+                                   [](const auto& entry, int c) { return entry.first < c; });
+  return it != s.longTexts.end() && it->first == cell ? std::string_view(it->second)
+                                                       : std::string_view();
+}
+
+}  // namespace
+
+void Capture(const Program& p, BoardState& into) {
+  const Grand& g = p.grand;
+  Take(g.WorkGrid, into.work);
+  Take(g.SnapshotGrid, into.snapshot);
+  Take(g.ThirdGrid, into.givens);
+  into.longTexts.clear();
+  for (int i = 0; i < kCells; ++i) {
+    const CellView& view = *g.WorkGrid[i].view;
+    ViewFacts& v = into.views[i];
+    const std::string& text = view.text();
+    v.text = {};
+    if (text.size() <= v.text.size()) {
+      std::memcpy(v.text.data(), text.data(), text.size());
+      v.textSize = static_cast<std::uint8_t>(text.size());
+      v.longText = false;
+    } else {
+      v.textSize = 0;
+      v.longText = true;
+      into.longTexts.emplace_back(i, text);
+    }
+    v.fontSize = view.fontSize();
+    v.textColor = view.textColor();
+    v.background = view.background();
+  }
+  into.currentCell = p.state.CurrentCell;
+  const Screen& ui = p.screen;
+  into.choix = ui.itemIndex(Ctl::Choix);
+  into.candidat = ui.checked(Ctl::Candidat);
+  into.candidatEnabled = ui.enabled(Ctl::Candidat);
+  into.cc = ui.itemIndex(Ctl::CC);
+}
+
+BoardState Capture(const Program& p) {
+  BoardState s;
+  Capture(p, s);
+  return s;
+}
+
+void Restore(Program& p, const BoardState& s) {
+  Grand& g = p.grand;
+  Put(s.work, g.WorkGrid);
+  Put(s.snapshot, g.SnapshotGrid);
+  Put(s.givens, g.ThirdGrid);
+  for (int i = 0; i < kCells; ++i) {
+    CellView& view = *g.WorkGrid[i].view;
+    const ViewFacts& v = s.views[i];
+    const std::string_view text = TextOf(s, i);
+    if (view.text() != text) view.setText(text);
+    if (view.fontSize() != v.fontSize) view.setFontSize(v.fontSize);
+    if (view.textColor() != v.textColor) view.setTextColor(v.textColor);
+    if (view.background() != v.background) view.setBackground(v.background);
+  }
+  p.state.CurrentCell = s.currentCell;
+  Screen& ui = p.screen;
+  if (ui.itemIndex(Ctl::Choix) != s.choix) ui.setItemIndex(Ctl::Choix, s.choix);
+  if (ui.checked(Ctl::Candidat) != s.candidat) ui.setChecked(Ctl::Candidat, s.candidat);
+  if (ui.enabled(Ctl::Candidat) != s.candidatEnabled)
+    ui.setEnabled(Ctl::Candidat, s.candidatEnabled);
+  if (ui.itemIndex(Ctl::CC) != s.cc) ui.setItemIndex(Ctl::CC, s.cc);
+}
+
+}  // namespace tavelo
