@@ -1,7 +1,8 @@
 // The exact solution counter against a plain dancing-links search, on every puzzle of the public
 // corpus (found beside the checkout or named by TAVELO_CORPUS_DIR): per file, the median and the
 // largest CPU time of a count up to 2, and the guesses the counter made. Every count is checked:
-// one solution, the stored one; the run stops with an error otherwise.
+// one solution, the stored one; the run stops with an error otherwise. Then the CPU time of a
+// hint, over every hint asked and applied from the start of a few puzzles.
 //
 //   build/bench/tavelo-exact-bench [--no-dlx]
 
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "bench/CpuTime.h"
+#include "model/GridOperations.h"
 #include "solver/ExactSolver.h"
+#include "solver/Hint.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 
@@ -81,5 +84,27 @@ int main(int argc, char** argv) {
   }
   std::printf("%-22s %5zu %11.3f %11.3f %9s %11.3f %11.3f\n", "all", all.size(), Median(all),
               Max(all), "", Median(allDlx), Max(allDlx));
+
+  // Hints: every hint asked and applied from the start of the first ten puzzles of a file.
+  std::printf("\n%-22s %6s %11s %11s\n", "hints", "hints", "median ms", "max ms");
+  for (const char* name : {"janko-basic", "goomii-basic", "goomii-advanced", "goomii-extreme"}) {
+    const auto puzzles = tavelo::testing::ReadLines(dir + "/" + name + ".txt");
+    const auto solutions = tavelo::testing::ReadLines(dir + "/" + std::string(name) + ".solutions.txt");
+    std::vector<double> times;
+    for (std::size_t i = 0; i < puzzles.size() && i < solutions.size() && i < 10; ++i) {
+      tavelo::PlayerPosition position{puzzles[i].substr(0, 256), std::string(256, '0'), {}};
+      const std::string solution = solutions[i].substr(0, 256);
+      for (;;) {
+        const double t = CpuSeconds();
+        const tavelo::Hint h = tavelo::FindHint(position, solution);
+        times.push_back((CpuSeconds() - t) * 1e3);
+        if (h.kind != tavelo::Hint::Kind::Step) break;
+        for (const auto& [cell, symbol] : h.placed) position.entries[cell] = symbol;
+        for (const auto& [cell, symbol] : h.removals)
+          position.removed[cell] |= tavelo::SymbolBit(symbol);
+      }
+    }
+    std::printf("%-22s %6zu %11.3f %11.3f\n", name, times.size(), Median(times), Max(times));
+  }
   return 0;
 }

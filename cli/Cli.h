@@ -68,5 +68,8 @@ int RunDownload(const std::vector<std::string>& args);
 int RunGenerate(const std::vector<std::string>& args);
 int RunAdjust(const std::vector<std::string>& args);
 int RunGame(const std::vector<std::string>& args);
+int RunCount(const std::vector<std::string>& args);
+int RunCheck(const std::vector<std::string>& args);
+int RunHint(const std::vector<std::string>& args);
 
 }  // namespace tavelo::cli

@@ -18,6 +18,9 @@ const char kUsage[] =
     "                   [-o FICHIER|DOSSIER]\n"
     "        tavelo-cli adjust --level N [--seed S] [-o FICHIER] GRILLE\n"
     "        tavelo-cli game [--json] GRILLE\n"
+    "        tavelo-cli count [--json] GRILLE\n"
+    "        tavelo-cli check [--json] GRILLE [--puzzle GRILLE]\n"
+    "        tavelo-cli hint [--json] GRILLE [--puzzle GRILLE]\n"
     "\n"
     "Commandes :\n"
     "  info GRILLE    techniques nécessaires et niveau (comme \"Info grille\")\n"
@@ -47,6 +50,13 @@ const char kUsage[] =
     "                 refait avec la même graine\n"
     "  game GRILLE    la partie qu'un fichier enregistré garde : chiffres donnés, chiffres du\n"
     "                 joueur, candidats au crayon, mode et chrono\n"
+    "  count GRILLE   nombre de solutions : 0, 1 ou 2+ (--json : et la première)\n"
+    "  check GRILLE --puzzle DEPART\n"
+    "                 les cases de GRILLE qui contredisent la solution de DEPART (une\n"
+    "                 partie enregistrée donne elle-même ses chiffres donnés)\n"
+    "  hint GRILLE    la prochaine déduction depuis la position de GRILLE : technique,\n"
+    "                 unité, cases, phrase du pas à pas et changement ; --puzzle DEPART\n"
+    "                 sépare les chiffres donnés de ceux du joueur\n"
     "\n"
     "GRILLE : un fichier .tvl16, une ligne de 256 caractères (0 ou . pour une case vide),\n"
     "ou - pour l'entrée standard. Un fichier qui garde une partie est pris tel que la partie\n"
@@ -65,6 +75,9 @@ int main(int argc, char** argv) {
       {"generate", RunGenerate},
       {"adjust", RunAdjust},
       {"game", RunGame},
+      {"count", RunCount},
+      {"check", RunCheck},
+      {"hint", RunHint},
   };
   if (argc < 2) {
     std::cerr << kUsage;

@@ -188,6 +188,38 @@ TEST(Cli, SolvingAGameWorksOnItsGivensAndThePlayersSymbols) {
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out.find("Méthodes utilisées"), std::string::npos) << command << ": " << r.out;
   }
+// count, check and hint on one of our puzzles, its solution, and a player's grid with one right
+// and one wrong symbol.
+TEST(Cli, CountCheckAndHint) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::string solution = *testing::FirstSolution(puzzle);
+  EXPECT_EQ(Cli("count " + puzzle).out, "1\n");
+  EXPECT_EQ(JsonField(Cli("count --json " + puzzle).out, "first"), "\"" + solution + "\"");
+  EXPECT_EQ(Cli("count " + std::string(256, '0')).out, "2+\n");
+  std::string clash(256, '0');
+  clash[0] = clash[1] = '3';
+  EXPECT_EQ(Cli("count " + clash).out, "0\n");
+
+  std::string player = puzzle;
+  const std::size_t right = puzzle.find('0'), wrong = puzzle.find('0', right + 1);
+  player[right] = solution[right];
+  player[wrong] = solution[wrong] == '1' ? '2' : '1';
+  const std::string cell = "C" + std::to_string(wrong % 16 + 1) + " L" + std::to_string(wrong / 16 + 1);
+  CliRun r = Cli("check " + player + " --puzzle " + puzzle);
+  EXPECT_EQ(r.out, cell + " : " + player[wrong] + " au lieu de " + solution[wrong] + "\n1 case fausse\n");
+  EXPECT_EQ(Cli("check " + puzzle + " --puzzle " + puzzle).out, "Aucune erreur pour l'instant.\n");
+  EXPECT_EQ(Cli("check " + puzzle).status, 2);  // no puzzle
+  EXPECT_EQ(Cli("hint " + player + " --puzzle " + puzzle).out, "Une de vos cases est fausse.\n");
+
+  r = Cli("hint --json " + puzzle);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(JsonField(r.out, "kind"), "\"step\"");
+  EXPECT_EQ(JsonField(r.out, "technique"), "\"Elimination simple de candidats\"") << r.out;
+  EXPECT_EQ(JsonField(r.out, "sentence"), "\"ELIMINATION SIMPLE DE CANDIDAT (1) en C8 L2, car 1 en C10 L2\"");
+  EXPECT_NE(r.out.find("\"placed\":[{\"cell\":\"C8 L2\",\"symbol\":\"C\"}]"), std::string::npos) << r.out;
+  r = Cli("hint " + puzzle);
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Technique : Elimination simple de candidats");
+  EXPECT_EQ(Cli("hint " + solution).out, "La grille est complète.\n");
 }
 
 }  // namespace

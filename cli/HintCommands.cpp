@@ -1,0 +1,176 @@
+// count, check and hint: the exact solution count, the check of a player's grid against the
+// solution, and the next deduction from a position.
+
+#include <iostream>
+#include <string>
+
+#include "Cli.h"
+#include "files/GameFile.h"
+#include "solver/ExactSolver.h"
+#include "solver/Hint.h"
+
+namespace tavelo::cli {
+
+namespace {
+
+struct Arguments {
+  bool json = false;
+  std::string grid;
+  std::string puzzle;  // --puzzle
+};
+
+Arguments Parse(const std::vector<std::string>& args, bool puzzleAllowed) {
+  Arguments a;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--json") {
+      a.json = true;
+    } else if (arg == "--puzzle" && puzzleAllowed) {
+      if (i + 1 >= args.size()) throw UsageError{"--puzzle demande une grille"};
+      a.puzzle = args[++i];
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      throw UsageError{"option inconnue : " + arg};
+    } else if (a.grid.empty()) {
+      a.grid = arg;
+    } else {
+      throw UsageError{"une seule grille à la fois"};
+    }
+  }
+  if (a.grid.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
+  return a;
+}
+
+std::string Line(const GridSymbols& cells) {
+  std::string line;
+  for (char c : cells) line += c ? c : '0';
+  return line;
+}
+
+// The position in a grid argument: a game's file gives its givens and the player's symbols;
+// any other grid gives its symbols, all of them givens unless `puzzle` names the givens.
+struct ReadPosition {
+  std::string givens, values;
+};
+ReadPosition ReadPositionArguments(const std::string& grid, const std::string& puzzle) {
+  const GridArgument read = ReadGameArgument(grid);
+  ReadPosition r;
+  r.values = Line(read.game ? read.game->values() : read.cells);
+  if (!puzzle.empty()) r.givens = Line(ReadGridArgument(puzzle));
+  else if (read.game) r.givens = Line(read.game->givens);
+  return r;
+}
+
+std::string CellName(int cell) {
+  return "C" + std::to_string(cell % 16 + 1) + " L" + std::to_string(cell / 16 + 1);
+}
+
+std::string CountText(int count) { return count >= 2 ? "2+" : std::to_string(count); }
+
+std::string CellList(const std::vector<int>& cells, bool json) {
+  std::string out;
+  for (int c : cells) {
+    if (!out.empty()) out += json ? "," : ", ";
+    out += json ? JsonString(CellName(c)) : CellName(c);
+  }
+  return out;
+}
+
+std::string Changes(const std::vector<std::pair<int, char>>& changes, bool json) {
+  std::string out;
+  for (const auto& [cell, symbol] : changes) {
+    if (!out.empty()) out += json ? "," : ", ";
+    if (json)
+      out += "{\"cell\":" + JsonString(CellName(cell)) + ",\"symbol\":" +
+             JsonString(std::string(1, symbol)) + "}";
+    else
+      out += std::string(1, symbol) + " en " + CellName(cell);
+  }
+  return out;
+}
+
+}  // namespace
+
+int RunCount(const std::vector<std::string>& args) {
+  const Arguments a = Parse(args, false);
+  const ExactResult r = CountSolutions(Line(ReadGridArgument(a.grid)));
+  if (a.json)
+    std::cout << "{\"solutions\":" << JsonString(CountText(r.count))
+              << ",\"first\":" << JsonString(r.first) << "}\n";
+  else
+    std::cout << CountText(r.count) << '\n';
+  return kExitOk;
+}
+
+int RunCheck(const std::vector<std::string>& args) {
+  const Arguments a = Parse(args, true);
+  const ReadPosition position = ReadPositionArguments(a.grid, a.puzzle);
+  if (position.givens.empty())
+    throw UsageError{"check demande --puzzle GRILLE (la grille de départ), sauf pour une partie"};
+  const std::string& grid = position.values;
+  const std::string& puzzle = position.givens;
+  const ExactResult r = CountSolutions(puzzle);
+  if (r.count != 1) {
+    std::cerr << (r.count == 0 ? "La grille de départ n'a pas de solution.\n"
+                               : "La grille de départ a plusieurs solutions.\n");
+    return kExitFailed;
+  }
+  const std::vector<int> wrong = WrongCells(puzzle, grid, r.first);
+  const std::string summary = wrong.empty() ? "Aucune erreur pour l'instant."
+                              : wrong.size() == 1 ? "1 case fausse"
+                                                  : std::to_string(wrong.size()) + " cases fausses";
+  if (a.json) {
+    std::cout << "{\"wrong\":[" << CellList(wrong, true) << "],\"message\":" << JsonString(summary)
+              << "}\n";
+  } else {
+    for (int c : wrong)
+      std::cout << CellName(c) << " : " << grid[c] << " au lieu de " << r.first[c] << '\n';
+    std::cout << summary << '\n';
+  }
+  return kExitOk;
+}
+
+int RunHint(const std::vector<std::string>& args) {
+  const Arguments a = Parse(args, true);
+  const ReadPosition read = ReadPositionArguments(a.grid, a.puzzle);
+  PlayerPosition position;
+  position.entries = read.values;
+  // Without the puzzle, every symbol of the grid counts as a given.
+  position.givens = read.givens.empty() ? read.values : read.givens;
+  const ExactResult exact = CountSolutions(position.givens);
+  const Hint h = FindHint(position, exact.count == 1 ? exact.first : std::string());
+  std::string kind, message;
+  switch (h.kind) {
+    case Hint::Kind::Step: kind = "step"; break;
+    case Hint::Kind::Wrong: kind = "wrong", message = kHintWrong; break;
+    case Hint::Kind::Stuck: kind = "stuck", message = kHintStuck; break;
+    case Hint::Kind::Solved: kind = "solved", message = kHintSolved; break;
+    case Hint::Kind::Unsolvable: kind = "unsolvable", message = kHintUnsolvable; break;
+  }
+  const std::string unit = UnitName(h.unitKind, h.unit);
+  if (a.json) {
+    std::cout << "{\"kind\":" << JsonString(kind);
+    if (h.kind == Hint::Kind::Step)
+      std::cout << ",\"technique\":" << JsonString(h.techniqueName) << ",\"unit\":"
+                << JsonString(unit) << ",\"causes\":[" << CellList(h.causes, true)
+                << "],\"targets\":[" << CellList(h.targets, true) << "],\"sentence\":"
+                << JsonString(h.line) << ",\"placed\":[" << Changes(h.placed, true)
+                << "],\"removed\":[" << Changes(h.removals, true) << "]";
+    else
+      std::cout << ",\"message\":" << JsonString(message);
+    std::cout << "}\n";
+    return kExitOk;
+  }
+  if (h.kind != Hint::Kind::Step) {
+    std::cout << message << '\n';
+    return kExitOk;
+  }
+  std::cout << "Technique : " << h.techniqueName << '\n' << "Unité : " << unit << '\n';
+  std::vector<int> cells = h.causes;
+  cells.insert(cells.end(), h.targets.begin(), h.targets.end());
+  std::cout << "Cases : " << CellList(cells, false) << '\n' << h.line << '\n';
+  if (!h.placed.empty()) std::cout << "Placé : " << Changes(h.placed, false) << '\n';
+  if (!h.removals.empty()) std::cout << "Candidats retirés : " << Changes(h.removals, false) << '\n';
+  return kExitOk;
+}
+
+}  // namespace tavelo::cli

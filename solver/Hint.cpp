@@ -1,0 +1,240 @@
+#include "solver/Hint.h"
+
+#include <algorithm>
+#include <bit>
+#include <tuple>
+
+#include "model/GridOperations.h"
+#include "model/Program.h"
+#include "solver/Driver.h"
+#include "solver/StepDisplay.h"
+#include "view/HeadlessScreen.h"
+
+namespace tavelo {
+
+namespace {
+
+char SymbolAt(std::string_view grid, int i) {
+  if (i >= static_cast<int>(grid.size())) return 0;
+  char c = grid[i];
+  if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
+  return IndexOfSymbol(c) ? c : 0;
+}
+
+// Which technique wrote a line of the log: each opens its sentences with its own words.
+int TechniqueOfLine(std::string_view line) {
+  struct Opening {
+    std::string_view words;
+    int technique;
+  };
+  static constexpr Opening kOpenings[] = {
+      {"ELIMINATION SIMPLE", kSimpleElimination}, {"CANDIDAT ISOLE", kIsolatedCandidates},
+      {"JUMEAUX CACHES", kHiddenPairs},           {"JUMEAUX", kNakedPairs},
+      {"DOUBLON", kAlignedPairs},                 {"TRIPLETS CACHES", kHiddenTriples},
+      {"TRIPLETS", kNakedTriples},                {"QUADRUPLETS CACHES", kHiddenQuadruplets},
+      {"QUADRUPLET", kNakedQuadruplets},          {"Quadruplets", kNakedQuadruplets},
+      {"UNICITE", kUniquenessRule},
+  };
+  for (const Opening& o : kOpenings)
+    if (line.starts_with(o.words)) return o.technique;
+  return -1;
+}
+
+bool InUnit(UnitKind kind, int unit, int cell) {
+  const int row = cell / 16, column = cell % 16;
+  switch (kind) {
+    case UnitKind::Row: return row == unit;
+    case UnitKind::Column: return column == unit;
+    case UnitKind::Region: return RegionNumber(row, column) - 1 == unit;
+  }
+  return false;
+}
+int UnitOf(UnitKind kind, int cell) {
+  switch (kind) {
+    case UnitKind::Row: return cell / 16;
+    case UnitKind::Column: return cell % 16;
+    case UnitKind::Region: return RegionNumber(cell / 16, cell % 16) - 1;
+  }
+  return 0;
+}
+
+// The unit to tint: the one holding every cell of the step; for a step of one cell, the one its
+// sentence names ("sur la L…", "sur la C…", "en R…"); otherwise the one holding the most.
+std::pair<UnitKind, int> StepUnit(const Hint& h) {
+  std::vector<int> cells = h.causes;
+  cells.insert(cells.end(), h.targets.begin(), h.targets.end());
+  for (const auto& [cell, symbol] : h.placed) cells.push_back(cell);
+  if (cells.empty()) return {UnitKind::Row, 0};
+  const bool one = std::all_of(cells.begin(), cells.end(), [&](int c) { return c == cells[0]; });
+  if (one) {
+    if (h.line.find(" seul sur la C") != std::string::npos) return {UnitKind::Column, cells[0] % 16};
+    if (h.line.find(" seul en R") != std::string::npos)
+      return {UnitKind::Region, UnitOf(UnitKind::Region, cells[0])};
+    return {UnitKind::Row, cells[0] / 16};
+  }
+  std::pair<UnitKind, int> best{UnitKind::Row, cells[0] / 16};
+  int bestCount = -1;
+  for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region})
+    for (int c : cells) {
+      const int unit = UnitOf(kind, c);
+      int n = 0;
+      for (int d : cells) n += InUnit(kind, unit, d);
+      if (n > bestCount) best = {kind, unit}, bestCount = n;
+    }
+  return best;
+}
+
+std::uint32_t MaskOf(const Cell& c) { return c.value ? SymbolBit(c.value) : CandidateMask(c); }
+
+// Ends the cascade at the step the hint stops on.
+struct Found {};
+
+}  // namespace
+
+std::string_view TechniqueName(int technique) {
+  switch (technique) {
+    case kSimpleElimination: return "Elimination simple de candidats";
+    case kIsolatedCandidates: return "Candidats isolés";
+    case kNakedPairs: return "Utilisation des jumeaux";
+    case kAlignedPairs: return "Doublons alignés seuls dans une région";
+    case kHiddenPairs: return "Dégraissage des jumeaux cachés";
+    case kNakedTriples: return "Elimination grâce aux triplets";
+    case kHiddenTriples: return "Dégraissage des triplets cachés";
+    case kUniquenessRule: return "Application du principe d'unicité";
+    case kNakedQuadruplets: return "Elimination grâce aux quadruplets";
+    case kHiddenQuadruplets: return "Dégraissage des quadruplets cachés";
+  }
+  return "";
+}
+
+std::string UnitName(UnitKind kind, int unit) {
+  const char* letter = kind == UnitKind::Row ? "L" : kind == UnitKind::Column ? "C" : "R";
+  return letter + std::to_string(unit + 1);
+}
+
+std::vector<int> WrongCells(std::string_view givens, std::string_view grid,
+                            std::string_view solution) {
+  std::vector<int> wrong;
+  if (solution.size() != kCells) return wrong;
+  for (int i = 0; i < kCells; ++i) {
+    const char mine = SymbolAt(grid, i);
+    if (mine && !SymbolAt(givens, i) && mine != solution[i]) wrong.push_back(i);
+  }
+  return wrong;
+}
+
+Hint FindHint(const PlayerPosition& position, std::string_view solution) {
+  Hint hint;
+  if (!WrongCells(position.givens, position.entries, solution).empty()) {
+    hint.kind = Hint::Kind::Wrong;
+    return hint;
+  }
+
+  HeadlessScreen screen;
+  Program p(screen);
+  Grid& g = Work(p);
+  std::array<char, kCells> values{};
+  for (int i = 0; i < kCells; ++i) {
+    const char given = SymbolAt(position.givens, i);
+    values[i] = given ? given : SymbolAt(position.entries, i);
+    p.grand.ThirdGrid[i].value = given;
+  }
+  // The candidates the position leaves: every symbol no peer holds, less those hints removed.
+  bool open = false;
+  for (int i = 0; i < kCells; ++i) {
+    Cell& c = g[i];
+    if (values[i]) {
+      PlaceSymbol(c, values[i]);
+      continue;
+    }
+    open = true;
+    std::uint32_t around = 0;
+    for (int peer : c.peers) around |= SymbolBit(values[peer]);
+    std::uint32_t left = 0x1FFFE & ~around & ~position.removed[i];
+    if (!left) {
+      bool entries = false;
+      for (int j = 0; j < kCells; ++j) entries = entries || (SymbolAt(position.entries, j) && !SymbolAt(position.givens, j));
+      hint.kind = entries ? Hint::Kind::Wrong : Hint::Kind::Unsolvable;
+      return hint;
+    }
+    // A cell the peers leave with one symbol is solved by simple elimination: its last removal
+    // is kept for the cascade to show, so that the hint says which peer solves it.
+    if (std::has_single_bit(left) && (around & ~left)) left |= 1u << std::countr_zero(around & ~left);
+    c.value = 0;
+    c.candidateCount = 0;
+    std::string text;
+    for (int k = 1; k <= 16; ++k)
+      if (left & (1u << k)) c.candidates[c.candidateCount++] = SymbolChar(k), text += SymbolChar(k);
+    c.candidateString = text;
+    if (c.candidateCount == 1) c.value = text[0];
+  }
+  if (!open) {
+    hint.kind = Hint::Kind::Solved;
+    return hint;
+  }
+
+  // The cascade, every step shown, on the copy. A step is known whole at the next one (or at the
+  // end): its sentence and cells when it is shown, its effect by comparing the grids.
+  screen.setChecked(Ctl::Direct, false);
+  screen.setChecked(Ctl::PaP, true);
+  PaPClick(p);
+  Button1Click(p);
+  struct Pending {
+    bool active = false;
+    std::string line;
+    std::array<std::uint32_t, kCells> before{};
+    std::vector<int> causes, targets;
+  } pending;
+  auto settle = [&]() -> bool {
+    if (!pending.active) return false;
+    pending.active = false;
+    Hint h;
+    h.kind = Hint::Kind::Step;
+    h.line = pending.line;
+    h.technique = TechniqueOfLine(h.line);
+    h.techniqueName = TechniqueName(h.technique);
+    h.causes = pending.causes;
+    h.targets = pending.targets;
+    for (int i = 0; i < kCells; ++i) {
+      const std::uint32_t now = MaskOf(g[i]);
+      h.candidatesAfter[i] = g[i].value ? 0 : now;
+      if (values[i] || now == pending.before[i]) continue;
+      if (g[i].value) {
+        h.placed.emplace_back(i, g[i].value);
+      } else {
+        for (std::uint32_t gone = pending.before[i] & ~now; gone; gone &= gone - 1)
+          h.removals.emplace_back(i, SymbolChar(std::countr_zero(gone)));
+      }
+    }
+    // Simple elimination that only takes a candidate away is part of what the position shows.
+    if (h.technique == kSimpleElimination && h.placed.empty()) return false;
+    if (h.placed.empty() && h.removals.empty()) return false;
+    std::tie(h.unitKind, h.unit) = StepUnit(h);
+    hint = std::move(h);
+    return true;
+  };
+  screen.onLog = [&](std::string_view line) {
+    if (settle()) throw Found{};
+    pending.active = true;
+    pending.line.assign(line);
+    for (int i = 0; i < kCells; ++i) pending.before[i] = MaskOf(g[i]);
+    pending.causes.clear();
+    pending.targets.clear();
+  };
+  screen.onWait = [&] {
+    for (int i = 0; i < kCells; ++i) {
+      const Rgb bg = screen.cell(i).background();
+      if (bg == clYellow) pending.causes.push_back(i);
+      if (bg == clAqua) pending.targets.push_back(i);
+    }
+    SuivantClick(p);
+  };
+  try {
+    RunTechniques(p);
+    if (!settle()) hint.kind = IsGridComplete(p) ? Hint::Kind::Solved : Hint::Kind::Stuck;
+  } catch (const Found&) {
+  }
+  return hint;
+}
+
+}  // namespace tavelo

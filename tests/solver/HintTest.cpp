@@ -1,0 +1,140 @@
+// Hints from the player's position: sound, in the cascade's order, and reaching the solution
+// whenever the cascade alone does.
+
+#include "solver/Hint.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "model/GridOperations.h"
+#include "solver/Driver.h"
+#include "solver/StepDisplay.h"
+#include "solver/ExactSolver.h"
+#include "tests/support/TestProgram.h"
+
+namespace tavelo {
+namespace {
+
+// True when the cascade alone, without a guess, finishes the puzzle.
+bool CascadeFinishes(const std::string& puzzle) {
+  testing::TestProgram t;
+  t.load(puzzle);
+  return RunTechniques(t.p) && t.grid().find('0') == std::string::npos;
+}
+
+// Asks for hints and applies them from the puzzle's start, checking every placement and removal
+// against the solution; returns the position reached.
+std::string PlayHints(const std::string& puzzle, const std::string& solution) {
+  PlayerPosition position{puzzle, std::string(256, '0'), {}};
+  for (int n = 0; n < 1000; ++n) {
+    const Hint h = FindHint(position, solution);
+    if (h.kind != Hint::Kind::Step) break;
+    EXPECT_FALSE(h.line.empty());
+    EXPECT_FALSE(h.techniqueName.empty()) << h.line;
+    EXPECT_TRUE(!h.placed.empty() || !h.removals.empty()) << h.line;
+    for (const auto& [cell, symbol] : h.placed) {
+      EXPECT_EQ(symbol, solution[cell]) << h.line;
+      position.entries[cell] = symbol;
+    }
+    for (const auto& [cell, symbol] : h.removals) {
+      EXPECT_NE(symbol, solution[cell]) << h.line;
+      position.removed[cell] |= SymbolBit(symbol);
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+  std::string reached = puzzle;
+  for (int i = 0; i < 256; ++i)
+    if (position.entries[i] != '0') reached[i] = position.entries[i];
+  return reached;
+}
+
+TEST(Hint, RepeatedHintsReachTheSolutionOnOurGrids) {
+  int finished = 0;
+  for (const char* file : {"own-givens160.txt", "own-givens125.txt", "own-givens115.txt",
+                           "own-givens110.txt"}) {
+    const auto puzzles = testing::OwnGrids(file);
+    for (std::size_t i = 0; i < puzzles.size() && i < 4; ++i) {
+      SCOPED_TRACE(std::string(file) + " line " + std::to_string(i + 1));
+      const std::string& puzzle = puzzles[i];
+      const ExactResult exact = CountSolutions(puzzle);
+      ASSERT_EQ(exact.count, 1);
+      const std::string reached = PlayHints(puzzle, exact.first);
+      if (CascadeFinishes(puzzle)) {
+        EXPECT_EQ(reached, exact.first);
+        ++finished;
+      }
+    }
+  }
+  EXPECT_GT(finished, 4);
+}
+
+TEST(Hint, StepFields) {
+  const std::string puzzle = testing::OwnGrid("own-givens125.txt", 0);
+  const std::string solution = CountSolutions(puzzle).first;
+  const Hint h = FindHint({puzzle, std::string(256, '0'), {}}, solution);
+  ASSERT_EQ(h.kind, Hint::Kind::Step);
+  // The first deduction of this grid places a symbol; the tinted unit holds its cells.
+  ASSERT_FALSE(h.placed.empty()) << h.line;
+  for (int c : h.causes) {
+    const bool inUnit = h.unitKind == UnitKind::Row      ? c / 16 == h.unit
+                        : h.unitKind == UnitKind::Column ? c % 16 == h.unit
+                                                         : RegionNumber(c / 16, c % 16) - 1 == h.unit;
+    EXPECT_TRUE(inUnit) << h.line << " " << UnitName(h.unitKind, h.unit);
+  }
+  // The sentence is the one the step-by-step log writes at that point.
+  testing::TestProgram t;
+  t.load(puzzle);
+  t.selectStepByStep();
+  Button1Click(t.p);
+  t.answerSuiteAtOnce();
+  RunTechniques(t.p);
+  EXPECT_NE(std::find(t.screen.log.begin(), t.screen.log.end(), h.line), t.screen.log.end())
+      << h.line;
+}
+
+TEST(Hint, WrongSolvedAndStuck) {
+  const std::string puzzle = testing::OwnGrid("own-givens125.txt", 0);
+  const std::string solution = CountSolutions(puzzle).first;
+  std::string entries(256, '0');
+  const int open = static_cast<int>(puzzle.find('0'));
+  entries[open] = solution[open] == '1' ? '2' : '1';
+  EXPECT_EQ(FindHint({puzzle, entries, {}}, solution).kind, Hint::Kind::Wrong);
+  EXPECT_EQ(WrongCells(puzzle, entries, solution), std::vector<int>{open});
+  entries[open] = solution[open];
+  EXPECT_TRUE(WrongCells(puzzle, entries, solution).empty());
+  EXPECT_EQ(FindHint({puzzle, solution, {}}, solution).kind, Hint::Kind::Solved);
+  // An empty grid: nothing but guessing would go on.
+  EXPECT_EQ(FindHint({std::string(256, '0'), std::string(256, '0'), {}}, "").kind,
+            Hint::Kind::Stuck);
+  std::string clash(256, '0');
+  clash[0] = clash[1] = '5';
+  EXPECT_NE(FindHint({clash, std::string(256, '0'), {}}, "").kind, Hint::Kind::Step);
+}
+
+// The public corpus, when present: on every grid of the easier files that the cascade finishes,
+// hints alone reach the stored solution.
+TEST(Hint, PublicCorpus) {
+  const std::string dir = testing::PublicCorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "no public corpus";
+  int finished = 0;
+  for (const char* base : {"janko-basic", "janko-intermediate", "goomii-advanced", "goomii-extreme"}) {
+    const auto puzzles = testing::ReadLines(dir + "/" + base + ".txt");
+    const auto solutions = testing::ReadLines(dir + "/" + base + ".solutions.txt");
+    for (std::size_t i = 0; i < puzzles.size() && i < solutions.size() && i < 10; ++i) {
+      SCOPED_TRACE(std::string(base) + " line " + std::to_string(i + 1));
+      const std::string puzzle = puzzles[i].substr(0, 256), solution = solutions[i].substr(0, 256);
+      const std::string reached = PlayHints(puzzle, solution);
+      if (CascadeFinishes(puzzle)) {
+        EXPECT_EQ(reached, solution);
+        ++finished;
+      }
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(finished, 0);
+}
+
+}  // namespace
+}  // namespace tavelo
