@@ -188,6 +188,8 @@ TEST(Cli, SolvingAGameWorksOnItsGivensAndThePlayersSymbols) {
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out.find("Méthodes utilisées"), std::string::npos) << command << ": " << r.out;
   }
+}
+
 // count, check and hint on one of our puzzles, its solution, and a player's grid with one right
 // and one wrong symbol.
 TEST(Cli, CountCheckAndHint) {
@@ -220,6 +222,11 @@ TEST(Cli, CountCheckAndHint) {
   r = Cli("hint " + puzzle);
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Technique : Elimination simple de candidats");
   EXPECT_EQ(Cli("hint " + solution).out, "La grille est complète.\n");
+  // A game's file gives its own givens and the player's symbols.
+  EXPECT_EQ(Cli("hint " + WriteGame("faux.tvl16", true)).out, "Une de vos cases est fausse.\n");
+  r = Cli("check " + WriteGame("faux.tvl16", true));
+  EXPECT_NE(r.out.find("1 case fausse\n"), std::string::npos) << r.out;
+  EXPECT_EQ(Cli("check " + WriteGame("bon.tvl16", false)).out, "Aucune erreur pour l'instant.\n");
 }
 
 }  // namespace
