@@ -1,6 +1,7 @@
 #include "Driver.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Givens.h"
 #include "StepDisplay.h"
@@ -31,11 +32,11 @@ void PlaceGuess(Cell& c, char guess) {
 
 }  // namespace
 
-bool RunTechniques(Program& p) {
+bool RunTechniques(Program& p, const TechniqueTable& table) {
   State& s = p.state;
   s.TechniquesUsed.fill(false);
   s.DifficultyLevel = 1;
-  EliminateSimple(p);
+  table[kSimpleElimination].run(p);
   s.GridComplete = IsGridComplete(p);
   if (s.GridComplete) return true;
   if (s.StopSearch) return false;
@@ -43,8 +44,8 @@ bool RunTechniques(Program& p) {
   const int level = p.screen.itemIndex(Ctl::NivFab) + 1;  // 0 when no level is selected
   // A technique runs unless the search was stopped or, in construction mode, the level is too
   // low for it.
-  auto runs = [&](int threshold) {
-    return !s.StopSearch && (!ConstructionMode(p) || level > threshold || s.AllTechniques);
+  auto runs = [&](const TechniqueRow& t) {
+    return !s.StopSearch && (!ConstructionMode(p) || level > t.threshold || s.AllTechniques);
   };
   // The tests after each group: stopped, complete, or progress (start again from group 1).
   enum class After { Stop, Complete, Again, Next };
@@ -56,56 +57,17 @@ bool RunTechniques(Program& p) {
   };
 
   for (;;) {
-    After a;
-    // Group 1: simple elimination, isolated candidates.
-    {
-      const bool simple = runs(0) && EliminateSimple(p);
-      const bool isolated = runs(1) && FindIsolatedCandidates(p);
-      if (isolated) {
-        s.TechniquesUsed[kIsolatedCandidates] = true;
-        RaiseLevel(s, 2);
+    After a = After::Next;
+    for (int group = 1; group <= kGroupCount && a == After::Next; ++group) {
+      // Every technique of the group runs, whatever the others of the group found.
+      bool progress = false;
+      for (const TechniqueRow& t : table) {
+        if (t.group != group || !runs(t) || !t.run(p)) continue;
+        if (!t.alwaysReported) s.TechniquesUsed[t.id] = true;
+        RaiseLevel(s, t.levelRaised);
+        progress = true;
       }
-      a = after(simple || isolated);
-    }
-    // Group 2: pairs, aligned pairs in a region.
-    if (a == After::Next) {
-      const bool pairs = runs(3) && EliminateNakedPairs(p);
-      if (pairs) {
-        s.TechniquesUsed[kNakedPairs] = true;
-        RaiseLevel(s, 3);
-      }
-      const bool aligned = runs(3) && EliminateAlignedPairs(p);
-      if (aligned) {
-        s.TechniquesUsed[kAlignedPairs] = true;
-        RaiseLevel(s, 4);
-      }
-      a = after(pairs || aligned);
-    }
-    // Group 3: hidden pairs, triples.
-    if (a == After::Next) {
-      const bool hiddenPairs = runs(3) && EliminateHiddenPairs(p);
-      if (hiddenPairs) s.TechniquesUsed[kHiddenPairs] = true;
-      const bool triples = runs(3) && EliminateNakedTriples(p);
-      if (triples) s.TechniquesUsed[kNakedTriples] = true;
-      if (hiddenPairs || triples) RaiseLevel(s, 5);
-      a = after(hiddenPairs || triples);
-    }
-    // Group 4: hidden triples, uniqueness rule.
-    if (a == After::Next) {
-      const bool hiddenTriples = runs(3) && EliminateHiddenTriples(p);
-      if (hiddenTriples) s.TechniquesUsed[kHiddenTriples] = true;
-      const bool unique = runs(3) && ApplyUniquenessRule(p);
-      if (unique) s.TechniquesUsed[kUniquenessRule] = true;
-      if (hiddenTriples || unique) RaiseLevel(s, 6);
-      a = after(hiddenTriples || unique);
-    }
-    // Group 5: quadruplets, hidden quadruplets; they leave the level alone.
-    if (a == After::Next) {
-      const bool quads = runs(3) && EliminateNakedQuadruplets(p);
-      if (quads) s.TechniquesUsed[kNakedQuadruplets] = true;
-      const bool hiddenQuads = runs(3) && EliminateHiddenQuadruplets(p);
-      if (hiddenQuads) s.TechniquesUsed[kHiddenQuadruplets] = true;
-      a = after(quads || hiddenQuads);
+      a = after(progress);
     }
     switch (a) {
       case After::Stop: return false;
@@ -119,17 +81,17 @@ bool RunTechniques(Program& p) {
 }
 
 std::string SolveReport(const State& s) {
-  std::string r = "Méthodes utilisées pour résoudre cette grille :\n\n- Elimination simple de candidats\n";
-  const auto& used = s.TechniquesUsed;
-  if (used[kIsolatedCandidates]) r += "- Candidats isolés\n";
-  if (used[kNakedPairs]) r += "- Utilisation des jumeaux\n";
-  if (used[kAlignedPairs]) r += "- Doublons alignés seuls dans une région\n";
-  if (used[kHiddenPairs]) r += "- Dégraissage des jumeaux cachés\n";
-  if (used[kNakedTriples]) r += "- Elimination grâce aux triplets\n";
-  if (used[kHiddenTriples]) r += "- Dégraissage des triplets cachés\n";
-  if (used[kUniquenessRule]) r += "- Application du principe d'unicité\n";
-  if (used[kHiddenQuadruplets]) r += "- Dégraissage des quadruplets cachés\n";
-  if (used[kNakedQuadruplets]) r += "- Elimination grâce aux quadruplets\n";
+  std::array<const TechniqueRow*, kTechniqueCount> rows;
+  for (int k = 0; k < kTechniqueCount; ++k) rows[k] = &kTechniques[k];
+  std::sort(rows.begin(), rows.end(),
+            [](const TechniqueRow* a, const TechniqueRow* b) { return a->reportOrder < b->reportOrder; });
+  std::string r = "Méthodes utilisées pour résoudre cette grille :\n\n";
+  for (const TechniqueRow* t : rows) {
+    if (!t->alwaysReported && !s.TechniquesUsed[t->id]) continue;
+    r += "- ";
+    r += t->reportLine;
+    r += '\n';
+  }
   r += "\nNiveau ";
   r += s.DifficultyLevel >= 5 ? std::string("4+") : std::to_string(s.DifficultyLevel);
   return r;

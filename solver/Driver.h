@@ -2,13 +2,15 @@
 #include <string>
 
 #include "model/Program.h"
+#include "solver/Techniques.h"
 
 namespace tavelo {
 
-// The cascade: the ten techniques in five groups, from the first group again after any
-// progress, until the grid is complete (true) or nothing more is found or the search was
-// stopped (false). Records TechniquesUsed and DifficultyLevel.
-bool RunTechniques(Program& p);
+// The cascade: the techniques of the table group by group, from the first group again after
+// any progress, until the grid is complete (true) or nothing more is found or the search was
+// stopped (false). Records TechniquesUsed and DifficultyLevel. A test may run it with a table
+// of its own functions.
+bool RunTechniques(Program& p, const TechniqueTable& table = kTechniques);
 
 // "Résoudre" and "Départ": solve the grid now, guessing one cell when the cascade is stuck.
 void GoClick(Program& p);

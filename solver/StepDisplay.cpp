@@ -1,5 +1,6 @@
 #include "StepDisplay.h"
 
+#include "Techniques.h"
 #include "model/GridOperations.h"
 
 namespace tavelo {
@@ -74,10 +75,7 @@ void PaPClick(Program& p) {
 void SuivantClick(Program& p) { p.state.HoldStep = false; }
 
 void Button1Click(Program& p) {
-  for (Ctl box : {Ctl::Elimination, Ctl::CandidatIsole, Ctl::JumauxCaches, Ctl::Jumaux,
-                  Ctl::TripletsCaches, Ctl::Triplets, Ctl::Alignement, Ctl::Unicite,
-                  Ctl::Quadruplets, Ctl::Quadrupletscaches})
-    p.screen.setChecked(box, true);
+  for (const TechniqueRow& t : kTechniques) p.screen.setChecked(t.box, true);
 }
 
 void RefaireClick(Program& p) {

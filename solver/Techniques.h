@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "model/Program.h"
 
 namespace tavelo {
@@ -15,5 +17,61 @@ bool EliminateHiddenTriples(Program& p);
 bool ApplyUniquenessRule(Program& p);
 bool EliminateNakedQuadruplets(Program& p);
 bool EliminateHiddenQuadruplets(Program& p);
+
+using TechniqueFunction = bool (*)(Program&);
+
+// Everything the program knows about one technique. A row's place in kTechniques is its place
+// in the cascade and its index in TechniquesUsed.
+struct TechniqueRow {
+  Technique id;
+  TechniqueFunction run;
+  // Its check box on the Techniques panel: its steps are shown while the box is ticked.
+  Ctl box;
+  const char* boxCaption;
+  // The group of the cascade it belongs to (1 to 5): after a group made progress, the cascade
+  // starts again from group 1.
+  int group;
+  // The level a solve reaches once the technique made progress (0: it leaves the level alone).
+  int levelRaised;
+  // In construction mode the technique runs only above this level of NivFab (1 to 4), unless
+  // every technique is allowed.
+  int threshold;
+  // Its line in the report of the techniques used, and the line's place in the report.
+  const char* reportLine;
+  int reportOrder;
+  // Every solve starts with it: its line is always in the report, and the cascade leaves its
+  // flag in TechniquesUsed to the technique itself.
+  bool alwaysReported = false;
+};
+
+inline constexpr int kTechniqueCount = 10;
+inline constexpr int kGroupCount = 5;
+using TechniqueTable = std::array<TechniqueRow, kTechniqueCount>;
+
+// clang-format off
+inline constexpr TechniqueTable kTechniques{{
+  {kSimpleElimination, EliminateSimple, Ctl::Elimination, "Elimination simple de candidats",
+   1, 0, 0, "Elimination simple de candidats", 0, true},
+  {kIsolatedCandidates, FindIsolatedCandidates, Ctl::CandidatIsole, "Candidats isolés",
+   1, 2, 1, "Candidats isolés", 1},
+  {kNakedPairs, EliminateNakedPairs, Ctl::Jumaux, "Utilisation des jumeaux",
+   2, 3, 3, "Utilisation des jumeaux", 2},
+  {kAlignedPairs, EliminateAlignedPairs, Ctl::Alignement, "Doublons alignés seuls dans région",
+   2, 4, 3, "Doublons alignés seuls dans une région", 3},
+  {kHiddenPairs, EliminateHiddenPairs, Ctl::JumauxCaches, "Dégraissage des jumeaux cachés",
+   3, 5, 3, "Dégraissage des jumeaux cachés", 4},
+  {kNakedTriples, EliminateNakedTriples, Ctl::Triplets, "Elimination grâce aux triplets",
+   3, 5, 3, "Elimination grâce aux triplets", 5},
+  {kHiddenTriples, EliminateHiddenTriples, Ctl::TripletsCaches, "Dégraissage des triplets cachés",
+   4, 6, 3, "Dégraissage des triplets cachés", 6},
+  {kUniquenessRule, ApplyUniquenessRule, Ctl::Unicite, "Application du principe d'unicité",
+   4, 6, 3, "Application du principe d'unicité", 7},
+  {kNakedQuadruplets, EliminateNakedQuadruplets, Ctl::Quadruplets, "Utilisation des quadruplets",
+   5, 0, 3, "Elimination grâce aux quadruplets", 9},
+  {kHiddenQuadruplets, EliminateHiddenQuadruplets, Ctl::Quadrupletscaches,
+   "Dégraissage des quadruplets cachés",
+   5, 0, 3, "Dégraissage des quadruplets cachés", 8},
+}};
+// clang-format on
 
 }  // namespace tavelo

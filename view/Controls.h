@@ -33,11 +33,6 @@ inline constexpr int kControlCount = static_cast<int>(Ctl::Count);
 // The design name of a control ("Go", "NivFab"...), for diagnostics and tests.
 const char* ControlName(Ctl control);
 
-// The ten technique check boxes, in the order of the cascade's TechniquesUsed flags.
-inline constexpr Ctl kTechniqueBoxes[10] = {
-    Ctl::Elimination, Ctl::CandidatIsole, Ctl::Jumaux,         Ctl::Alignement,  Ctl::JumauxCaches,
-    Ctl::Triplets,    Ctl::TripletsCaches, Ctl::Unicite,       Ctl::Quadruplets, Ctl::Quadrupletscaches};
-
 // Page indices of the page control Menu.
 inline constexpr int kTabResolution = 0;
 inline constexpr int kTabFabrication = 1;

@@ -28,6 +28,7 @@
 #include "Widgets.h"
 #include "app/shell/Help.h"
 #include "board/BoardView.h"
+#include "solver/Techniques.h"
 
 namespace tavelo::qt {
 
@@ -436,25 +437,10 @@ void MainWindow::buildTechniques(QWidget* parent) {
   auto* title = Place(new QLabel(QString::fromUtf8("Cocher les opérations à visualiser"), panel),
                       QRect(8, 8, 235, 17));
   title->setFont(DesignFont("MS Sans Serif", 11, true));
-  const struct {
-    Ctl box;
-    const char* caption;
-  } boxes[] = {
-      {Ctl::Elimination, "Elimination simple de candidats"},
-      {Ctl::CandidatIsole, "Candidats isolés"},
-      {Ctl::Jumaux, "Utilisation des jumeaux"},
-      {Ctl::Alignement, "Doublons alignés seuls dans région"},
-      {Ctl::JumauxCaches, "Dégraissage des jumeaux cachés"},
-      {Ctl::Triplets, "Elimination grâce aux triplets"},
-      {Ctl::TripletsCaches, "Dégraissage des triplets cachés"},
-      {Ctl::Unicite, "Application du principe d'unicité"},
-      {Ctl::Quadruplets, "Utilisation des quadruplets"},
-      {Ctl::Quadrupletscaches, "Dégraissage des quadruplets cachés"},
-  };
   int top = 34;
-  for (const auto& b : boxes) {
-    control(b.box).widget =
-        Place(new QCheckBox(QString::fromUtf8(b.caption), panel), QRect(12, top, 230, 18));
+  for (const TechniqueRow& t : kTechniques) {
+    control(t.box).widget =
+        Place(new QCheckBox(QString::fromUtf8(t.boxCaption), panel), QRect(12, top, 230, 18));
     top += 26;
   }
   control(Ctl::Aller).widget =

@@ -28,25 +28,23 @@ namespace {
 using testing::ShownStep;
 using testing::TestProgram;
 
-struct Pair {
+struct Literal {
   const char* name;
-  bool (*fast)(Program&);
-  bool (*literal)(Program&);
+  TechniqueFunction run;
 };
 
-// Indexed by the TechniquesUsed flags.
-const Pair kPairs[10] = {
-    {"EliminateSimple", nullptr, nullptr},
-    {"FindIsolatedCandidates", nullptr, nullptr},
-    {"EliminateNakedPairs", EliminateNakedPairs, literal::EliminateNakedPairs},
-    {"EliminateAlignedPairs", EliminateAlignedPairs, literal::EliminateAlignedPairs},
-    {"EliminateHiddenPairs", EliminateHiddenPairs, literal::EliminateHiddenPairs},
-    {"EliminateNakedTriples", EliminateNakedTriples, literal::EliminateNakedTriples},
-    {"EliminateHiddenTriples", EliminateHiddenTriples, literal::EliminateHiddenTriples},
-    {"ApplyUniquenessRule", ApplyUniquenessRule, literal::ApplyUniquenessRule},
-    {"EliminateNakedQuadruplets", EliminateNakedQuadruplets, literal::EliminateNakedQuadruplets},
-    {"EliminateHiddenQuadruplets", EliminateHiddenQuadruplets,
-     literal::EliminateHiddenQuadruplets},
+// The literal versions, indexed as the driver's table; the first two are not compared.
+const Literal kLiterals[kTechniqueCount] = {
+    {"EliminateSimple", nullptr},
+    {"FindIsolatedCandidates", nullptr},
+    {"EliminateNakedPairs", literal::EliminateNakedPairs},
+    {"EliminateAlignedPairs", literal::EliminateAlignedPairs},
+    {"EliminateHiddenPairs", literal::EliminateHiddenPairs},
+    {"EliminateNakedTriples", literal::EliminateNakedTriples},
+    {"EliminateHiddenTriples", literal::EliminateHiddenTriples},
+    {"ApplyUniquenessRule", literal::ApplyUniquenessRule},
+    {"EliminateNakedQuadruplets", literal::EliminateNakedQuadruplets},
+    {"EliminateHiddenQuadruplets", literal::EliminateHiddenQuadruplets},
 };
 
 // A program in step-by-step mode with every box ticked, whose waits are recorded and released
@@ -95,13 +93,13 @@ class LockStep {
     copyState();
     const std::size_t logA = a.t.screen.log.size(), logB = b.t.screen.log.size();
     const std::size_t stepsA = a.steps.size(), stepsB = b.steps.size();
-    const bool fast = kPairs[k].fast(pa);
-    const bool literal = kPairs[k].literal(pb);
+    const bool fast = kTechniques[k].run(pa);
+    const bool literal = kLiterals[k].run(pb);
     ++calls;
     ++callsOf[k];
     progressOf[k] += fast;
     if (diverged) return fast;
-    const std::string where = grid + ", call " + std::to_string(calls) + " of " + kPairs[k].name;
+    const std::string where = grid + ", call " + std::to_string(calls) + " of " + kLiterals[k].name;
     auto fail = [&](const std::string& what) {
       diverged = true;
       ADD_FAILURE() << where << ": " << what;
@@ -168,70 +166,33 @@ class LockStep {
   }
 };
 
-void Raise(State& s, int level) { s.DifficultyLevel = std::max(s.DifficultyLevel, level); }
+// The lock step whose solve is under way: the cascade calls plain functions.
+LockStep* current = nullptr;
 
-// The cascade as the driver runs it outside construction mode.
+template <int K>
+bool Mirrored(Program&) {
+  return current->run(K);
+}
+
+// The driver's table, with the eight compared techniques run on both programs.
+TechniqueTable MirroredTable() {
+  TechniqueTable table = kTechniques;
+  table[kNakedPairs].run = Mirrored<kNakedPairs>;
+  table[kAlignedPairs].run = Mirrored<kAlignedPairs>;
+  table[kHiddenPairs].run = Mirrored<kHiddenPairs>;
+  table[kNakedTriples].run = Mirrored<kNakedTriples>;
+  table[kHiddenTriples].run = Mirrored<kHiddenTriples>;
+  table[kUniquenessRule].run = Mirrored<kUniquenessRule>;
+  table[kNakedQuadruplets].run = Mirrored<kNakedQuadruplets>;
+  table[kHiddenQuadruplets].run = Mirrored<kHiddenQuadruplets>;
+  return table;
+}
+
+// The driver's cascade on the fast program.
 bool Cascade(LockStep& ls) {
-  Program& p = ls.a.t.p;
-  State& s = p.state;
-  s.TechniquesUsed.fill(false);
-  s.DifficultyLevel = 1;
-  EliminateSimple(p);
-  s.GridComplete = IsGridComplete(p);
-  if (s.GridComplete) return true;
-  if (s.StopSearch) return false;
-  enum class After { Stop, Complete, Again, Next };
-  auto after = [&](bool progress) {
-    if (s.StopSearch) return After::Stop;
-    s.GridComplete = IsGridComplete(p);
-    if (s.GridComplete) return After::Complete;
-    return progress ? After::Again : After::Next;
-  };
-  auto run = [&](int k) {
-    if (s.StopSearch) return false;
-    const bool progress = ls.run(k);
-    if (progress) s.TechniquesUsed[k] = true;
-    return progress;
-  };
-  for (;;) {
-    const bool simple = !s.StopSearch && EliminateSimple(p);
-    const bool isolated = !s.StopSearch && FindIsolatedCandidates(p);
-    if (isolated) {
-      s.TechniquesUsed[kIsolatedCandidates] = true;
-      Raise(s, 2);
-    }
-    After a = after(simple || isolated);
-    if (a == After::Next) {
-      const bool pairs = run(kNakedPairs);
-      if (pairs) Raise(s, 3);
-      const bool aligned = run(kAlignedPairs);
-      if (aligned) Raise(s, 4);
-      a = after(pairs || aligned);
-    }
-    if (a == After::Next) {
-      const bool hidden = run(kHiddenPairs);
-      const bool triples = run(kNakedTriples);
-      if (hidden || triples) Raise(s, 5);
-      a = after(hidden || triples);
-    }
-    if (a == After::Next) {
-      const bool hidden = run(kHiddenTriples);
-      const bool unique = run(kUniquenessRule);
-      if (hidden || unique) Raise(s, 6);
-      a = after(hidden || unique);
-    }
-    if (a == After::Next) {
-      const bool quads = run(kNakedQuadruplets);
-      const bool hidden = run(kHiddenQuadruplets);
-      a = after(quads || hidden);
-    }
-    switch (a) {
-      case After::Stop: return false;
-      case After::Complete: return true;
-      case After::Again: continue;
-      case After::Next: s.GridComplete = false; return false;
-    }
-  }
+  static const TechniqueTable table = MirroredTable();
+  current = &ls;
+  return RunTechniques(ls.a.t.p, table);
 }
 
 bool SoundGrid(const Program& p) { return IsGridConsistent(p) && AreValuesConsistent(p); }
@@ -320,9 +281,9 @@ class FastVersusLiteral : public ::testing::Test {
   }
   void expectEveryTechniqueMadeProgress() {
     for (int k = kNakedPairs; k <= kHiddenQuadruplets; ++k) {
-      std::cout << "  " << kPairs[k].name << ": " << LockStep::callsOf[k] << " calls, "
+      std::cout << "  " << kLiterals[k].name << ": " << LockStep::callsOf[k] << " calls, "
                 << LockStep::progressOf[k] << " with progress\n";
-      EXPECT_GT(LockStep::progressOf[k], 0) << kPairs[k].name;
+      EXPECT_GT(LockStep::progressOf[k], 0) << kLiterals[k].name;
     }
   }
 };

@@ -138,7 +138,10 @@ TEST_F(StepDisplay, RefaireKeepsTheGivensAndReopensEverythingElse) {
 TEST_F(StepDisplay, ToutCocherTicksAllTenAndNeverUnticks) {
   Button1Click(p);
   Button1Click(p);
-  for (Ctl box : kTechniqueBoxes) EXPECT_TRUE(ui.checked(box)) << ControlName(box);
+  for (Ctl box : {Ctl::Elimination, Ctl::CandidatIsole, Ctl::Jumaux, Ctl::Alignement,
+                  Ctl::JumauxCaches, Ctl::Triplets, Ctl::TripletsCaches, Ctl::Unicite,
+                  Ctl::Quadruplets, Ctl::Quadrupletscaches})
+    EXPECT_TRUE(ui.checked(box)) << ControlName(box);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Runs two builds of tavelo-cli on the same inputs and compares what they print, byte for byte:
+# a change meant to leave the program's behaviour alone must leave every output as it was.
+#
+#   scripts/compare-cli-outputs.sh OLD/tavelo-cli NEW/tavelo-cli
+#
+# Inputs: `info`, `solve` and `steps --json` on every puzzle line of tests/grids/*.txt and of
+# the public corpus (TAVELO_CORPUS_DIR, or ../shared/corpus beside the checkout, when found);
+# `generate --level 1..4 --seed S` and `adjust --level 1..4 --seed S` (on the first grid of each
+# test file) for the seeds in SEEDS (default 1 to 10). Standard output, standard error and the
+# exit status are compared. JOBS (default 2) runs in parallel. Exit status 0 when every output
+# matches, 1 when some differ (the first differences are printed), 2 for a bad argument.
+set -euo pipefail
+
+if [[ $# -ne 2 || ! -x $1 || ! -x $2 ]]; then
+  echo "usage: $0 OLD/tavelo-cli NEW/tavelo-cli" >&2
+  exit 2
+fi
+old=$(realpath "$1")
+new=$(realpath "$2")
+root=$(cd "$(dirname "$0")/.." && pwd)
+corpus=${TAVELO_CORPUS_DIR:-$root/../shared/corpus}
+seeds=${SEEDS:-$(seq 1 10)}
+jobs=${JOBS:-2}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One case per line: a name, then the arguments of tavelo-cli.
+cases=$work/cases
+: >"$cases"
+add_grids() {  # FILE LABEL
+  local n=0 line
+  while IFS= read -r line || [[ -n $line ]]; do
+    line=${line%$'\r'}
+    [[ ${#line} -eq 256 ]] || continue
+    for cmd in info solve steps; do
+      printf '%s\t%s --json %s\n' "$cmd/$2:$n" "$cmd" "$line" >>"$cases"
+    done
+    n=$((n + 1))
+  done <"$1"
+}
+grid_files=0
+for f in "$root"/tests/grids/*.txt; do
+  add_grids "$f" "$(basename "$f")"
+  grid_files=$((grid_files + 1))
+done
+if [[ -d $corpus ]]; then
+  for f in "$corpus"/*.txt; do
+    [[ $f == *.solutions.txt ]] && continue
+    add_grids "$f" "corpus/$(basename "$f")"
+    grid_files=$((grid_files + 1))
+  done
+else
+  echo "(no public corpus at $corpus: only the project's own grids)" >&2
+fi
+for seed in $seeds; do
+  for level in 1 2 3 4; do
+    printf '%s\t%s\n' "generate/$level/$seed" "generate --level $level --seed $seed" >>"$cases"
+    for f in "$root"/tests/grids/*.txt; do
+      printf '%s\t%s\n' "adjust/$level/$seed/$(basename "$f")" \
+        "adjust --level $level --seed $seed $(head -n 1 "$f" | tr -d '\r')" >>"$cases"
+    done
+  done
+done
+
+# Runs one case with both programs; prints its name when the outputs differ.
+run_case() {
+  local name=$1 args=$2 tag
+  tag=$(printf '%s' "$name" | tr '/:' '__')
+  for side in old new; do
+    local bin=$old
+    [[ $side == new ]] && bin=$new
+    # shellcheck disable=SC2086  # the arguments are words without spaces
+    (cd "$work" && "$bin" $args >"$work/$tag.$side.out" 2>"$work/$tag.$side.err"; \
+      echo "exit $?" >>"$work/$tag.$side.err") || true
+  done
+  if cmp -s "$work/$tag.old.out" "$work/$tag.new.out" &&
+     cmp -s "$work/$tag.old.err" "$work/$tag.new.err"; then
+    rm -f "$work/$tag".*
+  else
+    printf '%s\n' "$name"
+  fi
+}
+export -f run_case
+export old new work
+
+total=$(wc -l <"$cases")
+differ=$work/differ
+tr '\t' '\n' <"$cases" | xargs -d '\n' -n 2 -P "$jobs" bash -c 'run_case "$1" "$2"' _ >"$differ"
+
+grids=$(grep -c '^info/' "$cases" || true)
+fabrication=$(grep -c '^generate/\|^adjust/' "$cases" || true)
+echo "$total runs compared: $grids puzzles from $grid_files files (info, solve, steps)," \
+  "$fabrication generate/adjust runs (seeds: $(echo $seeds | tr '\n' ' '))"
+if [[ -s $differ ]]; then
+  echo "$(wc -l <"$differ") outputs differ:"
+  sort "$differ" | head -n 20
+  first=$(sort "$differ" | head -n 1 | tr '/:' '__')
+  diff "$work/$first.old.out" "$work/$first.new.out" | head -n 20 || true
+  diff "$work/$first.old.err" "$work/$first.new.err" | head -n 20 || true
+  exit 1
+fi
+echo "every output is identical"
