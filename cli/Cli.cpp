@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "files/FileHandlers.h"
+#include "files/Notation.h"
 
 #include <fstream>
 #include <iostream>
@@ -57,11 +58,15 @@ std::string JsonString(std::string_view text) {
 }
 
 void Session::printResult(std::ostream& out) const {
-  const State& s = program.state;
   if (!json) {
     out << GridAsText(program);
     return;
   }
+  out << jsonResult() << '\n';
+}
+
+std::string Session::jsonResult(int number) const {
+  const State& s = program.state;
   auto list = [&](const std::vector<std::string>& items) {
     std::string r = "[";
     for (std::size_t i = 0; i < items.size(); ++i) r += (i ? "," : "") + JsonString(items[i]);
@@ -71,10 +76,13 @@ void Session::printResult(std::ostream& out) const {
   for (std::size_t i = 0; i < s.TechniquesUsed.size(); ++i)
     techniques += std::string(i ? "," : "") + (s.TechniquesUsed[i] ? "true" : "false");
   techniques += "]";
-  out << "{\"log\":" << list(screen.log) << ",\"messages\":" << list(screen.messages)
-      << ",\"grid\":" << JsonString(GridAsLine(program)) << ",\"level\":" << s.DifficultyLevel
-      << ",\"techniques\":" << techniques << ",\"guess\":" << (s.GuessStage ? "true" : "false")
-      << "}\n";
+  std::string out = "{";
+  if (number > 0) out += "\"number\":" + std::to_string(number) + ",";
+  out += "\"log\":" + list(screen.log) + ",\"messages\":" + list(screen.messages) +
+         ",\"grid\":" + JsonString(GridAsLine(program)) +
+         ",\"level\":" + std::to_string(s.DifficultyLevel) + ",\"techniques\":" + techniques +
+         ",\"guess\":" + (s.GuessStage ? "true" : "false") + "}";
+  return out;
 }
 
 namespace {
@@ -94,29 +102,79 @@ GridArgument ParseContent(const std::string& content, const std::string& where) 
   return {*read.grid.cells, std::move(read.game), read.damagedSection};
 }
 
+bool IsGridFileName(const std::string& name) {
+  constexpr std::string_view ext = ".tvl16";
+  return name.size() >= ext.size() &&
+         name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+}
+
+// At most limit + 1 bytes: anything longer is refused as too large without being read whole.
+std::string ReadBounded(std::istream& in, std::size_t limit) {
+  std::string content(limit + 1, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  return content;
+}
+
+// A ".tvl16" file is read as this tool always read it (a line, or a grid file with the game it
+// may keep); anything else by the notation reader, and only when that finds no grid, as a grid
+// file too (a game's file on standard input).
+std::vector<GridArgument> ReadArguments(const std::string& argument, bool all) {
+  const std::size_t limit = all ? kMaxCollectionSize : kMaxGridTextSize;
+  std::string where = argument;
+  std::string content;
+  if (argument == "-") {
+    where = "entrée standard";
+    content = ReadBounded(std::cin, limit);
+  } else if (std::ifstream in(argument, std::ios::binary); in) {
+    content = ReadBounded(in, limit);
+    if (IsGridFileName(argument)) {
+      if (content.size() > kMaxGridTextSize) throw UsageError{argument + " : fichier bien trop grand"};
+      return {ParseContent(content, argument)};
+    }
+  } else if (argument.size() >= 256) {
+    where = "grille";
+    content = argument;
+  } else {
+    throw UsageError{argument + " : fichier introuvable ou illisible"};
+  }
+  const NotationRead read = ReadNotation(content, limit);
+  if (read.grids.empty()) {
+    if (content.size() <= kMaxGridTextSize) {
+      try {
+        return {ParseContent(content, where)};
+      } catch (const UsageError&) {
+        // The notation reader's reason is the clearer one.
+      }
+    }
+    throw UsageError{where + " : " + read.error};
+  }
+  if (read.ambiguous)
+    std::cerr << "tavelo-cli : " << where << " : lu en notation « "
+              << AlphabetName(read.notation.alphabet) << " », lisible aussi en notation « "
+              << AlphabetName(read.otherAlphabet) << " »\n";
+  if (!all && read.grids.size() > 1)
+    throw UsageError{where + " : " + std::to_string(read.grids.size()) +
+                     " grilles ; --all les lit toutes"};
+  std::vector<GridArgument> grids;
+  for (const GridSymbols& cells : read.grids) grids.push_back({cells, std::nullopt, false});
+  return grids;
+}
+
 }  // namespace
 
 GridArgument ReadGameArgument(const std::string& argument) {
-  if (argument == "-") {
-    std::string content((std::istreambuf_iterator<char>(std::cin)),
-                        std::istreambuf_iterator<char>());
-    return ParseContent(content, "entrée standard");
-  }
-  std::ifstream in(argument, std::ios::binary);
-  if (in) {
-    std::string content;
-    content.resize(64 * 1024 + 1);
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    if (content.size() > 64 * 1024) throw UsageError{argument + " : fichier bien trop grand"};
-    return ParseContent(content, argument);
-  }
-  if (argument.size() == 256) {
-    const GridRead read = ParseGridLine(argument);
-    if (!read.cells) throw UsageError{read.error};
-    return {*read.cells, std::nullopt, false};
-  }
-  throw UsageError{argument + " : fichier introuvable ou illisible"};
+  return ReadArguments(argument, false).front();
+}
+
+std::vector<GridArgument> ReadGameArguments(const std::string& argument) {
+  return ReadArguments(argument, true);
+}
+
+std::vector<GridSymbols> ReadGridArguments(const std::string& argument) {
+  std::vector<GridSymbols> cells;
+  for (const GridArgument& g : ReadArguments(argument, true)) cells.push_back(g.cells);
+  return cells;
 }
 
 GridSymbols ReadGridArgument(const std::string& argument) {

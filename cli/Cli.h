@@ -35,11 +35,17 @@ class Session {
   // Prints what the run left: in text mode the final grid (log lines and messages were
   // printed as they came), in JSON mode one object with everything.
   void printResult(std::ostream& out) const;
+  // The JSON object of the run, on one line; a grid of a collection starts with its number.
+  std::string jsonResult(int number = 0) const;
 };
 
-// Reads a grid argument: a ".tvl16" file, a line of 256 characters, or "-" for standard input
-// (either form). Throws UsageError when it is none of these.
+// Reads a grid argument: a file, a grid written out (256 cells or more), or "-" for standard
+// input. A ".tvl16" file is a grid file or a line of 256 of our characters; anything else may be
+// in any notation (files/Notation.h). Throws UsageError when it is no grid, or holds several.
 GridSymbols ReadGridArgument(const std::string& argument);
+// The same for every grid the argument holds (a collection, one grid a line, up to
+// kMaxCollectionSize bytes).
+std::vector<GridSymbols> ReadGridArguments(const std::string& argument);
 
 // The same, with the game a game's file keeps after its 256 lines.
 struct GridArgument {
@@ -48,6 +54,7 @@ struct GridArgument {
   bool damagedSection = false;
 };
 GridArgument ReadGameArgument(const std::string& argument);
+std::vector<GridArgument> ReadGameArguments(const std::string& argument);
 // Puts the grid on the board as "Charger une grille" would: a game as it was left (givens and
 // the player's symbols), a plain grid as a new puzzle. A damaged section is said on standard
 // error, and the grid opens as a plain one.
@@ -65,6 +72,7 @@ int RunInfo(const std::vector<std::string>& args);
 int RunSolve(const std::vector<std::string>& args);
 int RunSteps(const std::vector<std::string>& args);
 int RunDownload(const std::vector<std::string>& args);
+int RunConvert(const std::vector<std::string>& args);
 int RunGenerate(const std::vector<std::string>& args);
 int RunAdjust(const std::vector<std::string>& args);
 int RunGame(const std::vector<std::string>& args);

@@ -1,5 +1,9 @@
 // tavelo-cli: the solving engine from the command line, through the same handlers as the window.
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
@@ -8,6 +12,22 @@
 #include "Cli.h"
 
 namespace {
+
+// "download" is tavelo-cli-download, beside this program (in the build tree and once
+// installed alike): only it loads the download's libraries.
+int RunDownloadHelper(char** argv) {
+  std::string self(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+  std::string helper = "tavelo-cli-download";
+  if (n > 0) {
+    self.resize(static_cast<std::size_t>(n));
+    helper = self.substr(0, self.rfind('/') + 1) + helper;
+  }
+  argv[1] = helper.data();
+  ::execv(helper.c_str(), argv + 1);
+  std::cerr << "tavelo-cli : " << helper << " : " << std::strerror(errno) << '\n';
+  return tavelo::cli::kExitFailed;
+}
 
 const char kUsage[] =
     "Usage : tavelo-cli COMMANDE [--json] GRILLE\n"
@@ -21,6 +41,9 @@ const char kUsage[] =
     "        tavelo-cli count [--json] GRILLE\n"
     "        tavelo-cli check [--json] GRILLE [--puzzle GRILLE]\n"
     "        tavelo-cli hint [--json] GRILLE [--puzzle GRILLE]\n"
+    "        tavelo-cli info|solve|convert --all [...] GRILLE...\n"
+    "        tavelo-cli convert --to hex|letters|numbers|ours|tvl16 [--layout line|rows|framed]\n"
+    "                   GRILLE...\n"
     "\n"
     "Commandes :\n"
     "  info GRILLE    techniques nécessaires et niveau (comme \"Info grille\")\n"
@@ -57,10 +80,17 @@ const char kUsage[] =
     "  hint GRILLE    la prochaine déduction depuis la position de GRILLE : technique,\n"
     "                 unité, cases, phrase du pas à pas et changement ; --puzzle DEPART\n"
     "                 sépare les chiffres donnés de ceux du joueur\n"
+    "  convert        la grille écrite dans une autre notation : hex (0 à F), letters (A à P),\n"
+    "                 numbers (1 à 16), ours (1 à G) ou tvl16 (un fichier de grille), sur une\n"
+    "                 ligne (line, par défaut), en 16 lignes (rows) ou encadrée (framed)\n"
     "\n"
-    "GRILLE : un fichier .tvl16, une ligne de 256 caractères (0 ou . pour une case vide),\n"
-    "ou - pour l'entrée standard. Un fichier qui garde une partie est pris tel que la partie\n"
-    "l'a laissé : chiffres donnés et chiffres du joueur.\n"
+    "GRILLE : un fichier .tvl16, un fichier ou une grille écrite dans une notation courante\n"
+    "(1 à G, 0 à F, A à P ou 1 à 16 ; 0 . - * _ pour une case vide ; une ligne de 256 ou\n"
+    "16 lignes de 16, avec ou sans séparateurs), ou - pour l'entrée standard. Un fichier\n"
+    "qui garde une partie est pris tel que la partie l'a laissé : chiffres donnés et\n"
+    "chiffres du joueur.\n"
+    "--all : toutes les grilles de chaque GRILLE (une par ligne), un objet JSON par ligne\n"
+    "avec son numéro (\"number\").\n"
     "--json : un objet JSON (log, messages, grid, level, techniques, guess) au lieu du texte.\n";
 
 }  // namespace
@@ -71,7 +101,7 @@ int main(int argc, char** argv) {
       {"info", RunInfo},
       {"solve", RunSolve},
       {"steps", RunSteps},
-      {"download", RunDownload},
+      {"convert", RunConvert},
       {"generate", RunGenerate},
       {"adjust", RunAdjust},
       {"game", RunGame},
@@ -88,6 +118,7 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
+  if (command == "download") return RunDownloadHelper(argv);
   const auto found = commands.find(command);
   if (found == commands.end()) {
     std::cerr << "tavelo-cli : commande inconnue : " << command << "\n\n" << kUsage;

@@ -1,11 +1,11 @@
 # Help, links, title animation and pictures (no Qt).
 find_package(JPEG REQUIRED)
 tavelo_add_test(help_tests HelpTest.cpp LIBS tavelo_shell)
-tavelo_add_test(jpeg_tests JpegImageTest.cpp LIBS tavelo_shell JPEG::JPEG)
+tavelo_add_test(jpeg_tests JpegImageTest.cpp LIBS tavelo_pictures JPEG::JPEG)
 
 # The installed tree and the Debian package, checked without installing anything on the machine.
 add_executable(tavelo_help_probe HelpProbe.cpp)
-target_link_libraries(tavelo_help_probe PRIVATE tavelo_test_support tavelo_shell)
+target_link_libraries(tavelo_help_probe PRIVATE tavelo_test_support tavelo_pictures)
 if(TARGET tavelo)
   set(tavelo_with_window 1)
 else()

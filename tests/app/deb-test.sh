@@ -45,7 +45,7 @@ done
 
 # Contents: the programs, the data, the desktop files, under /usr only.
 dpkg-deb -c "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }' >"$tmp/contents"
-want=("./usr/bin/tavelo-cli" "./usr/share/tavelo/Mode d'emploi.html" "./usr/share/tavelo/Don.htm"
+want=("./usr/bin/tavelo-cli" ./usr/bin/tavelo-cli-download "./usr/share/tavelo/Mode d'emploi.html" "./usr/share/tavelo/Don.htm"
       ./usr/share/tavelo/pictures/Image3.jpg ./usr/share/tavelo/grilles/exemple.tvl16
       "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml"
       ./usr/share/mime/packages/tavelo.xml ./usr/share/icons/hicolor/48x48/apps/tavelo.png

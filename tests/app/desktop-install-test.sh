@@ -16,7 +16,7 @@ fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 
 share=$root/usr/share
-for f in "usr/bin/tavelo-cli" \
+for f in "usr/bin/tavelo-cli" usr/bin/tavelo-cli-download \
          "usr/share/tavelo/Mode d'emploi.html" "usr/share/tavelo/Don.htm" \
          usr/share/tavelo/pictures/{Image2,Image3,SiteLogo}.jpg \
          usr/share/tavelo/pictures/{nouvelle-grille,ouvrir,enregistrer,aide,chrono-depart,chrono-arret,tavelo}.png \

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "files/GameFile.h"
@@ -91,13 +92,96 @@ TEST(Cli, BadArgumentsAndUnreadableGridsExitWithTwo) {
       {"solve --vite x", "option inconnue"},
       {"solve /nulle/part.tvl16", "introuvable"},
       {"solve " + std::string(255, '0'), "introuvable"},
-      {"solve " + std::string(255, '0') + "H", "contient"},
+      // H to P are letters (A to P) now; Z is in no notation.
+      {"solve " + std::string(255, '0') + "Z", "contient"},
+      {"convert " + std::string(256, '0'), "il manque la notation"},
+      {"convert --to octal " + std::string(256, '0'), "--to : hex, letters"},
+      {"info --all", "il manque la grille"},
+      {"steps --all x", "option inconnue"},
   };
   for (const auto& [args, message] : cases) {
     const CliRun r = Cli(args, true);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.out.find(message), std::string::npos) << args << " → " << r.out;
   }
+}
+
+TEST(Cli, ConvertWritesEveryNotationAndReadsItBack) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"--to ours", puzzle + "\n"},
+      {"--to hex", ""},
+      {"--to letters --layout rows", ""},
+      {"--to numbers --layout framed", ""},
+      {"--to tvl16", ""},
+  };
+  for (const auto& [options, expected] : cases) {
+    const CliRun there = Cli("convert " + options + " " + puzzle);
+    ASSERT_EQ(there.status, 0) << options;
+    if (!expected.empty()) {
+      EXPECT_EQ(there.out, expected);
+    }
+    const CliRun back = Cli("convert --to ours -", false, there.out);
+    ASSERT_EQ(back.status, 0) << options << "\n" << there.out;
+    EXPECT_EQ(back.out, puzzle + "\n") << options;
+  }
+  EXPECT_EQ(Cli("convert --to hex " + puzzle).out.substr(0, 12), "D647.F.2.5BE");
+}
+
+TEST(Cli, AllReadsEveryGridOfEveryArgumentOneJsonLineEach) {
+  const std::vector<std::string> own = testing::OwnGrids("own-givens140.txt");
+  const std::string collection = own[0] + "\n" + own[1] + "\n" + own[2] + "\n";
+  const std::string hexLine = Cli("convert --to hex " + own[3]).out.substr(0, 256);
+  for (const char* command : {"info", "solve"}) {
+    const CliRun r = Cli(std::string(command) + " --all - " + hexLine, false, collection);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string line;
+    for (int n = 1; n <= 4; ++n) {
+      ASSERT_TRUE(std::getline(lines, line)) << r.out;
+      EXPECT_EQ(JsonField(line, "number"), std::to_string(n));
+      // The same object a run of that grid alone gives.
+      const CliRun alone = Cli(std::string(command) + " --json " + own[n - 1]);
+      EXPECT_EQ("{\"number\":" + std::to_string(n) + "," + alone.out.substr(1), line + "\n");
+    }
+    EXPECT_FALSE(std::getline(lines, line));
+  }
+  const CliRun converted = Cli("convert --all --to letters -", false, collection);
+  EXPECT_EQ(std::count(converted.out.begin(), converted.out.end(), '\n'), 3);
+  EXPECT_EQ(JsonField(converted.out.substr(converted.out.rfind("{")), "number"), "3");
+
+  // Without --all a collection is refused rather than cut to its first grid.
+  const CliRun single = Cli("info -", true, collection);
+  EXPECT_EQ(single.status, 2);
+  EXPECT_NE(single.out.find("entrée standard : 3 grilles ; --all les lit toutes"), std::string::npos)
+      << single.out;
+}
+
+TEST(Cli, AmbiguousNotationsAreReadByTheRulesAndSaidOnStandardError) {
+  // A hexadecimal grid without any 0 reads as ours; the other reading is named.
+  std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  std::replace(puzzle.begin(), puzzle.end(), '1', '0');
+  const std::string hex = Cli("convert --to hex " + puzzle).out.substr(0, 256);
+  const CliRun r = Cli("convert --to ours " + hex, true);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("lu en notation « ours », lisible aussi en notation « hex »"),
+            std::string::npos) << r.out;
+}
+
+// The commands that do not download never load curl, libsecret, GIO or GnuTLS: the download
+// is a program of its own, which tavelo-cli runs.
+TEST(Cli, OnlyTheDownloadLoadsTheDownloadLibraries) {
+  const CliRun ldd = testing::RunCommand(std::string("ldd ") + TAVELO_CLI + " 2>&1");
+  for (const char* library : {"libcurl", "libsecret", "libgio", "libgnutls"})
+    EXPECT_EQ(ldd.out.find(library), std::string::npos) << library << "\n" << ldd.out;
+  // The download answers through tavelo-cli, here without a site to ask.
+  const std::string dir = testing::RunCommand("mktemp -d").out;
+  const CliRun r = testing::RunCommand("env -u TAVELO_SITE XDG_CONFIG_HOME=" +
+                                       dir.substr(0, dir.size() - 1) + " " + TAVELO_CLI +
+                                       " download --level 1 2>&1");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("site"), std::string::npos) << r.out;
+  testing::RunCommand("rm -rf " + dir);
 }
 
 // Whatever the puzzle, a solve ends with a valid solution holding the givens, or with one of
