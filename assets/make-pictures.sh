@@ -144,4 +144,11 @@ glyph chrono-depart 16 \
 glyph chrono-arret 16 \
   -fill '#E02020' -stroke '#801010' -draw "rectangle 3.5,3.5 12.5,12.5"
 
+# "Annuler" and "Rétablir": small arrows that turn back to the left, and forward to the right
+# (14 x 14 on the buttons of 22 x 16).
+undo_arrow=(-fill none -stroke '#2050A0' -strokewidth 2 -draw "path 'M 11.5,12.5 C 13.5,6 9.5,3.5 5,4.5'"
+  -stroke '#102850' -strokewidth 1 -fill '#2050A0' -draw "polygon 0.5,4.5 6,0.5 6,8.5")
+glyph annuler 14 "${undo_arrow[@]}"
+glyph retablir 14 "${undo_arrow[@]}" -flop
+
 echo "Pictures drawn in $(pwd)"

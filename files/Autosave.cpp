@@ -68,17 +68,19 @@ bool RestoreSavedGame(Program& p) {
 }
 
 bool Autosave::restoreAtStart(Program& p) {
+  if (!enabled_) return false;
   keeps_ = RestoreSavedGame(p);
   return keeps_;
 }
 
 void Autosave::tick(const Program& p, std::uint64_t changes, bool running) {
-  if (running || changes == written_) return;
+  if (!enabled_ || running || changes == written_) return;
   keeps_ = true;
   write(p, changes);
 }
 
 void Autosave::atClose(const Program& p, std::uint64_t changes) {
+  if (!enabled_) return;
   if (changes != written_) keeps_ = true;
   if (keeps_) write(p, changes);
 }

@@ -27,6 +27,9 @@ bool RestoreSavedGame(Program& p);
 // the game saved before stays for a later start.
 class Autosave {
  public:
+  // Off until the program turns it on: windows made by tests and tools keep nothing.
+  void enable() { enabled_ = true; }
+
   // At start, when no grid is named on the command line.
   bool restoreAtStart(Program& p);
   // The timer's tick: writes when the board changed since the last write. `changes` counts the
@@ -40,6 +43,7 @@ class Autosave {
 
  private:
   void write(const Program& p, std::uint64_t changes);
+  bool enabled_ = false;
   bool keeps_ = false;  // this run's game is the one to keep
   std::uint64_t written_ = 0;
   int writes_ = 0;

@@ -13,7 +13,8 @@ const char* ControlName(Ctl control) {
       "Voir",         "Bcandidats",   "Ajustage",       "Auto",       "SiteLogo",   "Niveau",
       "Numero",       "StaticText1",  "Proxy",          "nbAppels",   "Authent",    "PW",
       "Pt",           "PS",           "UN",             "OK",         "ProxyNote",  "Efface",
-      "Ouvre",        "Sauve",        "SpeedButton1",   "Label2",     "Image3",     "Depart",
+      "Ouvre",        "Sauve",        "SpeedButton1",   "Label2",     "Image3",     "Annuler",
+      "Retablir",     "Depart",
       "Repos",        "Timer",        "Timer1"};
   const int i = static_cast<int>(control);
   return i >= 0 && i < kControlCount ? kNames[i] : "?";
@@ -67,6 +68,8 @@ ControlState DesignState(Ctl control) {
     case Ctl::StaticText1:
     case Ctl::Timer:
     case Ctl::Timer1:
+    case Ctl::Annuler:
+    case Ctl::Retablir:
       s.enabled = false;
       break;
     case Ctl::nbAppels:

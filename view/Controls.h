@@ -23,6 +23,8 @@ enum class Ctl : int {
   Authent, PW, Pt, PS, UN, OK, ProxyNote,
   // speed buttons, link label and pictures of the left panel
   Efface, Ouvre, Sauve, SpeedButton1, Label2, Image3,
+  // the small buttons "Annuler" and "Rétablir" of the top strip
+  Annuler, Retablir,
   // the clock and the title animation
   Depart, Repos, Timer, Timer1,
   Count

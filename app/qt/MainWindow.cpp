@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -244,6 +245,21 @@ void MainWindow::buildLeftPanel() {
   speed(Ctl::Sauve, "enregistrer.png", QStyle::SP_DialogSaveButton,
         "Enregistrer l'état de la grille", 80);
   speed(Ctl::SpeedButton1, "aide.png", QStyle::SP_MessageBoxQuestion, "Mode d'emploi", 120);
+  // "Annuler" and "Rétablir": two small buttons in the strip's free space, its top half.
+  auto small = [&](Ctl c, const char* glyph, QStyle::StandardPixmap icon, const char* hint,
+                   int left) {
+    auto* b = new QToolButton(panel2);
+    b->setGeometry(left, 0, 22, 16);
+    const QPixmap own = DataPicture(glyph);
+    b->setIcon(own.isNull() ? style()->standardIcon(icon) : QIcon(own));
+    b->setIconSize(QSize(14, 14));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(QString::fromUtf8(hint));
+    control(c).widget = b;
+  };
+  small(Ctl::Annuler, "annuler.png", QStyle::SP_ArrowBack, "Annuler (Ctrl+Z)", 157);
+  small(Ctl::Retablir, "retablir.png", QStyle::SP_ArrowForward, "Rétablir (Ctrl+Y)", 180);
   auto* kwz = new ClickLabel(QStringLiteral("KWZ"), panel2);
   kwz->setGeometry(205, 6, 50, 20);
   kwz->setFont(DesignFont("MS Sans Serif", 13, true));
@@ -609,6 +625,14 @@ void MainWindow::onHotSpot(std::function<void(Program&, ShiftState)> handler) {
   };
 }
 
+void MainWindow::onShortcut(const QKeySequence& keys, std::function<void(Program&)> handler) {
+  auto* shortcut = new QShortcut(keys, this);
+  shortcut->setContext(Qt::WindowShortcut);
+  connect(shortcut, &QShortcut::activated, this, [this, handler = std::move(handler)] {
+    if (!settingFromLogic_) run(handler);
+  });
+}
+
 void MainWindow::onActivate(std::function<void(Program&, ShellState&)> handler) {
   activate_ = std::move(handler);
 }
@@ -626,6 +650,13 @@ void MainWindow::openFromCommandLine(const std::string& path) {
   QTimer::singleShot(0, this, [this, path] {
     activateOnce();  // the first activation's set-up comes before the grid
     if (openGrid) run([&](Program& p) { openGrid(p, path); });
+  });
+}
+
+void MainWindow::restoreAtStart() {
+  QTimer::singleShot(0, this, [this] {
+    activateOnce();
+    if (restoreGame) run(restoreGame);
   });
 }
 

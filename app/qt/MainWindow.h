@@ -8,10 +8,13 @@
 
 #include "CellWidget.h"
 #include "app/shell/Shell.h"
+#include "files/Autosave.h"
+#include "model/History.h"
 #include "model/Program.h"
 #include "view/Screen.h"
 
 class QButtonGroup;
+class QKeySequence;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
@@ -74,9 +77,20 @@ class MainWindow final : public QWidget, public Screen {
   void onActivate(std::function<void(Program&, ShellState&)> handler);
   void onCloseQuery(std::function<bool(Program&)> handler);
 
+  // Keys that act wherever the focus is in the window (Ctrl+Z...).
+  void onShortcut(const QKeySequence& keys, std::function<void(Program&)> handler);
+
   // Opens a grid named on the command line, once the window is up.
   void openFromCommandLine(const std::string& path);
   std::function<void(Program&, const std::string&)> openGrid;
+  // Without a grid named on the command line: the game saved last comes back, once the window
+  // is up.
+  void restoreAtStart();
+  std::function<void(Program&)> restoreGame;
+
+  // The steps the player can undo, and the game kept between runs.
+  History& history() { return history_; }
+  Autosave& autosave() { return autosave_; }
 
   // Screen
   CellView& cellView(int index) override { return *cells_[index]; }
@@ -156,6 +170,8 @@ class MainWindow final : public QWidget, public Screen {
   std::function<bool(Program&)> closeQuery_;
 
   ShellState shell_;
+  History history_;
+  Autosave autosave_;
   std::unique_ptr<Program> program_;
 };
 

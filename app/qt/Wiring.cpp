@@ -3,10 +3,14 @@
 
 #include "Wiring.h"
 
+#include <QKeySequence>
+#include <QTimer>
+
 #include "MainWindow.h"
 #include "app/shell/Clock.h"
 #include "app/shell/Help.h"
 #include "app/shell/Shell.h"
+#include "app/shell/Undo.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
@@ -25,9 +29,11 @@ namespace {
 
 // Clicks on buttons, speed buttons, pictures and labels; a new selection in a radio group or
 // of a radio button; a choice in a combo box (its change and its close-up); a timer's tick.
+// A handler that changes the board is one step of the history, undone as a whole.
 struct EventWire {
   Ctl control;
   void (*handler)(Program&);
+  bool step = false;
 };
 constexpr EventWire kEvents[] = {
     // the solving tab
@@ -35,23 +41,23 @@ constexpr EventWire kEvents[] = {
     {Ctl::CC, CCChange},
     {Ctl::Direct, PaPClick},
     {Ctl::PaP, PaPClick},
-    {Ctl::Go, GoClick},
-    {Ctl::Refaire, RefaireClick},
-    {Ctl::Info, InfoClick},
+    {Ctl::Go, GoClick, true},
+    {Ctl::Refaire, RefaireClick, true},
+    {Ctl::Info, InfoClick, true},
     {Ctl::Image2, Image2Click},
     // the Techniques panel
-    {Ctl::Aller, GoClick},
+    {Ctl::Aller, GoClick, true},
     {Ctl::Suivant, SuivantClick},
     {Ctl::Button1, Button1Click},
     // the Fabrication tab
     {Ctl::NivFab, NivFabClick},
-    {Ctl::Voir, VoirClick},
-    {Ctl::Bcandidats, BcandidatsClick},
-    {Ctl::Ajustage, AjustageClick},
-    {Ctl::Auto, AutoClick},
+    {Ctl::Voir, VoirClick, true},
+    {Ctl::Bcandidats, BcandidatsClick, true},
+    {Ctl::Ajustage, AjustageClick, true},
+    {Ctl::Auto, AutoClick, true},
     // the speed buttons, the link and the picture of the left panel
-    {Ctl::Efface, EffaceClick},
-    {Ctl::Ouvre, OuvreClick},
+    {Ctl::Efface, EffaceClick, true},
+    {Ctl::Ouvre, OuvreClick, true},
     {Ctl::Sauve, SauveClick},
     {Ctl::SpeedButton1, SpeedButton1Click},
     {Ctl::Label2, Label2Click},
@@ -68,9 +74,10 @@ constexpr EventWire kEvents[] = {
 struct OnlineEventWire {
   Ctl control;
   void (*handler)(Program&, Online&);
+  bool step = false;
 };
 constexpr OnlineEventWire kOnlineEvents[] = {
-    {Ctl::SiteLogo, SiteLogoClick},
+    {Ctl::SiteLogo, SiteLogoClick, true},
     {Ctl::Proxy, ProxyClick},
     {Ctl::OK, OKClick},
 };
@@ -78,11 +85,30 @@ constexpr OnlineEventWire kOnlineEvents[] = {
 struct KeyPressWire {
   Ctl control;
   void (*handler)(Program&, Online&, int key);
+  bool step = false;
 };
 constexpr KeyPressWire kKeyPresses[] = {
-    {Ctl::Authent, AuthentKeyPress}, {Ctl::PW, AuthentKeyPress}, {Ctl::Pt, AuthentKeyPress},
-    {Ctl::PS, AuthentKeyPress},      {Ctl::UN, AuthentKeyPress}, {Ctl::nbAppels, nbAppelsKeyPress},
+    {Ctl::Authent, AuthentKeyPress},
+    {Ctl::PW, AuthentKeyPress},
+    {Ctl::Pt, AuthentKeyPress},
+    {Ctl::PS, AuthentKeyPress},
+    {Ctl::UN, AuthentKeyPress},
+    {Ctl::nbAppels, nbAppelsKeyPress, true},  // Enter starts the batch: a run of downloads
 };
+
+// The keys of undo and redo.
+struct ShortcutWire {
+  QKeyCombination keys;
+  void (*handler)(Program&, History&);
+};
+const ShortcutWire kShortcuts[] = {
+    {Qt::CTRL | Qt::Key_Z, AnnulerClick},
+    {Qt::CTRL | Qt::Key_Y, RetablirClick},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, RetablirClick},
+};
+
+// How often the game in progress goes to the state folder, when it changed.
+constexpr int kAutosaveIntervalMs = 3000;
 
 // Key releases.
 struct KeyUpWire {
@@ -96,18 +122,50 @@ constexpr KeyUpWire kKeyUps[] = {
 }  // namespace
 
 void Wire(MainWindow& window, Online& online) {
-  for (const EventWire& w : kEvents) window.onEvent(w.control, w.handler);
+  History& history = window.history();
+  // A handler as the window runs it: inside a step of the history when it is one.
+  auto asStep = [&history](bool step, std::function<void(Program&)> handler)
+      -> std::function<void(Program&)> {
+    if (!step) return handler;
+    return [&history, handler = std::move(handler)](Program& p) {
+      RunAsStep(p, history, [&] { handler(p); });
+    };
+  };
+  for (const EventWire& w : kEvents) window.onEvent(w.control, asStep(w.step, w.handler));
   for (const OnlineEventWire& w : kOnlineEvents)
-    window.onEvent(w.control, [&online, h = w.handler](Program& p) { h(p, online); });
+    window.onEvent(w.control,
+                   asStep(w.step, [&online, h = w.handler](Program& p) { h(p, online); }));
   for (const KeyPressWire& w : kKeyPresses) {
-    window.onKeyPress(w.control, [&online, h = w.handler](Program& p, char key) {
-      h(p, online, static_cast<unsigned char>(key));
+    window.onKeyPress(w.control, [&online, &history, h = w.handler, step = w.step](Program& p,
+                                                                                  char key) {
+      if (step) {
+        RunAsStep(p, history, [&] { h(p, online, static_cast<unsigned char>(key)); });
+      } else {
+        h(p, online, static_cast<unsigned char>(key));
+      }
     });
   }
   for (const KeyUpWire& w : kKeyUps) window.onKeyUp(w.control, w.handler);
-  window.onCellKeys(CellKeyDown, CellKeyUp);
-  window.onTabSwitch(MenuUserSwitch);
+  window.onCellKeys(
+      [&history](Program& p, int cell, int key, ShiftState shift) {
+        EntryKeyDown(p, history);
+        CellKeyDown(p, cell, key, shift);
+      },
+      [&history](Program& p, int cell, int key, ShiftState shift) {
+        CellKeyUp(p, cell, key, shift);
+        EntryKeyUp(p, history);
+      });
+  // Leaving a tab puts the board back to its givens: a step too.
+  window.onTabSwitch([&history](Program& p, int page) {
+    RunAsStep(p, history, [&] { MenuUserSwitch(p, page); });
+  });
   window.onHotSpot(DebloqueMouseUp);
+
+  window.onEvent(Ctl::Annuler, [&history](Program& p) { AnnulerClick(p, history); });
+  window.onEvent(Ctl::Retablir, [&history](Program& p) { RetablirClick(p, history); });
+  for (const ShortcutWire& w : kShortcuts)
+    window.onShortcut(QKeySequence(w.keys), [&history, h = w.handler](Program& p) { h(p, history); });
+
   window.onActivate([&online, &window](Program& p, ShellState& shell) {
     if (shell.activated) return;
     FormActivate(p, shell);
@@ -117,8 +175,29 @@ void Wire(MainWindow& window, Online& online) {
             "Si vous êtes sur le web,\nvous pouvez récupérer directement les grilles de " +
             DownloadSiteName(CurrentSettings(online))));
   });
-  window.onCloseQuery(FormCloseQuery);
+  // The grid named on the command line is where the run starts: nothing before it to undo, and
+  // the game saved before stays until the player changes the board.
   window.openGrid = OpenGridFile;
+
+  // The game in progress: back at start, kept after changes and on closing.
+  Autosave& autosave = window.autosave();
+  window.restoreGame = [&autosave, &history](Program& p) {
+    autosave.restoreAtStart(p);
+    EnableUndoButtons(p, history);
+  };
+  window.onCloseQuery([&autosave, &history](Program& p) {
+    const bool close = FormCloseQuery(p);
+    autosave.atClose(p, history.changes());
+    return close;
+  });
+  auto* timer = new QTimer(&window);
+  timer->setInterval(kAutosaveIntervalMs);
+  QObject::connect(timer, &QTimer::timeout, &window, [&window, &autosave, &history] {
+    // Never under a handler that pumps events: the board may be half-way through a change.
+    if (window.handlerRunning()) return;
+    autosave.tick(window.program(), history.changes(), history.running());
+  });
+  timer->start();
 }
 
 }  // namespace tavelo::qt

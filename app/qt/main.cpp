@@ -1,7 +1,8 @@
 // Tavelo: the window.
 //   tavelo [--site ADDRESS] [GRID.tvl16]
-// A grid file named on the command line is opened at start; --site sets the download site for
-// this run, over the settings file and TAVELO_SITE.
+// A grid file named on the command line is opened at start; without one, the game in progress
+// at the last close comes back. --site sets the download site for this run, over the settings
+// file and TAVELO_SITE.
 
 #include <QApplication>
 #include <QFile>
@@ -29,8 +30,13 @@ int main(int argc, char* argv[]) {
     }
   }
   tavelo::qt::MainWindow window;
+  window.autosave().enable();
   tavelo::qt::Wire(window, online);
   window.show();
-  if (!grid.empty()) window.openFromCommandLine(grid);
+  if (grid.empty()) {
+    window.restoreAtStart();  // the game left at the last close, if any
+  } else {
+    window.openFromCommandLine(grid);
+  }
   return app.exec();
 }

@@ -172,6 +172,8 @@ void WindowTest::SetUp() {
   char pattern[] = "/tmp/tavelo-window-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   tempDir_ = pattern;
+  // The game in progress goes to this test's own folder, never to the user's.
+  setenv("XDG_STATE_HOME", (tempDir_ + "/etat").c_str(), 1);
   window_ = std::make_unique<MainWindow>();
   Wire(*window_, online);
   window_->show();

@@ -94,6 +94,7 @@ TEST_F(Autosaving, WritesFollowTheChangesAndAGridNamedAtStartKeepsTheSavedGame) 
   TestProgram other;
   other.load(OwnGrid("own-givens200.txt", 1));
   Autosave a;
+  a.enable();
   a.tick(other.p, 0, false);
   a.atClose(other.p, 0);
   EXPECT_EQ(a.writes(), 0);
@@ -116,6 +117,7 @@ TEST_F(Autosaving, WritesFollowTheChangesAndAGridNamedAtStartKeepsTheSavedGame) 
   // A run that restored the game at start keeps it on closing, the clock having moved.
   TestProgram restored;
   Autosave b;
+  b.enable();
   ASSERT_TRUE(b.restoreAtStart(restored.p));
   b.atClose(restored.p, 0);
   EXPECT_EQ(b.writes(), 1);

@@ -1,0 +1,179 @@
+// Undo, redo and the game kept between runs, in the real window.
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "app/qt/Wiring.h"
+#include "files/Autosave.h"
+#include "files/GameFile.h"
+#include "solver/Driver.h"
+
+namespace tavelo::qt::testing {
+namespace {
+
+using tavelo::testing::OwnGrid;
+
+class GameWindowTest : public WindowTest {
+ protected:
+  // The puzzle's solution, from a solve on the headless screen.
+  static std::string SolutionOf(const std::string& puzzle) {
+    tavelo::testing::TestProgram t;
+    t.load(puzzle);
+    GoClick(t.p);
+    return t.grid();
+  }
+  // The first empty cells of the puzzle.
+  static std::vector<int> EmptyCells(const std::string& puzzle, int n) {
+    std::vector<int> cells;
+    for (int i = 0; i < kCells && static_cast<int>(cells.size()) < n; ++i)
+      if (puzzle[i] == '0') cells.push_back(i);
+    return cells;
+  }
+  // A key with Ctrl, typed in a cell of the window: the window's shortcuts act where it is
+  // the active window, which the offscreen platform does not always make it by itself.
+  void pressCtrl(int key, Qt::KeyboardModifiers more = {}) {
+    QApplication::setActiveWindow(&w());
+    QTest::keyClick(&cell(0), static_cast<Qt::Key>(key), Qt::ControlModifier | more);
+  }
+
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::string solution = SolutionOf(puzzle);
+};
+
+TEST_F(GameWindowTest, TheTwoSmallButtonsSitInTheTopStripWithTheirHints) {
+  const struct {
+    Ctl control;
+    QRect place;
+    const char* hint;
+  } buttons[] = {
+      {Ctl::Annuler, QRect(157, 0, 22, 16), "Annuler (Ctrl+Z)"},
+      {Ctl::Retablir, QRect(180, 0, 22, 16), "Rétablir (Ctrl+Y)"},
+  };
+  for (const auto& b : buttons) {
+    QWidget* widget = w().widget(b.control);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), b.place);
+    EXPECT_EQ(widget->parentWidget(), w().widget(Ctl::Efface)->parentWidget());  // Panel2
+    EXPECT_EQ(widget->toolTip(), QString::fromUtf8(b.hint));
+    EXPECT_FALSE(widget->isEnabled());
+    EXPECT_FALSE(static_cast<QToolButton*>(widget)->icon().isNull());
+  }
+}
+
+TEST_F(GameWindowTest, CtrlZAfterRefaireBringsTheGameBackAndCtrlYTakesItAwayAgain) {
+  open(writeGrid("g.tvl16", puzzle));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
+  const std::vector<int> cells = EmptyCells(puzzle, 3);
+  for (int i : cells) typeInto(cell(i), QString(QLatin1Char(solution[i])));
+  const std::string played = grid();
+  ASSERT_NE(played, puzzle);
+  EXPECT_TRUE(w().widget(Ctl::Annuler)->isEnabled());
+
+  click(Ctl::Refaire);
+  EXPECT_EQ(grid(), puzzle);
+  pressCtrl(Qt::Key_Z);
+  EXPECT_EQ(grid(), played);
+  for (int i : cells) {
+    EXPECT_EQ(cell(i).text(), std::string(1, solution[i]));
+    EXPECT_EQ(cell(i).textColor(), clRed);
+  }
+  pressCtrl(Qt::Key_Y);
+  EXPECT_EQ(grid(), puzzle);
+  pressCtrl(Qt::Key_Z);
+  pressCtrl(Qt::Key_Z, Qt::ShiftModifier);  // the other redo key
+  EXPECT_EQ(grid(), puzzle);
+  click(Ctl::Annuler);
+  click(Ctl::Annuler);  // the last entry, undone by the button
+  EXPECT_EQ(grid()[cells[2]], '0');
+  EXPECT_EQ(grid()[cells[1]], solution[cells[1]]);
+  click(Ctl::Retablir);
+  EXPECT_EQ(grid(), played);
+}
+
+TEST_F(GameWindowTest, UndoIsDisabledWhileAStepWaitsForSuite) {
+  open(writeGrid("g.tvl16", puzzle));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
+  const int played = EmptyCells(puzzle, 1)[0];
+  typeInto(cell(played), QString(QLatin1Char(solution[played])));
+  ASSERT_TRUE(w().widget(Ctl::Annuler)->isEnabled());
+  click(Ctl::PaP);
+  click(Ctl::Button1);  // "Tout cocher"
+  boxes.acceptAny();
+  bool checked = false;
+  Repeatedly whileWaiting([&] {
+    if (!w().history().running() || !p().state.HoldStep) return false;  // no step waits yet
+    if (!checked) {
+      checked = true;
+      EXPECT_FALSE(w().widget(Ctl::Annuler)->isEnabled());
+      EXPECT_FALSE(w().widget(Ctl::Retablir)->isEnabled());
+      const std::string now = grid();
+      pressCtrl(Qt::Key_Z);  // nothing happens during the run
+      EXPECT_EQ(grid(), now);
+    }
+    // The rest of the solve without pauses.
+    QTest::mouseClick(w().widget(Ctl::Direct), Qt::LeftButton);
+    return true;
+  });
+  click(Ctl::Go);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(w().widget(Ctl::Annuler)->isEnabled());
+}
+
+TEST_F(GameWindowTest, TheGameIsKeptOnClosingAndBackAtTheNextStartWithItsClockPaused) {
+  w().autosave().enable();
+  open(writeGrid("g.tvl16", puzzle));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
+  const int played = EmptyCells(puzzle, 1)[0];
+  typeInto(cell(played), QString(QLatin1Char(solution[played])));
+  click(Ctl::Depart);
+  w().close();
+  ASSERT_TRUE(std::filesystem::exists(SavedGamePath()));
+
+  // The next start, without a grid on the command line.
+  MainWindow next;
+  next.autosave().enable();
+  Wire(next, online);
+  next.show();
+  next.restoreAtStart();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return next.program().grand.WorkGrid[played].value == solution[played]; }, 5000));
+  EXPECT_EQ(next.program().grand.ThirdGrid[played].value, '\0');
+  EXPECT_EQ(next.cell(played)->textColor(), clRed);
+  for (int i = 0; i < kCells; ++i)
+    if (puzzle[i] != '0') EXPECT_EQ(next.program().grand.ThirdGrid[i].value, puzzle[i]);
+  EXPECT_TRUE(next.checked(Ctl::Repos));
+  EXPECT_FALSE(next.timer(Ctl::Timer)->isActive());
+  EXPECT_TRUE(boxes.texts().size() <= 1u);  // no report box for the restored game
+}
+
+TEST_F(GameWindowTest, AGridNamedOnTheCommandLineWinsAndTheSavedGameStays) {
+  Game saved;
+  for (int i = 0; i < kCells; ++i) saved.givens[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
+  saved.played[EmptyCells(puzzle, 1)[0]] = solution[EmptyCells(puzzle, 1)[0]];
+  std::filesystem::create_directories(StateDir());
+  ASSERT_TRUE(WriteGameFile(SavedGamePath(), saved, nullptr));
+
+  MainWindow next;
+  next.autosave().enable();
+  Wire(next, online);
+  next.show();
+  const std::string other = OwnGrid("own-givens200.txt", 4);
+  boxes.messageStartingWith("Méthodes utilisées");
+  next.openFromCommandLine(writeGrid("autre.tvl16", other));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
+  for (int i = 0; i < kCells; ++i)
+    EXPECT_EQ(next.program().grand.ThirdGrid[i].value, other[i] == '0' ? '\0' : other[i]);
+  next.close();
+
+  GameRead read;
+  ASSERT_EQ(ReadGameFile(SavedGamePath(), read), ReadStatus::Ok);
+  ASSERT_TRUE(read.game);
+  EXPECT_EQ(*read.game, saved);
+}
+
+}  // namespace
+}  // namespace tavelo::qt::testing
