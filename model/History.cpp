@@ -105,10 +105,17 @@ void History::record(const Program& p) {
           {change.cell, {LongText(before_, change.cell), LongText(now_, change.cell)}});
   step.controlsBefore = controlsBefore_;
   step.controlsAfter = TakeStepControls(p, now_);
-  // Only the cell the keyboard moves from, or nothing: no step.
+  // Nothing changed but the cell the keyboard moves from or the highlight of "Voir les" (a
+  // move, Ctrl with a keypad digit): no step.
   StepControls a = step.controlsBefore, b = step.controlsAfter;
   a.currentCell = b.currentCell;
-  if (step.work.empty() && step.snapshot.empty() && step.givens.empty() && step.views.empty() &&
+  a.cc = b.cc;
+  const bool onlyHighlight = std::all_of(step.views.begin(), step.views.end(), [](const auto& c) {
+    ViewFacts before = c.before;
+    before.background = c.after.background;
+    return before == c.after;
+  });
+  if (step.work.empty() && step.snapshot.empty() && step.givens.empty() && onlyHighlight &&
       a == b)
     return;
   step.work.shrink_to_fit();

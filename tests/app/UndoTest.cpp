@@ -244,6 +244,11 @@ TEST_F(Undo, KeysThatChangeNothingMakeNoStep) {
   EntryKeyDown(p, history);
   t.press(cell, Key::Right, "", ShiftState{.shift = true});
   EntryKeyUp(p, history);
+  // Ctrl and a keypad digit: a highlight, not a step.
+  EntryKeyDown(p, history);
+  t.press(cell, Key::Numpad0 + 3, "", ShiftState{.ctrl = true});
+  EntryKeyUp(p, history);
+  ASSERT_EQ(ui.itemIndex(Ctl::CC), 3);
   EXPECT_EQ(history.size(), 0u);
   EXPECT_FALSE(ui.enabled(Ctl::Annuler));
 }
