@@ -307,7 +307,11 @@ std::optional<std::string> ExactGenerator::make(
       }
       if (!goOn()) return std::nullopt;
     }
-    if (needed && accepts(grid, target)) return grid;
+    // The lesser techniques are judged again on the grid as it ends: a set without the
+    // smaller sets (quadruplets without triples) can see what more givens hid from it, a
+    // hidden quadruplet that a given turned into a hidden triple.
+    if (needed && (target.lesser == 0 || !finishes(grid, target.lesser)) && accepts(grid, target))
+      return grid;
   }
 }
 

@@ -73,11 +73,13 @@ struct ExactProgress {
 //
 // A search: a complete random solution, then its givens taken away (a symmetric set at a time)
 // in random order, each removal kept only if the allowed techniques still finish the grid —
-// which proves the solution unique at the same time. Removals only make the grid harder, so
-// once the lesser techniques can no longer finish it they never will again: the thinning goes
-// on to a grid from which no given can be taken, which then needs its level, or the attempt
-// starts again from another solution. A grid is accepted only if the exact counter finds one
-// solution and "Info grille" reports what the target asks for.
+// which proves the solution unique at the same time. Removals almost always make the grid
+// harder, so once the lesser techniques can no longer finish it they seldom can again: the
+// thinning goes on to a grid from which no given can be taken, which then needs its level
+// (judged once more at the end: a set such as quadruplets without triples can see what more
+// givens hid from it), or the attempt starts again from another solution. A grid is accepted
+// only if the exact counter finds one solution and "Info grille" reports what the target asks
+// for.
 class ExactGenerator {
  public:
   ExactGenerator();

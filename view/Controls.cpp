@@ -10,7 +10,8 @@ const char* ControlName(Ctl control) {
       "Go",           "Refaire",      "Info",           "Image2",     "Elimination", "CandidatIsole",
       "Jumaux",       "Alignement",   "JumauxCaches",   "Triplets",   "TripletsCaches", "Unicite",
       "Quadruplets",  "Quadrupletscaches", "Aller",     "Suivant",    "Button1",    "NivFab",
-      "Voir",         "Bcandidats",   "Ajustage",       "Auto",       "SiteLogo",   "Niveau",
+      "Voir",         "Bcandidats",   "Ajustage",       "Auto",       "NivExact",
+      "Symetrie",     "Arret",        "SiteLogo",   "Niveau",
       "Numero",       "StaticText1",  "Proxy",          "nbAppels",   "Authent",    "PW",
       "Pt",           "PS",           "UN",             "OK",         "ProxyNote",  "Efface",
       "Ouvre",        "Sauve",        "SpeedButton1",   "Label2",     "Image3",     "Annuler",
@@ -44,9 +45,14 @@ ControlState DesignState(Ctl control) {
     case Ctl::Temps:
       s.text = "00:00:00";
       break;
+    case Ctl::Arret:
+      s.visible = false;
+      s.text = "Arrêter";
+      break;
     case Ctl::Menu:
     case Ctl::Choix:
     case Ctl::NivFab:
+    case Ctl::Symetrie:
     case Ctl::Niveau:
       s.itemIndex = 0;
       break;

@@ -15,8 +15,9 @@ enum class Ctl : int {
   // the Techniques panel: the ten check boxes, then its three buttons
   Elimination, CandidatIsole, Jumaux, Alignement, JumauxCaches, Triplets, TripletsCaches, Unicite,
   Quadruplets, Quadrupletscaches, Aller, Suivant, Button1,
-  // tab "Fabrication"
-  NivFab, Voir, Bcandidats, Ajustage, Auto,
+  // tab "Fabrication"; then, beyond its design, "Niveau exact", the symmetry of the givens and
+  // the button that stops a search for an exact-level grid
+  NivFab, Voir, Bcandidats, Ajustage, Auto, NivExact, Symetrie, Arret,
   // the download tab
   SiteLogo, Niveau, Numero, StaticText1, Proxy, nbAppels,
   // the proxy panel (ProxyNote: the note shown when the password is kept for the session only)

@@ -29,6 +29,7 @@
 #include "Widgets.h"
 #include "app/shell/Help.h"
 #include "board/BoardView.h"
+#include "generator/ExactRun.h"
 #include "solver/Techniques.h"
 
 namespace tavelo::qt {
@@ -331,6 +332,11 @@ void MainWindow::buildLeftPanel() {
   }
   control(Ctl::Attente).widget = attente;
 
+  // Stops a search for an exact-level grid: shown only while one runs, above Attente, over
+  // the picture (the tabs are disabled meanwhile).
+  control(Ctl::Arret).widget =
+      Place(new QPushButton(QString::fromUtf8("Arrêter"), panel1), QRect(88, 540, 86, 24));
+
   // The clock's strip.
   QFrame* temps = Panel(panel1, kStripColour, QRect(0, kClientHeight - 25, 262, 25));
   control(Ctl::Temps).widget = temps;
@@ -426,6 +432,20 @@ void MainWindow::buildFabricationTab(QWidget* page) {
   control(Ctl::Auto).widget =
       Place(new QPushButton(QString::fromUtf8("Générateur automatique de grille"), page),
             QRect(32, 136, 177, 25));
+
+  // Beyond the design, in the strip between the levels and the buttons: grids that need their
+  // level, and the symmetry of the givens.
+  auto* exact = Place(new QCheckBox(QStringLiteral("Niveau exact"), page), QRect(20, 90, 88, 14));
+  exact->setFont(itemFont);
+  exact->setToolTip(QString::fromUtf8(
+      "La grille fabriquée a besoin de son niveau :\nsans les techniques du niveau, on ne peut "
+      "pas la terminer"));
+  control(Ctl::NivExact).widget = exact;
+  auto* symmetry = Place(new QComboBox(page), QRect(112, 89, 108, 15));
+  for (const char* item : kSymetrieItems) symmetry->addItem(QString::fromUtf8(item));
+  symmetry->setFont(itemFont);
+  symmetry->setToolTip(QString::fromUtf8("Disposition des chiffres donnés de la grille fabriquée"));
+  control(Ctl::Symetrie).widget = symmetry;
 }
 
 void MainWindow::buildDownloadTab(QWidget* page) {

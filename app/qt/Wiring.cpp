@@ -14,6 +14,7 @@
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
+#include "generator/ExactRun.h"
 #include "generator/Fabrication.h"
 #include "generator/Generator.h"
 #include "online/Batch.h"
@@ -54,7 +55,8 @@ constexpr EventWire kEvents[] = {
     {Ctl::Voir, VoirClick, true},
     {Ctl::Bcandidats, BcandidatsClick, true},
     {Ctl::Ajustage, AjustageClick, true},
-    {Ctl::Auto, AutoClick, true},
+    {Ctl::Auto, FabricationAutoClick, true},
+    {Ctl::Arret, ArretClick},
     // the speed buttons, the link and the picture of the left panel
     {Ctl::Efface, EffaceClick, true},
     {Ctl::Ouvre, OuvreClick, true},

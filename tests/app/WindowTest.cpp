@@ -390,6 +390,80 @@ TEST_F(WindowTest, ClosingDuringAGenerationEndsTheRunAndThenCloses) {
   EXPECT_FALSE(w().isVisible());
 }
 
+// "Niveau exact" and the symmetry sit in the strip between the levels and the buttons, inside
+// the tab and over none of its controls, which keep their places; "Arrêter" shows only while a
+// search runs.
+TEST_F(WindowTest, TheExactLevelControlsFitTheFabricationTabsFreeSpace) {
+  const struct {
+    Ctl c;
+    QRect where;
+  } design[] = {{Ctl::NivFab, QRect(16, 8, 209, 81)},    {Ctl::Voir, QRect(24, 104, 57, 25)},
+                {Ctl::Bcandidats, QRect(92, 104, 57, 25)}, {Ctl::Ajustage, QRect(160, 104, 57, 25)},
+                {Ctl::Auto, QRect(32, 136, 177, 25)}};
+  QWidget* page = w().widget(Ctl::TabFab);
+  for (Ctl added : {Ctl::NivExact, Ctl::Symetrie}) {
+    QWidget* widget = w().widget(added);
+    EXPECT_EQ(widget->parentWidget(), page) << ControlName(added);
+    EXPECT_TRUE(page->rect().contains(widget->geometry())) << ControlName(added);
+    for (const auto& d : design) {
+      EXPECT_EQ(w().widget(d.c)->geometry(), d.where) << ControlName(d.c);
+      EXPECT_FALSE(widget->geometry().intersects(d.where)) << ControlName(added) << " over " << ControlName(d.c);
+    }
+  }
+  EXPECT_FALSE(w().widget(Ctl::NivExact)->geometry().intersects(w().widget(Ctl::Symetrie)->geometry()));
+  EXPECT_EQ(w().text(Ctl::NivExact), "Niveau exact");
+  EXPECT_FALSE(w().checked(Ctl::NivExact));
+  auto* symmetry = control<QComboBox>(Ctl::Symetrie);
+  ASSERT_EQ(symmetry->count(), 3);
+  EXPECT_EQ(symmetry->currentText(), QString::fromUtf8("Sans symétrie"));
+  EXPECT_EQ(symmetry->itemText(1), QString::fromUtf8("Symétrie centrale"));
+  EXPECT_FALSE(w().widget(Ctl::Arret)->isVisible());
+  EXPECT_EQ(w().text(Ctl::Arret), "Arrêter");
+}
+
+// An exact-level search from the window: "Arrêter" stops it and the board keeps its grid; run
+// to its end, it brings a grid that needs its level, with the report.
+TEST_F(WindowTest, AnExactLevelSearchCanBeStoppedOrRunToItsEnd) {
+  const std::string before = OwnGrid("own-givens125.txt", 0);
+  open(writeGrid("a.tvl16", before));
+  QTabBar* bar = w().menu()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kTabFabrication).center());
+  ASSERT_EQ(w().itemIndex(Ctl::Menu), kTabFabrication);
+  QTest::mouseClick(w().widget(Ctl::NivExact), Qt::LeftButton, {},
+                    QPoint(6, w().widget(Ctl::NivExact)->height() / 2));
+  ASSERT_TRUE(w().checked(Ctl::NivExact));
+  QTest::mouseClick(w().widget(Ctl::NivFab)->findChildren<QRadioButton*>()[3], Qt::LeftButton);
+  ASSERT_EQ(w().itemIndex(Ctl::NivFab), 3);
+
+  bool stopShown = false;
+  Repeatedly stopper([&] {
+    if (!p().state.GeneratorRunning) return false;
+    stopShown = w().widget(Ctl::Arret)->isVisible() && !w().enabled(Ctl::Menu);
+    click(Ctl::Arret);
+    return true;
+  }, 1);
+  click(Ctl::Auto);  // returns when the run has ended
+  EXPECT_TRUE(stopShown);
+  EXPECT_FALSE(p().state.GeneratorRunning);
+  EXPECT_TRUE(w().enabled(Ctl::Menu));
+  EXPECT_FALSE(w().widget(Ctl::Arret)->isVisible());
+  EXPECT_FALSE(w().visible(Ctl::Attente));
+  std::string givens;
+  for (const Cell& c : p().grand.ThirdGrid) givens += c.value ? c.value : '0';
+  EXPECT_EQ(givens, before);
+
+  boxes.messageStartingWith("Méthodes utilisées");
+  click(Ctl::Auto);
+  ASSERT_TRUE(boxes.allCame());
+  EXPECT_NE(boxes.texts().back().find("Niveau "), std::string::npos);
+  EXPECT_EQ(boxes.texts().back().find("Niveau 2"), std::string::npos);
+  EXPECT_EQ(boxes.texts().back().find("Niveau 1"), std::string::npos);
+  givens.clear();
+  for (const Cell& c : p().grand.ThirdGrid) givens += c.value ? c.value : '0';
+  EXPECT_EQ(tavelo::testing::CountSolutions(givens), 1);
+  EXPECT_EQ(w().itemIndex(Ctl::Menu), kTabResolution);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files, the clock and the hot spot.
 

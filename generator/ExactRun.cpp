@@ -1,0 +1,132 @@
+#include "ExactRun.h"
+
+#include <chrono>
+#include <string>
+
+#include "app/shell/Clock.h"
+#include "board/BoardView.h"
+#include "files/FileHandlers.h"
+#include "generator/ExactLevel.h"
+#include "generator/Fabrication.h"
+#include "generator/Generator.h"
+#include "solver/Driver.h"
+#include "solver/Givens.h"
+
+namespace tavelo {
+
+namespace {
+
+// How often the search lets the window follow it and answer the user.
+constexpr auto kPumpInterval = std::chrono::milliseconds(30);
+
+Symmetry SymmetryOfItem(int item) {
+  switch (item) {
+    case 1: return Symmetry::Central;
+    case 2: return Symmetry::Mirror;
+    default: return Symmetry::None;
+  }
+}
+
+bool WantsSearch(const Program& p) {
+  return p.screen.checked(Ctl::NivExact) || p.screen.itemIndex(Ctl::Symetrie) > 0;
+}
+
+std::string ProgressCaption(const ExactProgress& progress) {
+  return "Essai " + std::to_string(progress.attempt) + " : " + std::to_string(progress.givens) +
+         " chiffres...";
+}
+
+// The run's controls while it searches, and back at rest when it ends in any way.
+class SearchScope {
+ public:
+  explicit SearchScope(Program& p) : p_(p) {
+    p.state.GeneratorRunning = true;
+    p.state.GeneratorStop = false;
+    p.screen.setEnabled(Ctl::Menu, false);
+    p.screen.setText(Ctl::Attente, kAttenteExact);
+    p.screen.setVisible(Ctl::Attente, true);
+    p.screen.setVisible(Ctl::Arret, true);
+  }
+  ~SearchScope() {
+    p_.screen.setVisible(Ctl::Arret, false);
+    p_.screen.setVisible(Ctl::Attente, false);
+    p_.screen.setText(Ctl::Attente, kAttenteWait);
+    p_.screen.setEnabled(Ctl::Menu, true);
+    p_.state.GeneratorRunning = false;
+    p_.state.GeneratorStop = false;
+  }
+  SearchScope(const SearchScope&) = delete;
+  SearchScope& operator=(const SearchScope&) = delete;
+
+ private:
+  Program& p_;
+};
+
+// The clock keeps the time the run took on display, as after the generator's own runs.
+void PauseClock(Program& p) {
+  p.screen.setChecked(Ctl::Repos, true);
+  ReposClick(p);
+}
+
+}  // namespace
+
+void FabricationAutoClick(Program& p) {
+  if (WantsSearch(p))
+    ExactAutoClick(p);
+  else
+    AutoClick(p);
+}
+
+void ExactAutoClick(Program& p) { ExactAutoClick(p, GeneratorRandom::TimeSeed()); }
+
+void ExactAutoClick(Program& p, std::uint64_t seed) {
+  if (p.state.GeneratorRunning) return;
+  Screen& ui = p.screen;
+  const int level = ui.itemIndex(Ctl::NivFab) + 1;
+  const ExactTarget target = LevelTarget(level < 1 ? 1 : level, ui.checked(Ctl::NivExact));
+  const Symmetry symmetry = SymmetryOfItem(ui.itemIndex(Ctl::Symetrie));
+
+  std::optional<std::string> grid;
+  {
+    SearchScope run(p);
+    DepartClick(p);
+    ExactGenerator engine;
+    // The first pause comes at once: the window shows the run before the first thinning.
+    auto last = std::chrono::steady_clock::now() - kPumpInterval;
+    grid = engine.make(target, symmetry, seed, [&](const ExactProgress& progress) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last >= kPumpInterval) {
+        last = now;
+        ui.setText(Ctl::Attente, ProgressCaption(progress));
+        ui.processEvents();
+      }
+      return !p.state.GeneratorStop;
+    });
+  }
+  PauseClock(p);
+  if (!grid) return;  // stopped: the board keeps its grid
+
+  // The new grid, as the generator leaves its own: givens in black, the other cells ready in
+  // red, on the "Résolution" tab with the report.
+  EffaceClick(p);
+  for (int i = 0; i < kCells; ++i) {
+    const char symbol = (*grid)[i] == '0' ? '\0' : (*grid)[i];
+    p.grand.ThirdGrid[i].value = symbol;
+    ViewOf(p, i).setFontSize(ValueFontSize);
+  }
+  VoirClick(p);
+  p.state.FabricationShown = true;
+  ui.setEnabled(Ctl::Ajustage, true);
+  BringTabToFront(p, kTabResolution);
+  SetChoix(p, kChoixSolving);
+  ui.setEnabled(Ctl::Go, true);
+  ui.setEnabled(Ctl::Aller, true);
+  ui.setEnabled(Ctl::Info, true);
+  InfoClick(p);
+}
+
+void ArretClick(Program& p) {
+  if (p.state.GeneratorRunning) p.state.GeneratorStop = true;
+}
+
+}  // namespace tavelo
