@@ -138,6 +138,11 @@ glyph aide 24 \
   -fill '#2060C0' -stroke '#103070' -draw "circle 12,12 12,1.5" \
   -stroke none -fill white -font DejaVu-Sans-Bold -pointsize 17 -gravity center -annotate +0+1 '?'
 
+# "Indice": a light bulb, 16 x 16 for the strip's small button.
+glyph indice 16 \
+  -fill '#FFE040' -stroke '#806000' -draw "circle 8,6.5 8,1.5" \
+  -fill '#B0B0B0' -stroke '#505050' -draw "rectangle 5.5,11.5 10.5,14.5"
+
 # The clock: start (a green triangle) and stop (a red square).
 glyph chrono-depart 16 \
   -fill '#20A020' -stroke '#106010' -draw "polygon 4.5,2.5 13.5,8 4.5,13.5"

@@ -5,6 +5,7 @@
 #include "BoardView.h"
 #include "model/GridOperations.h"
 #include "solver/Driver.h"
+#include "solver/HintHandlers.h"
 #include "solver/Givens.h"
 #include "solver/StepDisplay.h"
 
@@ -178,6 +179,8 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
   CellView& view = *c.view;
   s.RefreshAfterEntry = true;
   const std::string t = view.text();
+  // A symbol the check found wrong keeps its mark until the cell's next entry.
+  if (view.background() == clWrongEntry) view.setBackground(clCream);
 
   if (t.size() >= 2) {
     // Several symbols: pencil marks, and the cell is open again.
@@ -231,6 +234,8 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
     }
   }
   s.RefreshAfterEntry = true;
+  // A grid being set up or built says at once when it has no solution or several.
+  if (!SolvingMode(p) || s.FabricationShown) ShowSolutionCount(p, true);
   ui.processEvents();
   if (IsGridComplete(p) && !s.FabricationShown) ui.showMessage(kMsgBravo);
 }

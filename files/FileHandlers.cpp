@@ -1,5 +1,7 @@
 #include "FileHandlers.h"
 
+#include "solver/HintHandlers.h"
+
 #include "GameFile.h"
 #include "board/BoardView.h"
 #include "generator/Fabrication.h"
@@ -29,6 +31,10 @@ void EffaceClick(Program& p) {
   ui.setEnabled(Ctl::Info, false);
   SetChoix(p, kChoixSetup);
   ui.clearLog();
+  p.state.HintStage = 0;
+  p.state.HintRemoved.fill(0);
+  ui.setText(Ctl::Indication, "");
+  ui.setVisible(Ctl::Indication, false);
 }
 
 void LoadGrid(Program& p, const GridSymbols& cells) {
@@ -57,6 +63,7 @@ void LoadGrid(Program& p, const GridSymbols& cells) {
   ResetCandidates(p);
   ui.setEnabled(Ctl::Ajustage, true);
   RefreshBoard(p, false);
+  ShowSolutionCount(p);
   SetChoix(p, kChoixSolving);
 }
 

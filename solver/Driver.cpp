@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Givens.h"
+#include "HintHandlers.h"
 #include "StepDisplay.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
@@ -133,7 +134,9 @@ void GoClick(Program& p) {
     if (solved && s.ShowSolveReport) {
       RefreshBoard(p, true);
       if (s.InfoMode) VoirClick(p);
-      ui.showMessage(SolveReport(s));
+      // The report of "Info grille" ends with what the exact count knows of the grid.
+      ui.showMessage(s.InfoMode ? SolveReport(s) + "\n\n" + SolutionCountLine(KnownSolutionCount(p))
+                                : SolveReport(s));
       s.HoldStep = false;
     }
     if (solved) return;
@@ -193,6 +196,8 @@ void GoClick(Program& p) {
     ui.showMessage(kMsgBingo);
   } else {
     ui.showMessage(kMsgNoGuess);
+    // The techniques and one guess could not tell; the exact count can.
+    if (KnownSolutionCount(p) == 1 && ui.askYesNo(kMsgOneSolution, "Solution")) ShowSolution(p);
   }
   ui.setEnabled(Ctl::Suivant, false);
   EnableSolveButtons(ui, true);

@@ -16,7 +16,8 @@ const char* ControlName(Ctl control) {
       "Pt",           "PS",           "UN",             "OK",         "ProxyNote",  "Efface",
       "Ouvre",        "Sauve",        "SpeedButton1",   "Label2",     "Image3",     "Annuler",
       "Retablir",     "Depart",
-      "Repos",        "Timer",        "Timer1"};
+      "Repos",        "Timer",        "Timer1",     "Indice",     "IndiceTab",  "Verifier",
+      "Indication"};
   const int i = static_cast<int>(control);
   return i >= 0 && i < kControlCount ? kNames[i] : "?";
 }
@@ -77,6 +78,10 @@ ControlState DesignState(Ctl control) {
     case Ctl::Annuler:
     case Ctl::Retablir:
       s.enabled = false;
+      break;
+    case Ctl::Indication:
+    case Ctl::Verifier:
+      s.visible = false;
       break;
     case Ctl::nbAppels:
       s.visible = false;

@@ -28,6 +28,9 @@ enum class Ctl : int {
   Annuler, Retablir,
   // the clock and the title animation
   Depart, Repos, Timer, Timer1,
+  // help beyond the solver: the hint buttons (top strip, "Résolution" tab), the check, and the
+  // line under the page control that says what the hint and the solution count found
+  Indice, IndiceTab, Verifier, Indication,
   Count
 };
 

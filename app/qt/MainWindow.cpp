@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -261,6 +263,20 @@ void MainWindow::buildLeftPanel() {
   };
   small(Ctl::Annuler, "annuler.png", QStyle::SP_ArrowBack, "Annuler (Ctrl+Z)", 157);
   small(Ctl::Retablir, "retablir.png", QStyle::SP_ArrowForward, "Rétablir (Ctrl+Y)", 180);
+  {
+    // "Indice": a small button in the strip's free space, under the undo and redo buttons.
+    auto* b = new QToolButton(panel2);
+    b->setGeometry(157, 17, 22, 16);
+    const QPixmap own = DataPicture("indice.png");
+    if (own.isNull()) b->setText(QStringLiteral("?"));
+    else b->setIcon(QIcon(own));
+    b->setIconSize(QSize(14, 14));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    b->setToolTip(QStringLiteral("Indice (Ctrl+I)"));
+    control(Ctl::Indice).widget = b;
+  }
   auto* kwz = new ClickLabel(QStringLiteral("KWZ"), panel2);
   kwz->setGeometry(205, 6, 50, 20);
   kwz->setFont(DesignFont("MS Sans Serif", 13, true));
@@ -321,6 +337,22 @@ void MainWindow::buildLeftPanel() {
   buildTechniques(panel1);
   buildProxyPanel(panel1);
 
+  // The line of the hint and of the solution count, over the foot of the picture while it
+  // has something to say.
+  auto* indication = new QLabel(panel1);
+  indication->setGeometry(10, 520, 245, 44);
+  indication->setWordWrap(true);
+  indication->setAlignment(Qt::AlignCenter);
+  indication->setAutoFillBackground(true);
+  indication->setFont(DesignFont("MS Sans Serif", 11, true));
+  {
+    QPalette ip = indication->palette();
+    ip.setColor(QPalette::Window, kCream);
+    ip.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    indication->setPalette(ip);
+  }
+  control(Ctl::Indication).widget = indication;
+
   auto* attente = new QLabel(panel1);
   attente->setGeometry(4, 568, 261, 17);
   attente->setAlignment(Qt::AlignCenter);
@@ -375,6 +407,15 @@ void MainWindow::buildResolutionTab(QWidget* page) {
 
   control(Ctl::Candidat).widget = Place(
       new QCheckBox(QStringLiteral("Permet candidat seul (F2)"), page), QRect(6, 59, 180, 17));
+  auto* indice = Place(new QPushButton(QStringLiteral("Indice"), page), QRect(190, 59, 46, 17));
+  indice->setToolTip(QStringLiteral("Indice (Ctrl+I)"));
+  control(Ctl::IndiceTab).widget = indice;
+  // "Vérifier" has no room of its own: its button stays hidden, Ctrl+K presses it.
+  auto* verifier = new QPushButton(QString::fromUtf8("Vérifier"), page);
+  verifier->hide();
+  control(Ctl::Verifier).widget = verifier;
+  auto* check = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), this);
+  connect(check, &QShortcut::activated, verifier, &QPushButton::click);
 
   Place(new QLabel(QStringLiteral("Voir les"), page), QRect(6, 81, 40, 17));
   auto* cc = Place(new QComboBox(page), QRect(46, 79, 44, 20));

@@ -22,6 +22,7 @@
 #include "online/Proxy.h"
 #include "solver/Driver.h"
 #include "solver/Givens.h"
+#include "solver/HintHandlers.h"
 #include "solver/StepDisplay.h"
 
 namespace tavelo::qt {
@@ -69,6 +70,10 @@ constexpr EventWire kEvents[] = {
     {Ctl::Repos, ReposClick},
     {Ctl::Timer, TimerTimer},
     {Ctl::Timer1, Timer1Timer},
+    // hints and the check
+    {Ctl::Indice, IndiceClick},
+    {Ctl::IndiceTab, IndiceClick},
+    {Ctl::Verifier, VerifierClick},
 };
 
 // The download tab and the proxy panel: clicks, and the character keys typed into an edit

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "solver/Driver.h"
+#include "solver/HintHandlers.h"
 #include "solver/StepDisplay.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
@@ -67,7 +68,11 @@ void CheckSolve(const std::string& name, const std::string& puzzle, const std::s
       ++tally.solvedByCascade;
     }
   } else {
-    EXPECT_EQ(messages.back(), kMsgNoGuess);
+    // Every puzzle here has one solution: after the driver's own message, the exact count says
+    // so and offers the solution (declined by the headless screen).
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], kMsgNoGuess);
+    EXPECT_EQ(messages.back(), kMsgOneSolution);
     // What the cascade did find is right.
     for (int i = 0; i < 256; ++i) {
       if (grid[i] == '0') continue;

@@ -2,6 +2,7 @@
 
 #include "model/GridOperations.h"
 #include "solver/Driver.h"
+#include "solver/HintHandlers.h"
 #include "solver/StepDisplay.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
@@ -196,7 +197,10 @@ TEST(Driver, AFirstTryThatCompletesTheGridWithAClashIsRejected) {
     EXPECT_TRUE(testing::IsValidSolution(t.grid()));
     EXPECT_NE(t.grid()[stuck->cell], stuck->guess);
   } else {
-    EXPECT_EQ(t.screen.messages.back(), kMsgNoGuess);
+    // A grid with one solution gets the offer of it after the driver's own message.
+    const auto& m = t.screen.messages;
+    EXPECT_TRUE(m.back() == kMsgNoGuess ||
+                (m.back() == kMsgOneSolution && m.size() >= 2 && m[m.size() - 2] == kMsgNoGuess));
     EXPECT_TRUE(AreValuesConsistent(t.p));
   }
 }

@@ -12,6 +12,7 @@
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"
 #include "solver/ExactSolver.h"
+#include "solver/HintHandlers.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {
@@ -111,6 +112,33 @@ TEST(Hint, WrongSolvedAndStuck) {
   std::string clash(256, '0');
   clash[0] = clash[1] = '5';
   EXPECT_NE(FindHint({clash, std::string(256, '0'), {}}, "").kind, Hint::Kind::Step);
+}
+
+// The solution count on the board: the line under the page control for a grid with none or
+// several solutions, and the line the "Info grille" report ends with.
+TEST(Hint, TheSolutionCountIsShownAndEndsTheInfoReport) {
+  testing::TestProgram t;
+  std::string puzzle = testing::OwnGrid("own-givens125.txt", 0);
+  t.load(puzzle);
+  EXPECT_FALSE(t.screen.visible(Ctl::Indication));
+  InfoClick(t.p);
+  ASSERT_FALSE(t.screen.messages.empty());
+  const std::string& report = t.screen.messages.back();
+  EXPECT_TRUE(report.ends_with("\nNiveau 2\n\nCette grille a une seule solution.")) << report;
+
+  std::string several = puzzle;
+  for (int i = 0, removed = 0; i < 256 && removed < 60; ++i)
+    if (several[i] != '0') several[i] = '0', ++removed;
+  t.load(several);
+  EXPECT_TRUE(t.screen.visible(Ctl::Indication));
+  EXPECT_EQ(t.screen.text(Ctl::Indication), "Cette grille a plusieurs solutions.");
+  std::string clash = puzzle;  // a given that is not the solution's
+  const std::size_t open = clash.find('0');
+  clash[open] = CountSolutions(puzzle).first[open] == '1' ? '2' : '1';
+  t.load(clash);
+  EXPECT_EQ(t.screen.text(Ctl::Indication), "Cette grille n'a aucune solution.");
+  t.load(puzzle);
+  EXPECT_FALSE(t.screen.visible(Ctl::Indication));
 }
 
 // The public corpus, when present: on every grid of the easier files that the cascade finishes,

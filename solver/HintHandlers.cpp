@@ -1,0 +1,204 @@
+#include "solver/HintHandlers.h"
+
+#include <map>
+
+#include "model/GridOperations.h"
+#include "solver/ExactSolver.h"
+#include "solver/Hint.h"
+#include "solver/StepDisplay.h"
+
+namespace tavelo {
+
+namespace {
+
+// Past this many guesses the count is given up: a few tenths of a second at most, where every
+// grid of the public corpus needs fewer than 12 000.
+constexpr std::uint64_t kCountBudget = 50000;
+
+std::string Givens(const Program& p) {
+  std::string g;
+  for (const Cell& c : p.grand.ThirdGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
+  return g;
+}
+std::string BoardValues(const Program& p) {
+  std::string g;
+  for (const Cell& c : p.grand.WorkGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
+  return g;
+}
+
+int CountOf(State& s, const std::string& givens) {
+  if (givens != s.SolutionGivens) {
+    const ExactResult r = CountSolutions(givens, 2, {}, kCountBudget);
+    s.SolutionGivens = givens;
+    s.SolutionCount = r.stopped ? -1 : r.count;
+    s.Solution = r.count == 1 && !r.stopped ? r.first : std::string();
+  }
+  return s.SolutionCount;
+}
+// The player's symbols: values of the board that are not givens.
+std::string Played(const Program& p) {
+  std::string g;
+  for (int i = 0; i < kCells; ++i) {
+    const char v = p.grand.WorkGrid[i].value, given = p.grand.ThirdGrid[i].value;
+    g += IndexOfSymbol(v) && v != given ? v : '0';
+  }
+  return g;
+}
+
+// The hint being revealed, per program (the window has one).
+std::map<const Program*, Hint>& Pending() {
+  static std::map<const Program*, Hint> pending;
+  return pending;
+}
+
+void SetIndication(Program& p, const std::string& text) {
+  p.screen.setText(Ctl::Indication, text);
+  p.screen.setVisible(Ctl::Indication, !text.empty());
+}
+
+std::vector<int> UnitCells(const Hint& h) {
+  std::vector<int> cells;
+  for (int pos = 0; pos < 16; ++pos) cells.push_back(UnitCell(h.unitKind, h.unit, pos));
+  return cells;
+}
+
+void Paint(Program& p, const std::vector<int>& cells, Rgb colour) {
+  for (int c : cells) ViewOf(p, c).setBackground(colour);
+}
+
+void ClearHintColours(Program& p) {
+  for (int i = 0; i < kCells; ++i) {
+    const Rgb bg = ViewOf(p, i).background();
+    if (bg == clHintUnit || bg == clYellow || bg == clAqua) ViewOf(p, i).setBackground(clCream);
+  }
+}
+
+std::string SymbolsOf(std::uint32_t mask) {
+  std::string s;
+  for (int k = 1; k <= 16; ++k)
+    if (mask & (1u << k)) s += SymbolChar(k);
+  return s;
+}
+
+// The deduction made on the board: a placed symbol as the player's own, removed candidates as
+// the cell's small print.
+void Apply(Program& p, const Hint& h) {
+  for (const auto& [cell, symbol] : h.placed) {
+    PlaceSymbol(Work(p)[cell], symbol);
+    CellView& view = ViewOf(p, cell);
+    view.setFontSize(ValueFontSize);
+    view.setTextColor(clRed);
+    view.setText(std::string(1, symbol));
+  }
+  for (const auto& [cell, symbol] : h.removals) p.state.HintRemoved[cell] |= SymbolBit(symbol);
+  for (const auto& [cell, symbol] : h.removals) {
+    if (Work(p)[cell].value) continue;
+    CellView& view = ViewOf(p, cell);
+    view.setFontSize(CandidateFontSize);
+    view.setTextColor(clRed);
+    view.setText(SymbolsOf(h.candidatesAfter[cell]));
+  }
+}
+
+}  // namespace
+
+int KnownSolutionCount(Program& p) { return CountOf(p.state, Givens(p)); }
+
+std::string SolutionCountLine(int count) {
+  switch (count) {
+    case 0: return "Cette grille n'a aucune solution.";
+    case 1: return "Cette grille a une seule solution.";
+    case 2: return "Cette grille a plusieurs solutions.";
+  }
+  return "Nombre de solutions inconnu (recherche trop longue).";
+}
+
+void ShowSolutionCount(Program& p, bool boardValues) {
+  const std::string givens = boardValues ? BoardValues(p) : Givens(p);
+  const bool empty = givens.find_first_not_of('0') == std::string::npos;
+  const int count = empty ? 1 : CountOf(p.state, givens);
+  SetIndication(p, count == 1 ? std::string() : SolutionCountLine(count));
+}
+
+void ShowSolution(Program& p) {
+  if (KnownSolutionCount(p) != 1) return;
+  const std::string& solution = p.state.Solution;
+  for (int i = 0; i < kCells; ++i) {
+    if (p.grand.ThirdGrid[i].value) continue;
+    PlaceSymbol(Work(p)[i], solution[i]);
+    CellView& view = ViewOf(p, i);
+    view.setFontSize(ValueFontSize);
+    view.setTextColor(clSolution);
+    view.setText(std::string(1, solution[i]));
+    if (view.background() == clWrongEntry) view.setBackground(clCream);
+  }
+  p.state.HintStage = 0;
+}
+
+void VerifierClick(Program& p) {
+  Screen& ui = p.screen;
+  if (KnownSolutionCount(p) != 1) {
+    ui.showMessage(SolutionCountLine(p.state.SolutionCount) + "\n\nVérification impossible.");
+    return;
+  }
+  const std::vector<int> wrong = WrongCells(Givens(p), Played(p), p.state.Solution);
+  for (int c : wrong) ViewOf(p, c).setBackground(clWrongEntry);
+  ui.showMessage(wrong.empty()       ? std::string(kMsgNoError)
+                 : wrong.size() == 1 ? std::string("1 case fausse")
+                                     : std::to_string(wrong.size()) + " cases fausses");
+}
+
+void IndiceClick(Program& p) {
+  State& s = p.state;
+  Screen& ui = p.screen;
+  const std::string givens = Givens(p), played = Played(p);
+  const std::string position = givens + played;
+  Hint& h = Pending()[&p];
+  if (s.HintStage == 0 || s.HintFor != position) {
+    ClearHintColours(p);
+    s.HintStage = 0;
+    KnownSolutionCount(p);
+    h = FindHint({givens, played, s.HintRemoved}, s.Solution);
+    switch (h.kind) {
+      case Hint::Kind::Step: break;
+      case Hint::Kind::Wrong:
+        if (ui.askYesNo(std::string(kHintWrong) + "\n\n" + kMsgOfferCheck, "Indice")) VerifierClick(p);
+        return;
+      case Hint::Kind::Stuck:
+        if (s.SolutionCount == 1 &&
+            ui.askYesNo(std::string(kHintStuck) + "\n\n" + kMsgOfferSolution, "Indice"))
+          ShowSolution(p);
+        else if (s.SolutionCount != 1)
+          ui.showMessage(std::string(kHintStuck) + "\n\n" + SolutionCountLine(s.SolutionCount));
+        return;
+      case Hint::Kind::Solved: ui.showMessage(kHintSolved); return;
+      case Hint::Kind::Unsolvable: ui.showMessage(kHintUnsolvable); return;
+    }
+    s.HintFor = position;
+    s.HintStage = 1;
+    Paint(p, UnitCells(h), clHintUnit);
+    SetIndication(p, "Indice : regardez " + UnitName(h.unitKind, h.unit));
+    return;
+  }
+  switch (s.HintStage) {
+    case 1:
+      SetIndication(p, "Indice : " + h.techniqueName);
+      s.HintStage = 2;
+      return;
+    case 2:
+      Paint(p, h.targets, clAqua);
+      Paint(p, h.causes, clYellow);
+      s.HintStage = 3;
+      return;
+    default:
+      SetIndication(p, h.line);
+      ui.appendLog(h.line);
+      ClearHintColours(p);
+      Apply(p, h);
+      s.HintStage = 0;
+      s.HintFor.clear();
+      return;
+  }
+}
+
+}  // namespace tavelo

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "model/Program.h"
+
+namespace tavelo {
+
+// "Indice" (Ctrl+I): the next deduction from the player's position, in four presses: the unit
+// tinted, the technique's name, the cells coloured as the step display colours them, then the
+// sentence of the step-by-step log with the deduction made on the board. A press on another
+// position starts again at the first.
+void IndiceClick(Program& p);
+
+// "Vérifier" (Ctrl+K): marks every player's symbol that contradicts the solution, and says how
+// many there are.
+void VerifierClick(Program& p);
+
+// Fills the board with the solution, in a colour of its own.
+void ShowSolution(Program& p);
+
+// The exact solution count of the givens now on the board, worked out once per set of givens
+// (a search that is too long is given up: the count is then unknown, -1).
+int KnownSolutionCount(Program& p);
+
+// Shows the count in the line under the page control when the grid has none or several
+// solutions (and clears it otherwise). The givens are those of the puzzle, or with
+// `boardValues` every symbol on the board (a grid being set up or built).
+void ShowSolutionCount(Program& p, bool boardValues = false);
+// The line the "Info grille" report gains.
+std::string SolutionCountLine(int count);
+
+// What the check and the hint say.
+inline constexpr const char* kMsgNoError = "Aucune erreur pour l'instant.";
+inline constexpr const char* kMsgOfferCheck = "Voulez-vous vérifier la grille ?";
+inline constexpr const char* kMsgOfferSolution = "Afficher la solution ?";
+inline constexpr const char* kMsgOneSolution =
+    "Cette grille a pourtant une seule solution.\n\nAfficher la solution ?";
+
+// Colours of the tinted unit, of a wrong symbol and of the solution's symbols.
+inline constexpr Rgb clHintUnit = 0xD8F0D0;
+inline constexpr Rgb clWrongEntry = 0xFF9090;
+inline constexpr Rgb clSolution = 0x0050C0;
+
+}  // namespace tavelo

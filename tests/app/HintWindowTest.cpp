@@ -1,0 +1,139 @@
+// The hint's four presses, the check and "Afficher la solution" in the real window.
+
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QToolButton>
+
+#include "WindowFixture.h"
+#include "files/FileHandlers.h"
+#include "solver/Driver.h"
+#include "solver/ExactSolver.h"
+#include "solver/HintHandlers.h"
+
+namespace tavelo::qt::testing {
+namespace {
+
+using tavelo::testing::OwnGrid;
+
+constexpr int kCellC10L2 = 16 * 1 + 9, kCellC8L2 = 16 * 1 + 7;
+// A line of own-givens0.txt that the cascade and one guess give up on.
+constexpr int kGivenUpLine = 1;
+
+// Ctrl+K, as the window's shortcut delivers it (the offscreen platform never makes the window
+// active, so typed shortcuts do not reach it).
+void PressCtrlK(QWidget& window) {
+  for (QShortcut* shortcut : window.findChildren<QShortcut*>())
+    if (shortcut->key() == QKeySequence(QStringLiteral("Ctrl+K"))) {
+      emit shortcut->activated();
+      return;
+    }
+  ADD_FAILURE() << "no Ctrl+K";
+}
+
+TEST_F(WindowTest, AHintComesInFourPresses) {
+  open(writeGrid("indice.tvl16", OwnGrid("own-givens125.txt", 0)));
+  EXPECT_EQ(w().widget(Ctl::Indice)->geometry(), QRect(157, 17, 22, 16));
+
+  // 1: the unit, tinted.
+  click(Ctl::Indice);
+  for (int column = 0; column < 16; ++column) EXPECT_EQ(cell(1, column).background(), clHintUnit);
+  EXPECT_EQ(cell(2, 0).background(), clCream);
+  EXPECT_TRUE(w().visible(Ctl::Indication));
+  EXPECT_EQ(w().text(Ctl::Indication), "Indice : regardez L2");
+  // 2: the technique's name; Ctrl+I presses the same button.
+  EXPECT_EQ(control<QToolButton>(Ctl::Indice)->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+  click(Ctl::Indice);
+  EXPECT_EQ(w().text(Ctl::Indication), "Indice : Elimination simple de candidats");
+  // 3: the cells, as the step display colours them.
+  click(Ctl::IndiceTab);
+  EXPECT_EQ(cell(kCellC10L2).background(), clYellow);
+  EXPECT_EQ(cell(kCellC8L2).background(), clAqua);
+  // 4: the sentence, and the deduction on the board.
+  click(Ctl::Indice);
+  EXPECT_EQ(w().text(Ctl::Indication), "ELIMINATION SIMPLE DE CANDIDAT (1) en C8 L2, car 1 en C10 L2");
+  EXPECT_EQ(p().grand.WorkGrid[kCellC8L2].value, 'C');
+  EXPECT_EQ(cell(kCellC8L2).text(), "C");
+  EXPECT_EQ(cell(kCellC8L2).background(), clCream);
+  EXPECT_EQ(cell(1, 0).background(), clCream);
+  // The next press starts the next hint.
+  click(Ctl::Indice);
+  EXPECT_EQ(w().text(Ctl::Indication).rfind("Indice : regardez ", 0), 0u);
+}
+
+TEST_F(WindowTest, TheCheckMarksWrongSymbolsUntilTheirNextEntry) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::string solution = CountSolutions(puzzle).first;
+  open(writeGrid("verifier.tvl16", puzzle));
+  // Two wrong symbols that clash with no given, and one right one.
+  std::vector<int> wrong;
+  int right = -1;
+  std::string board = puzzle;
+  for (int i = 0; i < 256 && (wrong.size() < 2 || right < 0); ++i) {
+    if (puzzle[i] != '0') continue;
+    if (right < 0) {
+      right = i;
+      board[i] = solution[i];
+      continue;
+    }
+    for (char symbol : std::string("123456789ABCDEFG")) {
+      bool clash = symbol == solution[i];
+      for (int j = 0; j < 256 && !clash; ++j)
+        clash = board[j] == symbol &&
+                (j / 16 == i / 16 || j % 16 == i % 16 ||
+                 RegionNumber(j / 16, j % 16) == RegionNumber(i / 16, i % 16));
+      if (!clash) {
+        wrong.push_back(i);
+        board[i] = symbol;
+        typeInto(cell(i), QString(QChar(symbol)));
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(wrong.size(), 2u);
+  typeInto(cell(right), QString(QChar(solution[right])));
+
+  boxes.message("2 cases fausses");
+  PressCtrlK(w());
+  EXPECT_TRUE(boxes.allCame());
+  EXPECT_EQ(cell(wrong[0]).background(), clWrongEntry);
+  EXPECT_EQ(cell(wrong[1]).background(), clWrongEntry);
+  EXPECT_EQ(cell(right).background(), clCream);
+
+  // A hint on a wrong position says so and offers the check.
+  boxes.message(std::string("Une de vos cases est fausse.\n\n") + kMsgOfferCheck);
+  boxes.message("2 cases fausses");
+  click(Ctl::Indice);
+  EXPECT_TRUE(boxes.allCame());
+
+  // The next entry in a marked cell takes its mark away.
+  typeInto(cell(wrong[0]), "0");
+  EXPECT_EQ(cell(wrong[0]).background(), clCream);
+  EXPECT_EQ(cell(wrong[1]).background(), clWrongEntry);
+  boxes.message("1 case fausse");
+  PressCtrlK(w());
+  EXPECT_TRUE(boxes.allCame());
+}
+
+TEST_F(WindowTest, AfterTheMultipleSolutionsMessageTheOneSolutionCanBeShown) {
+  // A minimal grid of ours that the cascade and one guess cannot finish.
+  const std::string puzzle = OwnGrid("own-givens0.txt", kGivenUpLine);
+  const std::string solution = CountSolutions(puzzle).first;
+  ASSERT_FALSE(solution.empty());
+  GridSymbols cells{};
+  for (int i = 0; i < 256; ++i) cells[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
+  LoadGrid(p(), cells);
+  boxes.message(kMsgGuessing);
+  boxes.message(kMsgNoGuess);
+  boxes.message(kMsgOneSolution);  // answered Yes
+  click(Ctl::Go);
+  EXPECT_TRUE(boxes.allCame());
+  EXPECT_EQ(grid(), solution);
+  const int open = static_cast<int>(puzzle.find('0'));
+  EXPECT_EQ(cell(open).textColor(), clSolution);
+  EXPECT_EQ(cell(open).text(), std::string(1, solution[open]));
+}
+
+}  // namespace
+}  // namespace tavelo::qt::testing
