@@ -8,6 +8,7 @@
 #include "model/Program.h"
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"
+#include "solver/Techniques.h"
 #include "view/HeadlessScreen.h"
 
 namespace tavelo {
@@ -92,19 +93,7 @@ struct Found {};
 }  // namespace
 
 std::string_view TechniqueName(int technique) {
-  switch (technique) {
-    case kSimpleElimination: return "Elimination simple de candidats";
-    case kIsolatedCandidates: return "Candidats isolés";
-    case kNakedPairs: return "Utilisation des jumeaux";
-    case kAlignedPairs: return "Doublons alignés seuls dans une région";
-    case kHiddenPairs: return "Dégraissage des jumeaux cachés";
-    case kNakedTriples: return "Elimination grâce aux triplets";
-    case kHiddenTriples: return "Dégraissage des triplets cachés";
-    case kUniquenessRule: return "Application du principe d'unicité";
-    case kNakedQuadruplets: return "Elimination grâce aux quadruplets";
-    case kHiddenQuadruplets: return "Dégraissage des quadruplets cachés";
-  }
-  return "";
+  return technique >= 0 && technique < kTechniqueCount ? kTechniques[technique].reportLine : "";
 }
 
 std::string UnitName(UnitKind kind, int unit) {
