@@ -13,12 +13,12 @@
 
 namespace {
 
-// "download" is tavelo-cli-download, beside this program (in the build tree and once
-// installed alike): only it loads the download's libraries.
-int RunDownloadHelper(char** argv) {
+// "download" is tavelo-cli-download and "pdf" tavelo-cli-pdf, beside this program (in the build
+// tree and once installed alike): only they load the download's libraries and Qt's.
+int RunHelper(const std::string& name, char** argv) {
   std::string self(4096, '\0');
   const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-  std::string helper = "tavelo-cli-download";
+  std::string helper = name;
   if (n > 0) {
     self.resize(static_cast<std::size_t>(n));
     helper = self.substr(0, self.rfind('/') + 1) + helper;
@@ -42,6 +42,8 @@ const char kUsage[] =
     "        tavelo-cli check [--json] GRILLE [--puzzle GRILLE]\n"
     "        tavelo-cli hint [--json] GRILLE [--puzzle GRILLE]\n"
     "        tavelo-cli info|solve|convert --all [...] GRILLE...\n"
+    "        tavelo-cli pdf [--per-page 1|2|4|6] [--solutions] [--title TEXTE] -o FICHIER\n"
+    "                   GRILLE...\n"
     "        tavelo-cli convert --to hex|letters|numbers|ours|tvl16 [--layout line|rows|framed]\n"
     "                   GRILLE...\n"
     "\n"
@@ -83,6 +85,9 @@ const char kUsage[] =
     "  convert        la grille écrite dans une autre notation : hex (0 à F), letters (A à P),\n"
     "                 numbers (1 à 16), ours (1 à G) ou tvl16 (un fichier de grille), sur une\n"
     "                 ligne (line, par défaut), en 16 lignes (rows) ou encadrée (framed)\n"
+    "  pdf            un cahier A4 des grilles (toutes celles de chaque GRILLE), chacune avec\n"
+    "                 son numéro et son niveau, 1, 2, 4 ou 6 par page ; --solutions ajoute\n"
+    "                 leurs solutions sur les dernières pages\n"
     "\n"
     "GRILLE : un fichier .tvl16, un fichier ou une grille écrite dans une notation courante\n"
     "(1 à G, 0 à F, A à P ou 1 à 16 ; 0 . - * _ pour une case vide ; une ligne de 256 ou\n"
@@ -118,7 +123,8 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
-  if (command == "download") return RunDownloadHelper(argv);
+  if (command == "download") return RunHelper("tavelo-cli-download", argv);
+  if (command == "pdf") return RunHelper("tavelo-cli-pdf", argv);
   const auto found = commands.find(command);
   if (found == commands.end()) {
     std::cerr << "tavelo-cli : commande inconnue : " << command << "\n\n" << kUsage;

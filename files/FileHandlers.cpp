@@ -3,6 +3,8 @@
 #include "solver/HintHandlers.h"
 
 #include "GameFile.h"
+#include "GridTransfer.h"
+
 #include "board/BoardView.h"
 #include "generator/Fabrication.h"
 #include "model/GridOperations.h"
@@ -68,15 +70,34 @@ void LoadGrid(Program& p, const GridSymbols& cells) {
 }
 
 void OpenGridFile(Program& p, const std::string& path) {
+  constexpr std::string_view ext = ".tvl16";
+  const bool gridFile =
+      path.size() >= ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0;
   GameRead read;
-  switch (ReadGameFile(path, read)) {
-    case ReadStatus::CannotOpen:
-      return;  // nothing changes
-    case ReadStatus::NotAGrid:
-      p.screen.showMessage(read.grid.error);
+  if (!gridFile) {
+    // Any other file may hold a grid, or a collection, in any notation; one the notation
+    // reader refuses may still be a grid file under another name.
+    NotationRead notation;
+    const ReadStatus status = ReadNotationFile(path, notation);
+    if (status == ReadStatus::CannotOpen) return;
+    if (status == ReadStatus::Ok) {
+      LoadNotationRead(p, notation);
       return;
-    case ReadStatus::Ok:
-      break;
+    }
+    if (ReadGameFile(path, read) != ReadStatus::Ok) {
+      p.screen.showMessage(notation.error);
+      return;
+    }
+  } else {
+    switch (ReadGameFile(path, read)) {
+      case ReadStatus::CannotOpen:
+        return;  // nothing changes
+      case ReadStatus::NotAGrid:
+        p.screen.showMessage(read.grid.error);
+        return;
+      case ReadStatus::Ok:
+        break;
+    }
   }
   if (read.game) {
     // A game in progress comes back as it was left, without an information run that would
@@ -90,7 +111,7 @@ void OpenGridFile(Program& p, const std::string& path) {
 }
 
 void OuvreClick(Program& p) {
-  const auto path = p.screen.askOpenFileName(kGridFilter);
+  const auto path = p.screen.askOpenFileName(kOpenFilter);
   if (!path) return;
   OpenGridFile(p, *path);
 }

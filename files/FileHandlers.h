@@ -9,7 +9,8 @@ namespace tavelo {
 void EffaceClick(Program& p);
 
 // "Charger une grille": asks for a file, refuses anything that is not a grid (the grid on the
-// board then stays as it was), loads it and ends with the information run.
+// board then stays as it was), loads it and ends with the information run. A ".tvl16" file is
+// a grid file; any other may hold a grid, or a collection, in any notation (GridTransfer.h).
 void OuvreClick(Program& p);
 // Opens a given file as "Charger une grille" does after its dialog: a game's file brings its
 // game back; a plain grid (or one whose game section is damaged) opens as a new puzzle.

@@ -43,5 +43,8 @@ bool WriteGridText(const std::string& path, std::string_view text, std::string* 
 std::string WithGridExtension(std::string name);
 
 inline constexpr std::string_view kGridFilter = "Tavelo|*tvl16";
+// "Charger une grille" offers grid files first, then any file holding a grid in another
+// notation.
+inline constexpr std::string_view kOpenFilter = "Tavelo|*tvl16|Grilles dans une autre notation|*";
 
 }  // namespace tavelo

@@ -343,6 +343,8 @@ ReadStatus ReadNotationFile(const std::string& path, NotationRead& out, std::siz
     return ReadStatus::Ok;
   }
   out = ReadNotation(content, maxSize);
+  constexpr std::string_view text = "Ce texte";
+  if (out.error.rfind(text, 0) == 0) out.error.replace(0, text.size(), "Ce fichier");
   return out.grids.empty() ? ReadStatus::NotAGrid : ReadStatus::Ok;
 }
 

@@ -23,6 +23,7 @@ if [[ "${1:-}" == "test" ]]; then
     desktop-file-utils appstream shared-mime-info  # validators of the installed desktop files
     dpkg-dev file         # dpkg-shlibdeps and file, for the Debian package built by cpack
     imagemagick x11-utils # a picture of the screen under Xvfb, and its windows' places
+    poppler-utils         # pdfinfo, pdftotext, pdffonts, pdftoppm: the booklets' pages and text
   )
 fi
 

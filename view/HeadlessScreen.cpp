@@ -37,6 +37,16 @@ std::optional<std::string> HeadlessScreen::askSaveFileName(std::string_view /*fi
   return answer;
 }
 
+std::optional<int> HeadlessScreen::askChoice(std::string_view /*title*/, std::string_view prompt,
+                                             const std::vector<std::string>& items) {
+  choices.emplace_back(1, std::string(prompt));
+  choices.back().insert(choices.back().end(), items.begin(), items.end());
+  if (choiceAnswers.empty()) return std::nullopt;
+  const auto answer = choiceAnswers.front();
+  choiceAnswers.pop_front();
+  return answer;
+}
+
 void HeadlessScreen::processEvents() {
   ++processEventsCount;
   if (onProcessEvents) onProcessEvents();

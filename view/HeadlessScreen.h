@@ -72,6 +72,18 @@ class HeadlessScreen final : public Screen {
   bool askYesNo(std::string_view text, std::string_view caption) override;
   std::optional<std::string> askOpenFileName(std::string_view filter) override;
   std::optional<std::string> askSaveFileName(std::string_view filter) override;
+  std::optional<int> askChoice(std::string_view title, std::string_view prompt,
+                               const std::vector<std::string>& items) override;
+  bool printPage(const PrintPage& page, const std::string& pdfPath) override {
+    printed.push_back(page);
+    printedTo.push_back(pdfPath);
+    return printAnswer;
+  }
+  std::string clipboardText() const override { return clipboard; }
+  void setClipboard(std::string_view text, std::string_view preformatted) override {
+    clipboard = text;
+    clipboardPreformatted = preformatted;
+  }
 
   void processEvents() override;
   void waitForEvents() override;
@@ -86,6 +98,14 @@ class HeadlessScreen final : public Screen {
   std::deque<bool> yesNoAnswers;
   std::deque<std::optional<std::string>> openAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
+  std::deque<std::optional<int>> choiceAnswers;
+  // Every list offered by askChoice: its prompt, then its lines.
+  std::vector<std::vector<std::string>> choices;
+  std::string clipboard, clipboardPreformatted;
+  // The pages printed, where to (empty: the printer), and what printPage answers.
+  std::vector<PrintPage> printed;
+  std::vector<std::string> printedTo;
+  bool printAnswer = true;
   // Runs after every line appended to Memo.
   std::function<void(std::string_view line)> onLog;
   // Runs inside every message box, as a user acting while it is open would.

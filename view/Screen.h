@@ -1,12 +1,23 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CellView.h"
 #include "Controls.h"
 
 namespace tavelo {
+
+// A page to print: the givens, the values shown beside them (0 where none), a heading above
+// the board and a small caption below.
+struct PrintPage {
+  std::array<char, 256> givens{};
+  std::array<char, 256> values{};
+  std::string heading;
+  std::string caption;
+};
 
 // The narrow interface through which all logic touches the screen. The Qt window implements it
 // with real widgets; HeadlessScreen implements it for the tests and the command-line tool.
@@ -50,6 +61,16 @@ class Screen {
   virtual std::optional<std::string> askOpenFileName(std::string_view filter) = 0;
   virtual std::optional<std::string> askSaveFileName(std::string_view filter) = 0;
 
+  // A list to pick one line from, with OK and Cancel: the index chosen, nullopt when cancelled.
+  virtual std::optional<int> askChoice(std::string_view title, std::string_view prompt,
+                                       const std::vector<std::string>& items) = 0;
+  // The clipboard: its text, and a text put on it (with, when not empty, a second flavour for
+  // programs that take preformatted text).
+  virtual std::string clipboardText() const = 0;
+  virtual void setClipboard(std::string_view text, std::string_view preformatted) = 0;
+  // Prints the page through the print dialog or, when pdfPath is not empty, straight into that
+  // PDF file. False when the dialog was cancelled or the page could not be made.
+  virtual bool printPage(const PrintPage& page, const std::string& pdfPath) = 0;
   // Let pending window events run once, without waiting.
   virtual void processEvents() = 0;
   // Wait until at least one event comes, then let it run: the pause of a shown step, which

@@ -1,7 +1,15 @@
 #include "MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeySequence>
+#include <QListWidget>
+#include <QMimeData>
+#include <QVBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,7 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -29,6 +40,7 @@
 #include <stdexcept>
 
 #include "Widgets.h"
+#include "app/print/PuzzlePage.h"
 #include "app/shell/Help.h"
 #include "board/BoardView.h"
 #include "generator/ExactRun.h"
@@ -999,6 +1011,74 @@ std::optional<std::string> MainWindow::askOpenFileName(std::string_view filter) 
 
 std::optional<std::string> MainWindow::askSaveFileName(std::string_view filter) {
   return askFileName(filter, true);
+}
+
+std::optional<int> MainWindow::askChoice(std::string_view title, std::string_view prompt,
+                                         const std::vector<std::string>& items) {
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("choix"));
+  dialog.setWindowTitle(Q(title));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(Q(prompt), &dialog);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* list = new QListWidget(&dialog);
+  for (const std::string& item : items) list->addItem(Q(item));
+  list->setCurrentRow(0);
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+  dialog.resize(420, 320);
+  if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+  return list->currentRow();
+}
+
+bool MainWindow::printPage(const PrintPage& page, const std::string& pdfPath) {
+  QPrinter printer(QPrinter::HighResolution);
+  print::SetUpA4(printer);
+  printer.setDocName(QStringLiteral("Tavelo"));
+  printer.setCreator(QStringLiteral("Tavelo"));
+  if (pdfPath.empty()) {
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Imprimer la grille"));
+    if (dialog.exec() != QDialog::Accepted) return false;
+  } else {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(pdfPath)));
+  }
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  print::DrawPages(printer, painter, {page}, 1, "");
+  return painter.end();
+}
+
+std::string MainWindow::clipboardText() const {
+  return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void MainWindow::setClipboard(std::string_view text, std::string_view preformatted) {
+  auto* data = new QMimeData;
+  data->setText(Q(text));
+  if (!preformatted.empty())
+    data->setHtml(QStringLiteral("<pre>%1</pre>").arg(Q(preformatted).toHtmlEscaped()));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QAction* MainWindow::addBoardAction(const QString& text, const QKeySequence& keys,
+                                    std::function<void(Program&)> handler) {
+  auto* action = new QAction(text, this);
+  action->setShortcut(keys);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { run(handler); });
+  addAction(action);
+  QWidget* board = control(Ctl::Fond).widget;
+  board->addAction(action);
+  board->setContextMenuPolicy(Qt::ActionsContextMenu);
+  return action;
 }
 
 void MainWindow::processEvents() {

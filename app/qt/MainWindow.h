@@ -13,6 +13,7 @@
 #include "model/Program.h"
 #include "view/Screen.h"
 
+class QAction;
 class QButtonGroup;
 class QKeySequence;
 class QLabel;
@@ -76,6 +77,10 @@ class MainWindow final : public QWidget, public Screen {
   void onHotSpot(std::function<void(Program&, ShiftState)> handler);
   void onActivate(std::function<void(Program&, ShellState&)> handler);
   void onCloseQuery(std::function<bool(Program&)> handler);
+  // An action with no control of its own: its keyboard shortcut, anywhere in the window but in
+  // an edit that takes the same keys, and a line of the board's context menu (right click).
+  QAction* addBoardAction(const QString& text, const QKeySequence& keys,
+                          std::function<void(Program&)> handler);
 
   // Keys that act wherever the focus is in the window (Ctrl+Z...).
   void onShortcut(const QKeySequence& keys, std::function<void(Program&)> handler);
@@ -115,6 +120,11 @@ class MainWindow final : public QWidget, public Screen {
   bool askYesNo(std::string_view text, std::string_view caption) override;
   std::optional<std::string> askOpenFileName(std::string_view filter) override;
   std::optional<std::string> askSaveFileName(std::string_view filter) override;
+  std::optional<int> askChoice(std::string_view title, std::string_view prompt,
+                               const std::vector<std::string>& items) override;
+  bool printPage(const PrintPage& page, const std::string& pdfPath) override;
+  std::string clipboardText() const override;
+  void setClipboard(std::string_view text, std::string_view preformatted) override;
   void processEvents() override;
   void waitForEvents() override;
 

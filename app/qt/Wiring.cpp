@@ -14,6 +14,7 @@
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
+#include "files/GridTransfer.h"
 #include "generator/ExactRun.h"
 #include "generator/Fabrication.h"
 #include "generator/Generator.h"
@@ -205,6 +206,15 @@ void Wire(MainWindow& window, Online& online) {
     autosave.tick(window.program(), history.changes(), history.running());
   });
   timer->start();
+  // Grids in and out beyond the grid files: no control on the window, keys and the board's
+  // context menu.
+  window.addBoardAction(QStringLiteral("Coller"), QKeySequence::Paste, CollerClick);
+  window.addBoardAction(QStringLiteral("Copier"), QKeySequence::Copy, CopierClick);
+  window.addBoardAction(QStringLiteral("Exporter…"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                        ExporterClick);
+  window.addBoardAction(QStringLiteral("Imprimer…"), QKeySequence::Print, ImprimerClick);
+  window.addBoardAction(QStringLiteral("Exporter en PDF…"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), ExporterPdfClick);
 }
 
 }  // namespace tavelo::qt

@@ -26,15 +26,19 @@ BoxAnswers::~BoxAnswers() {
 }
 
 void BoxAnswers::message(std::string text, std::function<void()> whileOpen) {
-  expected_.push_back({Expected::Kind::Message, std::move(text), std::move(whileOpen), {}});
+  expected_.push_back({Expected::Kind::Message, std::move(text), std::move(whileOpen), {}, {}});
 }
 
 void BoxAnswers::messageStartingWith(std::string prefix) {
-  expected_.push_back({Expected::Kind::Prefix, std::move(prefix), {}, {}});
+  expected_.push_back({Expected::Kind::Prefix, std::move(prefix), {}, {}, {}});
 }
 
 void BoxAnswers::file(std::string path, std::function<void(QWidget*)> whileOpen) {
-  expected_.push_back({Expected::Kind::File, std::move(path), {}, std::move(whileOpen)});
+  expected_.push_back({Expected::Kind::File, std::move(path), {}, std::move(whileOpen), {}});
+}
+
+void BoxAnswers::dialog(std::function<void(QDialog*)> answer) {
+  expected_.push_back({Expected::Kind::Dialog, {}, {}, {}, std::move(answer)});
 }
 
 namespace {
@@ -89,6 +93,17 @@ void BoxAnswers::poll() {
   }
   Expected e = std::move(expected_.front());
   expected_.pop_front();
+  if (e.kind == Expected::Kind::Dialog) {
+    auto* other = qobject_cast<QDialog*>(modal);
+    if (!other || box || dialog) {
+      ADD_FAILURE() << "a dialog was expected, not "
+                    << (box ? box->text().toStdString() : modal->metaObject()->className());
+      if (other) other->reject();
+      return;
+    }
+    e.dialogAnswer(other);
+    return;
+  }
   if (e.kind == Expected::Kind::File) {
     if (!dialog) {
       ADD_FAILURE() << "a file dialog was expected, not "

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
@@ -36,6 +37,8 @@ class BoxAnswers {
   void messageStartingWith(std::string prefix);
   // A file dialog: the file is chosen and the dialog accepted (or cancelled when empty).
   void file(std::string path, std::function<void(QWidget* dialog)> whileOpen = {});
+  // Another dialog (a chooser, the print dialog): `answer` closes it, accepting or rejecting.
+  void dialog(std::function<void(QDialog* dialog)> answer);
   // Any number of boxes of any text, answered with OK (a run whose end is not the point).
   void acceptAny() { acceptAny_ = true; }
 
@@ -46,10 +49,11 @@ class BoxAnswers {
 
  private:
   struct Expected {
-    enum class Kind { Message, Prefix, File } kind;
+    enum class Kind { Message, Prefix, File, Dialog } kind;
     std::string text;
     std::function<void()> whileOpen;
     std::function<void(QWidget*)> dialogWhileOpen;
+    std::function<void(QDialog*)> dialogAnswer;
   };
   void poll();
 

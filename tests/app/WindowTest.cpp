@@ -476,7 +476,9 @@ TEST_F(WindowTest, OpenAndSaveThroughTheDialogsRememberingTheFolder) {
   boxes.file(path, [&](QWidget* d) { filters = static_cast<QFileDialog*>(d)->nameFilters(); });
   boxes.messageStartingWith("Méthodes utilisées");
   click(Ctl::Ouvre);
-  EXPECT_EQ(filters, QStringList{QStringLiteral("Tavelo (*tvl16)")});
+  // Grid files first (the dialog's own choice), then a file in any other notation.
+  EXPECT_EQ(filters, (QStringList{QStringLiteral("Tavelo (*tvl16)"),
+                                  QStringLiteral("Grilles dans une autre notation (*)")}));
   EXPECT_EQ(tavelo::testing::KeepsGivens(puzzle, grid()), true);
   EXPECT_EQ(w().itemIndex(Ctl::Choix), kChoixSolving);
 
