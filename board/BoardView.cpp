@@ -24,7 +24,7 @@ void ChoixClick(Program& p) {
   ui.setEnabled(Ctl::Candidat, true);
   ui.setVisible(Ctl::Solution, true);
   SelectDirect(p);
-  const bool solving = ui.itemIndex(Ctl::Choix) != kChoixSetup;
+  const bool solving = SolvingMode(p);
   for (Cell& c : Work(p)) {
     CellView& view = *c.view;
     if (!view.text().empty()) continue;
@@ -38,7 +38,7 @@ void ChoixClick(Program& p) {
 }
 
 void SetChoix(Program& p, int item) {
-  if (p.screen.itemIndex(Ctl::Choix) == item) return;
+  if (ModeGroupItem(p) == item) return;
   p.screen.setItemIndex(Ctl::Choix, item);
   ChoixClick(p);
 }

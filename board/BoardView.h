@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "model/Program.h"
+#include "model/Modes.h"
 
 namespace tavelo {
 
@@ -22,9 +22,5 @@ void ChoixClick(Program& p);
 
 // Selects an item of Choix from code; the click handler runs only when the item changes.
 void SetChoix(Program& p, int item);
-
-// Choix items.
-inline constexpr int kChoixSetup = 0;
-inline constexpr int kChoixSolving = 1;
 
 }  // namespace tavelo

@@ -4,6 +4,7 @@
 
 #include "BoardView.h"
 #include "model/GridOperations.h"
+#include "model/Modes.h"
 #include "solver/Driver.h"
 #include "solver/HintHandlers.h"
 #include "solver/Givens.h"
@@ -12,10 +13,6 @@
 namespace tavelo {
 
 namespace {
-
-bool SolvingMode(const Program& p) {
-  return p.screen.itemIndex(Ctl::Choix) != kChoixSetup;
-}
 
 char UpperSymbol(char c) {
   return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -67,7 +64,7 @@ bool ReportClash(Program& p, int cell, char symbol) {
     g[cell].view->setFontSize(ValueFontSize);
   };
   auto holds = [&](int other) {
-    return other != cell && g[other].value == symbol && g[other].view->fontSize() == ValueFontSize;
+    return other != cell && g[other].value == symbol && ViewShowsValueSize(*g[other].view);
   };
   for (int j = 0; j < 16; ++j) {
     const int other = CellIndex(c.row, j);
@@ -132,8 +129,8 @@ void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
   Screen& ui = p.screen;
   CellView& view = ViewOf(p, cell);
   if (key == Key::F2) {
-    const bool pencil = !ui.checked(Ctl::Candidat);
-    ui.setChecked(Ctl::Candidat, pencil);
+    const bool pencil = !PencilMarkMode(p);
+    SetPencilMarkMode(p, pencil);
     if (pencil) {
       view.setFontSize(CandidateFontSize);
     } else if (view.text().size() == 1) {
@@ -201,7 +198,7 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
       // ValidateEntry then solves the grid again without the given).
       EmptyCell(p, cell);
     } else {
-      if (ui.checked(Ctl::Candidat)) {
+      if (PencilMarkMode(p)) {
         // A lone pencil mark: the cell keeps its value and count.
         view.setFontSize(CandidateFontSize);
         view.setTextColor(clRed);
@@ -262,7 +259,7 @@ bool ValidateEntry(Program& p, int cell) {
     ui.setEnabled(Ctl::Aller, true);
     ui.setEnabled(Ctl::Info, true);
   }
-  if (ui.checked(Ctl::Candidat)) view.setFontSize(CandidateFontSize);
+  if (PencilMarkMode(p)) view.setFontSize(CandidateFontSize);
   view.setTextColor(SolvingMode(p) || t.size() > 1 ? clRed : clBlack);
   if (t.size() != 1) return true;
   const char symbol = UpperSymbol(t[0]);
@@ -282,7 +279,7 @@ bool ValidateEntry(Program& p, int cell) {
 
   if (!(IsGridConsistent(p) || s.AdjustRunning || s.BuildingGivens)) {
     if (s.GuessStage) return false;
-    if (s.FabricationShown && !s.AdjustRunning && view.textColor() == clRed) {
+    if (s.FabricationShown && !s.AdjustRunning && ViewShowsPlayed(view)) {
       ui.showMessage(kMsgNotPossible);
       return false;
     }
@@ -290,9 +287,9 @@ bool ValidateEntry(Program& p, int cell) {
   }
 
   // Placement.
-  view.setFontSize(ui.checked(Ctl::Candidat) && SolvingMode(p) ? CandidateFontSize : ValueFontSize);
+  view.setFontSize(PencilMarkMode(p) && SolvingMode(p) ? CandidateFontSize : ValueFontSize);
   PlaceSymbol(c, symbol);
-  if (ConstructionMode(p) && view.textColor() == clBlack && !s.QuietPlacement) {
+  if (ConstructionMode(p) && ViewShowsGiven(view) && !s.QuietPlacement) {
     p.grand.ThirdGrid[cell].value = symbol;  // the symbol becomes a given
     if (s.FabricationShown) {
       GoClick(p);
@@ -310,7 +307,7 @@ bool ValidateEntry(Program& p, int cell) {
       s.StopSearch = true;
       return false;
     }
-    if (s.FabricationShown && s.GridComplete && ui.itemIndex(Ctl::NivFab) < 3) TestAtLevel(p);
+    if (s.FabricationShown && s.GridComplete && ConstructionLevel(p) < kLevelIV) TestAtLevel(p);
   } else if (!s.QuietPlacement) {
     p.grand.ThirdGrid[cell].value = 0;
   }

@@ -8,6 +8,7 @@
 #include "FileHandlers.h"
 #include "board/BoardView.h"
 #include "model/GridOperations.h"
+#include "model/Modes.h"
 
 namespace tavelo {
 
@@ -204,9 +205,9 @@ Game CaptureGame(const Program& p) {
     if (view.fontSize() == CandidateFontSize && IsMark(view.text())) g.marks[i] = view.text();
   }
   const Screen& ui = p.screen;
-  const int item = ui.itemIndex(Ctl::Choix);
+  const int item = ModeGroupItem(p);
   g.choix = item >= 0 && item <= 2 ? item : kChoixSolving;
-  g.candidat = ui.checked(Ctl::Candidat);
+  g.candidat = PencilMarkMode(p);
   const double now = p.platform.timeOfDay();
   if (ui.enabled(Ctl::Timer)) {
     g.clock = Game::Clock::Running;
@@ -236,8 +237,8 @@ void RestoreGame(Program& p, const Game& g) {
       view.setFontSize(CandidateFontSize);
     }
   }
-  if (g.choix != ui.itemIndex(Ctl::Choix)) SetChoix(p, g.choix);
-  ui.setChecked(Ctl::Candidat, g.candidat);
+  if (g.choix != ModeGroupItem(p)) SetChoix(p, g.choix);
+  SetPencilMarkMode(p, g.candidat);
 
   // The clock comes back paused at its time, so that the player starts it again when ready.
   const double now = p.platform.timeOfDay();

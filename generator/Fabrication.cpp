@@ -2,6 +2,7 @@
 
 #include "board/BoardView.h"
 #include "model/GridOperations.h"
+#include "model/Modes.h"
 #include "solver/Driver.h"
 #include "solver/Givens.h"
 #include "solver/StepDisplay.h"
@@ -34,7 +35,7 @@ void NivFabClick(Program& p) {
 }
 
 void SetNivFab(Program& p, int item) {
-  if (p.screen.itemIndex(Ctl::NivFab) == item) return;
+  if (ConstructionLevel(p) == item) return;
   p.screen.setItemIndex(Ctl::NivFab, item);
   NivFabClick(p);
 }
@@ -45,7 +46,7 @@ void BcandidatsClick(Program& p) {
 }
 
 void BringTabToFront(Program& p, int page) {
-  const int old = p.screen.itemIndex(Ctl::Menu);
+  const int old = FrontTab(p);
   if (old == page) return;
   p.screen.setItemIndex(Ctl::Menu, page);
   if (old == kTabFabrication) TabFabHide(p);

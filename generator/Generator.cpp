@@ -10,6 +10,7 @@
 #include "files/FileHandlers.h"
 #include "generator/Fabrication.h"
 #include "model/GridOperations.h"
+#include "model/Modes.h"
 #include "solver/Driver.h"
 #include "solver/Givens.h"
 #include "solver/StepDisplay.h"
@@ -29,7 +30,6 @@ std::uint64_t GeneratorRandom::TimeSeed() {
 
 namespace {
 
-constexpr int kLevelIV = 3;  // item of NivFab
 constexpr int kRandomPlacements = 100;
 constexpr int kSymbolTries = 20;
 
@@ -41,7 +41,7 @@ std::string Position(const Cell& c) {
 // symbol. A run turns it off; F2 in a cell could turn it on again while the run pumps events,
 // so it is turned off again wherever the run looks at the grid.
 void KeepCandidatOff(Program& p) {
-  if (p.screen.checked(Ctl::Candidat)) p.screen.setChecked(Ctl::Candidat, false);
+  if (PencilMarkMode(p)) SetPencilMarkMode(p, false);
 }
 
 bool Consistent(Program& p) {
@@ -107,16 +107,16 @@ void PauseClock(Program& p) {
 // (the user is told why), and a stop request is for this run only.
 class RunScope {
  public:
-  explicit RunScope(Program& p) : p_(p), candidat_(p.screen.checked(Ctl::Candidat)) {
+  explicit RunScope(Program& p) : p_(p), candidat_(PencilMarkMode(p)) {
     p.state.GeneratorRunning = true;
     p.state.GeneratorStop = false;
     if (candidat_) {
-      p.screen.setChecked(Ctl::Candidat, false);
+      SetPencilMarkMode(p, false);
       p.screen.showMessage(kMsgCandidatSuspended);
     }
   }
   ~RunScope() {
-    if (candidat_) p_.screen.setChecked(Ctl::Candidat, true);
+    if (candidat_) SetPencilMarkMode(p_, true);
     p_.state.GeneratorRunning = false;
     p_.state.GeneratorStop = false;
   }
@@ -138,7 +138,7 @@ void EndStoppedRun(Program& p) {
   s.QuietPlacement = false;
   s.AllTechniques = true;
   s.StopSearch = false;
-  const bool tabShown = ui.itemIndex(Ctl::Menu) == kTabFabrication;
+  const bool tabShown = FrontTab(p) == kTabFabrication;
   s.FabricationShown = tabShown;
   ui.setEnabled(Ctl::Voir, tabShown);
   VoirClick(p);
@@ -395,7 +395,7 @@ void RemoveUselessGivens(Program& p) {
   VoirClick(p);
   ResetCandidates(p);
   s.QuietPlacement = true;
-  s.AllTechniques = ui.itemIndex(Ctl::NivFab) == kLevelIV;
+  s.AllTechniques = ConstructionLevel(p) == kLevelIV;
 
   for (int i = 0; i < kCells; ++i) {
     if (!givens[i].value) continue;

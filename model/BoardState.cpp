@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "view/CellView.h"
+#include "Modes.h"
 
 namespace tavelo {
 
@@ -68,8 +68,8 @@ void Capture(const Program& p, BoardState& into) {
   }
   into.currentCell = p.state.CurrentCell;
   const Screen& ui = p.screen;
-  into.choix = ui.itemIndex(Ctl::Choix);
-  into.candidat = ui.checked(Ctl::Candidat);
+  into.choix = ModeGroupItem(p);
+  into.candidat = PencilMarkMode(p);
   into.candidatEnabled = ui.enabled(Ctl::Candidat);
   into.cc = ui.itemIndex(Ctl::CC);
 }
@@ -96,8 +96,8 @@ void Restore(Program& p, const BoardState& s) {
   }
   p.state.CurrentCell = s.currentCell;
   Screen& ui = p.screen;
-  if (ui.itemIndex(Ctl::Choix) != s.choix) ui.setItemIndex(Ctl::Choix, s.choix);
-  if (ui.checked(Ctl::Candidat) != s.candidat) ui.setChecked(Ctl::Candidat, s.candidat);
+  if (ModeGroupItem(p) != s.choix) ui.setItemIndex(Ctl::Choix, s.choix);
+  if (PencilMarkMode(p) != s.candidat) SetPencilMarkMode(p, s.candidat);
   if (ui.enabled(Ctl::Candidat) != s.candidatEnabled)
     ui.setEnabled(Ctl::Candidat, s.candidatEnabled);
   if (ui.itemIndex(Ctl::CC) != s.cc) ui.setItemIndex(Ctl::CC, s.cc);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "view/CellView.h"
+#include "Modes.h"
 
 namespace tavelo {
 
@@ -62,11 +62,11 @@ void ResetCandidates(Program& p) {
 }
 
 bool IsGridConsistent(const Program& p) {
-  if (p.screen.checked(Ctl::Candidat)) return true;
+  if (PencilMarkMode(p)) return true;
   std::array<std::uint32_t, kCells> shown{};
   for (int i = 0; i < kCells; ++i) {
     const Cell& c = p.grand.WorkGrid[i];
-    if (!c.view || c.view->fontSize() != ValueFontSize) continue;
+    if (!c.view || !ViewShowsValueSize(*c.view)) continue;
     const std::string& text = c.view->text();
     const std::uint32_t viewBit = text.size() == 1 ? SymbolBit(text[0]) : 0u;
     shown[i] = viewBit | SymbolBit(c.value) | SymbolBit(p.grand.ThirdGrid[i].value);

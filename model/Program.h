@@ -21,8 +21,4 @@ struct Program {
 // Shorthands used throughout the handlers.
 inline Grid& Work(Program& p) { return p.grand.WorkGrid; }
 inline CellView& ViewOf(Program& p, int cell) { return *p.grand.WorkGrid[cell].view; }
-// While the button Voir ("Chiffres") is enabled, the cascade obeys the generator level and the
-// driver never guesses.
-inline bool ConstructionMode(const Program& p) { return p.screen.enabled(Ctl::Voir); }
-
 }  // namespace tavelo

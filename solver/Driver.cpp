@@ -8,6 +8,7 @@
 #include "StepDisplay.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
+#include "model/Modes.h"
 
 namespace tavelo {
 
@@ -42,7 +43,7 @@ bool RunTechniques(Program& p, const TechniqueTable& table) {
   if (s.GridComplete) return true;
   if (s.StopSearch) return false;
 
-  const int level = p.screen.itemIndex(Ctl::NivFab) + 1;  // 0 when no level is selected
+  const int level = ConstructionLevel(p) + 1;  // 0 when no level is selected
   // A technique runs unless the search was stopped or, in construction mode, the level is too
   // low for it.
   auto runs = [&](const TechniqueRow& t) {
@@ -127,7 +128,7 @@ void GoClick(Program& p) {
     return;
   }
 
-  if (ui.itemIndex(Ctl::Menu) == kTabResolution) {
+  if (FrontTab(p) == kTabResolution) {
     ui.setEnabled(Ctl::Suivant, false);
     ui.setEnabled(Ctl::Go, true);
     ui.setEnabled(Ctl::Info, true);
@@ -175,7 +176,7 @@ void GoClick(Program& p) {
   }
 
   if (guessCell >= 0) {
-    if (ui.checked(Ctl::PaP)) {
+    if (StepByStepSelected(p)) {
       // Replay the successful guess so that the user can follow it.
       RestoreSnapshot(p);
       RunTechniques(p);

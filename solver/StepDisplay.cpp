@@ -2,6 +2,7 @@
 
 #include "Techniques.h"
 #include "model/GridOperations.h"
+#include "model/Modes.h"
 
 namespace tavelo {
 
@@ -50,7 +51,7 @@ void RefreshBoard(Program& p, bool showCandidates) {
 
 void PaPClick(Program& p) {
   Screen& ui = p.screen;
-  const bool stepByStep = ui.checked(Ctl::PaP);
+  const bool stepByStep = StepByStepSelected(p);
   if (ui.height(Ctl::Form) == kFormHeightDirect && stepByStep) {
     ui.setHeight(Ctl::Form, kFormHeightSteps);
     ui.setHeight(Ctl::Memo, kMemoHeightSteps);
@@ -82,7 +83,7 @@ void RefaireClick(Program& p) {
   for (int i = 0; i < kCells; ++i) {
     Cell& c = p.grand.WorkGrid[i];
     CellView& view = *c.view;
-    if (view.textColor() == clRed || !c.value) {
+    if (ViewShowsPlayed(view) || !c.value) {
       // A symbol placed by the user or the solver, or an empty cell: open it again.
       p.grand.ThirdGrid[i].value = 0;
       c.value = 0;
@@ -106,7 +107,7 @@ void RefaireClick(Program& p) {
 void SelectDirect(Program& p) {
   p.screen.setChecked(Ctl::PaP, false);
   PaPClick(p);
-  if (!p.screen.checked(Ctl::Direct)) {
+  if (!DirectSelected(p)) {
     p.screen.setChecked(Ctl::Direct, true);
     PaPClick(p);
   }

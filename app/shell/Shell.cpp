@@ -3,6 +3,7 @@
 #include "Help.h"
 
 #include "generator/Fabrication.h"
+#include "model/Modes.h"
 #include "solver/Givens.h"
 
 namespace tavelo {
@@ -27,14 +28,14 @@ void MenuChanging(Program& p) {
 }
 
 void MenuChange(Program& p) {
-  const int page = p.screen.itemIndex(Ctl::Menu);
+  const int page = FrontTab(p);
   if (page == kTabResolution || page == kTabFabrication)
     p.screen.setVisible(Ctl::ChampProxy, false);
   p.screen.setItemIndex(Ctl::CC, 0);
 }
 
 void MenuUserSwitch(Program& p, int page) {
-  const int old = p.screen.itemIndex(Ctl::Menu);
+  const int old = FrontTab(p);
   if (old == page) return;
   MenuChanging(p);
   p.screen.setItemIndex(Ctl::Menu, page);
