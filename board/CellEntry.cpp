@@ -9,6 +9,7 @@
 #include "solver/HintHandlers.h"
 #include "solver/Givens.h"
 #include "solver/StepDisplay.h"
+#include "model/Names.h"
 
 namespace tavelo {
 
@@ -43,16 +44,12 @@ bool KeyEntersText(int key, ShiftState shift) {
 // An emptied cell (its text erased, or "0" typed) is an empty cell: no value, no given, and
 // all its candidates open again.
 void EmptyCell(Program& p, int cell) {
-  Cell& c = Work(p)[cell];
-  c.value = 0;
-  c.candidateCount = 16;
-  p.grand.ThirdGrid[cell].value = 0;
-  c.view->setText("");
+  ClearCell(p, cell);
+  ViewOf(p, cell).setText("");
 }
 
 std::string ClashMessage(int row, int column) {
-  return "Attention !\n\nCe chiffre est déjà présent sur la L" + std::to_string(row + 1) + " en C" +
-         std::to_string(column + 1);
+  return "Attention !\n\nCe chiffre est déjà présent sur la " + RowName(row) + " en " + ColumnName(column);
 }
 
 // A clash in the row or column is shown by flashing the other cell while the message is open.
@@ -104,9 +101,7 @@ void TestAtLevel(Program& p) {
   s.RefreshAfterEntry = true;
   if (s.GridComplete) {
     ui.setEnabled(Ctl::Ajustage, true);
-    ui.setEnabled(Ctl::Go, true);
-    ui.setEnabled(Ctl::Aller, true);
-    ui.setEnabled(Ctl::Info, true);
+    EnableSolveButtons(ui);
     SetChoix(p, kChoixSolving);
   } else {
     std::array<bool, kCells> reached{};
@@ -182,8 +177,11 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
   if (t.size() >= 2) {
     // Several symbols: pencil marks, and the cell is open again.
     view.setFontSize(CandidateFontSize);
-    c.value = 0;
-    if (c.candidateCount == 1) c.candidateCount = 16;
+    if (c.candidateCount == 1) {
+      OpenCell(c);
+    } else {
+      c.value = 0;  // the candidates it had narrowed down to stay in use
+    }
     if (s.FabricationShown) {
       ui.showMessage(kMsgOneSymbol);
       EmptyCell(p, cell);  // the given it may have held goes with its text
@@ -213,10 +211,9 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
         view.setFontSize(ValueFontSize);
         return;
       }
-      c.value = symbol;
+      EnterSymbol(c, symbol);
       view.setText(std::string(1, symbol));
       view.setTextColor(SolvingMode(p) ? clRed : clBlack);
-      c.candidateCount = 1;
       view.setFontSize(ValueFontSize);
       if (s.FabricationShown && p.grand.ThirdGrid[cell].value) GoClick(p);
     }
@@ -247,18 +244,12 @@ bool ValidateEntry(Program& p, int cell) {
   if (t.empty() || t == "0" || (t.size() == 1 && IndexOfSymbol(UpperSymbol(t[0])) == 0)) {
     view.setText("");
     if (s.FabricationShown) {
-      c.candidateCount = 16;
-      c.value = 0;
-      p.grand.ThirdGrid[cell].value = 0;
+      ClearCell(p, cell);
       GoClick(p);
     }
     return false;
   }
-  if (!s.StepDisplayOn) {
-    ui.setEnabled(Ctl::Go, true);
-    ui.setEnabled(Ctl::Aller, true);
-    ui.setEnabled(Ctl::Info, true);
-  }
+  if (!s.StepDisplayOn) EnableSolveButtons(ui);
   if (PencilMarkMode(p)) view.setFontSize(CandidateFontSize);
   view.setTextColor(SolvingMode(p) || t.size() > 1 ? clRed : clBlack);
   if (t.size() != 1) return true;
@@ -270,9 +261,7 @@ bool ValidateEntry(Program& p, int cell) {
     ui.showMessage(kMsgNotCandidate);
     view.setText(c.candidateString.view());
     view.setFontSize(CandidateFontSize);
-    c.value = 0;
-    c.candidateCount = 16;
-    p.grand.ThirdGrid[cell].value = 0;
+    ClearCell(p, cell);
     view.selectAll();
     return false;
   }
@@ -299,10 +288,7 @@ bool ValidateEntry(Program& p, int cell) {
     // The solve reports a clash it ran into through StopSearch: the board alone cannot show
     // a clash between cells whose views still show their candidates.
     if (!IsGridConsistent(p) || (s.FabricationShown && s.StopSearch)) {
-      Cell& again = Work(p)[cell];
-      again.value = 0;
-      again.candidateCount = 16;
-      p.grand.ThirdGrid[cell].value = 0;
+      ClearCell(p, cell);
       view.setText("");
       s.StopSearch = true;
       return false;

@@ -16,21 +16,16 @@ namespace tavelo {
 void EffaceClick(Program& p) {
   for (int i = 0; i < kCells; ++i) {
     Cell& c = p.grand.WorkGrid[i];
-    c.candidateCount = 16;
-    p.grand.ThirdGrid[i].value = 0;
-    c.value = 0;
+    ClearCell(p, i);
+    OpenCellToAllCandidates(c);
     c.view->setText("");
-    c.candidateString = SymbolAlphabet;
     c.view->setBackground(clCream);
-    for (int j = 0; j < 16; ++j) c.candidates[j] = SymbolAlphabet[j];
     c.view->setTextColor(clBlack);
   }
   p.state.TechniquesUsed.fill(false);
   Screen& ui = p.screen;
   ui.setItemIndex(Ctl::CC, 0);
-  ui.setEnabled(Ctl::Go, false);
-  ui.setEnabled(Ctl::Aller, false);
-  ui.setEnabled(Ctl::Info, false);
+  EnableSolveButtons(ui, false);
   SetChoix(p, kChoixSetup);
   ui.clearLog();
   p.state.HintStage = 0;
@@ -44,23 +39,16 @@ void LoadGrid(Program& p, const GridSymbols& cells) {
   ui.setEnabled(Ctl::Ajustage, true);
   EffaceClick(p);
   for (int i = 0; i < kCells; ++i) {
-    Cell& c = p.grand.WorkGrid[i];
-    const char symbol = cells[i];
-    if (!symbol) {
-      c.candidateCount = 16;
-      c.view->setTextColor(clRed);
-      c.value = 0;
-      p.grand.ThirdGrid[i].value = 0;
+    CellView& view = ViewOf(p, i);
+    if (const char symbol = cells[i]) {
+      MakeGiven(p, i, symbol);
+      view.setTextColor(clBlack);
     } else {
-      c.candidateCount = 1;
-      c.view->setTextColor(clBlack);
-      c.value = symbol;
-      p.grand.ThirdGrid[i].value = symbol;
+      ClearCell(p, i);
+      view.setTextColor(clRed);
     }
   }
-  ui.setEnabled(Ctl::Go, true);
-  ui.setEnabled(Ctl::Aller, true);
-  ui.setEnabled(Ctl::Info, true);
+  EnableSolveButtons(ui);
   BringTabToFront(p, kTabResolution);
   ResetCandidates(p);
   ui.setEnabled(Ctl::Ajustage, true);

@@ -14,6 +14,7 @@
 #include "solver/Driver.h"
 #include "solver/Givens.h"
 #include "solver/StepDisplay.h"
+#include "model/Names.h"
 
 namespace tavelo {
 
@@ -34,7 +35,7 @@ constexpr int kRandomPlacements = 100;
 constexpr int kSymbolTries = 20;
 
 std::string Position(const Cell& c) {
-  return " en C" + std::to_string(c.column + 1) + "L" + std::to_string(c.row + 1);
+  return " en " + ColumnName(c.column) + RowName(c.row);  // no space, unlike CellName
 }
 
 // With pencil-mark mode on, IsGridConsistent sees no clash at all and no run could reject a
@@ -89,12 +90,6 @@ void ShowValues(Program& p) {
 void EmptyCellsInRed(Program& p) {
   for (Cell& c : Work(p))
     if (!c.value) c.view->setTextColor(clRed);
-}
-
-void EnableSolveButtons(Program& p) {
-  p.screen.setEnabled(Ctl::Go, true);
-  p.screen.setEnabled(Ctl::Aller, true);
-  p.screen.setEnabled(Ctl::Info, true);
 }
 
 // The clock keeps the time the run took on display.
@@ -198,7 +193,7 @@ void AutoClick(Program& p, GeneratorRandom& random) {
   ui.setVisible(Ctl::Attente, false);
   BringTabToFront(p, kTabResolution);  // leaving the Fabrication tab ends construction mode
   SetChoix(p, kChoixSolving);
-  EnableSolveButtons(p);
+  EnableSolveButtons(p.screen);
   PauseClock(p);
   InfoClick(p);
 }
@@ -235,10 +230,7 @@ bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
       if (tries >= kSymbolTries) break;
     }
     if (!view.text().empty()) {
-      const char symbol = view.text()[0];
-      work[cell].value = symbol;
-      givens[cell].value = symbol;
-      work[cell].candidateCount = 1;
+      MakeGiven(p, cell, view.text()[0]);
     }
   }
 
@@ -283,10 +275,8 @@ bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
       if (!s.StopSearch && Consistent(p)) break;  // the candidate stays
 
       if (untried.empty()) return false;
-      givens[cell].value = 0;
-      work[cell].value = 0;
+      ClearCell(p, cell);
       view.setText("");
-      work[cell].candidateCount = 16;
       VoirClick(p);
       s.StopSearch = false;
       GoClick(p);
@@ -406,18 +396,14 @@ void RemoveUselessGivens(Program& p) {
       break;
     }
     const char symbol = givens[i].value;
-    givens[i].value = 0;
-    work[i].value = 0;
-    work[i].candidateCount = 16;
+    ClearCell(p, i);
     VoirClick(p);
     s.GridComplete = false;
     GoClick(p);
     if (!FinishedSoundly(p)) {
       // The level needs it: it goes back.
-      work[i].value = symbol;
-      givens[i].value = symbol;
+      MakeGiven(p, i, symbol);
       view.setText(std::string_view(&symbol, 1));
-      work[i].candidateCount = 1;
     } else if (s.AdjustRunning) {
       VoirClick(p);
       view.setText(std::string_view(&symbol, 1));
@@ -477,7 +463,7 @@ void AjustageClick(Program& p, GeneratorRandom& random) {
   ui.setVisible(Ctl::Attente, false);
   BringTabToFront(p, kTabResolution);
   SetChoix(p, kChoixSolving);
-  EnableSolveButtons(p);
+  EnableSolveButtons(p.screen);
   RefreshBoard(p, false);
 }
 

@@ -53,10 +53,7 @@ void ResetCandidates(Program& p) {
       }
       c.candidates[0] = c.value;
     } else {
-      c.value = 0;
-      c.candidateCount = 16;
-      c.candidateString = SymbolAlphabet;
-      for (int j = 0; j < 16; ++j) c.candidates[j] = SymbolAlphabet[j];
+      OpenCellToAllCandidates(c);
     }
   }
 }

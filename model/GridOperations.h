@@ -62,12 +62,56 @@ inline bool HasCandidate(const Cell& c, char symbol) {
   return false;
 }
 
+// The few ways a cell is written; every handler and technique goes through these.
+
 // Makes the cell solved with the symbol: its value, its only candidate and its candidate string.
 inline void PlaceSymbol(Cell& c, char symbol) {
   c.candidateCount = 1;
   c.candidates[0] = symbol;
   c.value = symbol;
   c.candidateString.assign(symbol);
+}
+
+// The symbol entered as the cell's value (typed, read from a file or a download, drawn by the
+// generator): its value and a count of one. The candidate list and string are left as they
+// were: ResetCandidates, with which every solve begins, derives them from the value.
+inline void EnterSymbol(Cell& c, char symbol) {
+  c.value = symbol;
+  c.candidateCount = 1;
+}
+
+// Opens the cell again: no value, the 16 positions of its candidate list in use. The list and
+// the string keep what they held until ResetCandidates rebuilds them.
+inline void OpenCell(Cell& c) {
+  c.value = 0;
+  c.candidateCount = 16;
+}
+
+// Opens the cell to all 16 symbols, list and string included.
+inline void OpenCellToAllCandidates(Cell& c) {
+  OpenCell(c);
+  c.candidateString = SymbolAlphabet;
+  for (int j = 0; j < 16; ++j) c.candidates[j] = SymbolAlphabet[j];
+}
+
+// Leaves the cell exactly these candidates, in this order; a single one solves it.
+inline void KeepCandidates(Cell& c, std::string_view kept) {
+  c.candidateString = kept;
+  c.candidateCount = static_cast<std::int32_t>(kept.size());
+  for (std::size_t k = 0; k < kept.size() && k < 16; ++k) c.candidates[k] = kept[k];
+  if (c.candidateCount == 1) c.value = kept[0];
+}
+
+// The symbol becomes a given of the cell, and its value.
+inline void MakeGiven(Program& p, int cell, char symbol) {
+  p.grand.ThirdGrid[cell].value = symbol;
+  EnterSymbol(p.grand.WorkGrid[cell], symbol);
+}
+
+// The cell is neither a given nor solved any more, and open again.
+inline void ClearCell(Program& p, int cell) {
+  p.grand.ThirdGrid[cell].value = 0;
+  OpenCell(p.grand.WorkGrid[cell]);
 }
 
 }  // namespace tavelo

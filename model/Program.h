@@ -21,4 +21,10 @@ struct Program {
 // Shorthands used throughout the handlers.
 inline Grid& Work(Program& p) { return p.grand.WorkGrid; }
 inline CellView& ViewOf(Program& p, int cell) { return *p.grand.WorkGrid[cell].view; }
+// "Résoudre", "Départ" and "Info grille" go together: enabled while there is a grid to solve.
+inline void EnableSolveButtons(Screen& ui, bool enabled = true) {
+  ui.setEnabled(Ctl::Go, enabled);
+  ui.setEnabled(Ctl::Aller, enabled);
+  ui.setEnabled(Ctl::Info, enabled);
+}
 }  // namespace tavelo

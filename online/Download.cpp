@@ -93,18 +93,13 @@ std::vector<AnswerEntry> ReadGridAnswer(std::string_view t) {
 void ApplyGridAnswer(Program& p, const std::vector<AnswerEntry>& entries) {
   for (const AnswerEntry& e : entries) {
     if (e.cell < 0 || e.cell >= kCells) continue;
-    Cell& c = p.grand.WorkGrid[e.cell];
-    Cell& given = p.grand.ThirdGrid[e.cell];
+    CellView& view = ViewOf(p, e.cell);
     if (e.value) {
-      c.candidateCount = 1;
-      c.view->setTextColor(clBlack);
-      c.value = e.value;
-      given.value = e.value;
+      MakeGiven(p, e.cell, e.value);
+      view.setTextColor(clBlack);
     } else {
-      c.value = 0;
-      given.value = 0;
-      c.view->setTextColor(clRed);
-      c.candidateCount = 16;
+      ClearCell(p, e.cell);
+      view.setTextColor(clRed);
     }
   }
 }
@@ -196,9 +191,7 @@ bool DownloadByLevel(Program& p, Online& o) {
   ui.processEvents();
   ApplyGridAnswer(p, ReadGridAnswer(answer.body));
   ui.setEnabled(Ctl::Suivant, false);
-  ui.setEnabled(Ctl::Go, true);
-  ui.setEnabled(Ctl::Aller, true);
-  ui.setEnabled(Ctl::Info, true);
+  EnableSolveButtons(ui);
   ui.setEnabled(Ctl::SiteLogo, true);
   BringTabToFront(p, kTabResolution);
   ResetCandidates(p);

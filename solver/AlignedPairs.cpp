@@ -56,17 +56,15 @@ enum class End { GoOn, Stopped, Complete };
 std::string AlignedLine(Line line, Case what, char symbol, int lineNumber, int region,
                         const Cell& target) {
   const std::string s(1, symbol);
-  const std::string letter = line == Line::Column ? "C" : "L";
+  const std::string lineName = line == Line::Column ? ColumnName(lineNumber) : RowName(lineNumber);
   std::string text = "DOUBLON de " + s;
   if (what == Case::Pointing) {
-    text += " alignés sur la " + letter + Num(lineNumber + 1) + " et seuls en région " +
-            Num(region) + " : suppession du " + s;
-    return text + (line == Line::Column ? " en L" + Num(target.row + 1)
-                                        : " en C" + Num(target.column + 1));
+    text += " alignés sur la " + lineName + " et seuls en région " + Num(region) +
+            " : suppession du " + s;
+    return text + " en " + (line == Line::Column ? RowName(target.row) : ColumnName(target.column));
   }
-  return text + " alignés et seuls sur la " + letter + Num(lineNumber + 1) + " en région " +
-         Num(region) + " : suppession du " + s + " en C" + Num(target.column + 1) + " L" +
-         Num(target.row + 1);
+  return text + " alignés et seuls sur la " + lineName + " en région " + Num(region) +
+         " : suppession du " + s + " en " + CellName(target);
 }
 
 // One segment and one symbol: the cells of the segment, the targets in their order, and what is

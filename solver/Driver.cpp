@@ -9,6 +9,7 @@
 #include "Techniques.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
+#include "model/Names.h"
 
 namespace tavelo {
 
@@ -18,19 +19,6 @@ void RaiseLevel(State& s, int level) { s.DifficultyLevel = std::max(s.Difficulty
 
 // The grid a solve produced is sound only if neither the board nor the values show a clash.
 bool IsSolveConsistent(const Program& p) { return IsGridConsistent(p) && AreValuesConsistent(p); }
-
-void EnableSolveButtons(Screen& ui, bool enabled) {
-  ui.setEnabled(Ctl::Go, enabled);
-  ui.setEnabled(Ctl::Aller, enabled);
-  ui.setEnabled(Ctl::Info, enabled);
-}
-
-void PlaceGuess(Cell& c, char guess) {
-  c.value = guess;
-  c.candidateString.assign(guess);
-  c.candidates[0] = guess;
-  c.candidateCount = 1;
-}
 
 }  // namespace
 
@@ -162,7 +150,7 @@ void GoClick(Program& p) {
       const int n = c.candidateCount;
       if (n < k || n == 1) continue;
       const char tried = c.candidates[k - 1];
-      PlaceGuess(c, tried);
+      PlaceSymbol(c, tried);
       solved = RunTechniques(p);
       consistent = IsSolveConsistent(p);
       if (solved && consistent) {
@@ -183,14 +171,13 @@ void GoClick(Program& p) {
       s.StepModeOn = true;
       RefreshBoard(p, true);
       const Cell& c = work[guessCell];
-      ui.appendLog("Je propose le " + std::string(1, guess) + " en C" +
-                   std::to_string(c.column + 1) + " L" + std::to_string(c.row + 1));
+      ui.appendLog("Je propose le " + std::string(1, guess) + " en " + CellName(c));
       CellView& view = ViewOf(p, guessCell);
       view.setBackground(clAqua);
       while (s.HoldStep) ui.waitForEvents();
       view.setBackground(clCream);
       s.HoldStep = true;
-      PlaceGuess(work[guessCell], guess);
+      PlaceSymbol(work[guessCell], guess);
       RunTechniques(p);
     }
     RefreshBoard(p, true);

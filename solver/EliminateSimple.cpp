@@ -7,6 +7,7 @@
 #include "StepDisplay.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
+#include "model/Names.h"
 
 namespace tavelo {
 
@@ -45,9 +46,8 @@ class PeerValues {
 
 std::string EliminationLine(char symbol, const Cell& cell, const Cell& peer) {
   const std::string s(1, symbol);
-  return "ELIMINATION SIMPLE DE CANDIDAT (" + s + ") en C" + std::to_string(cell.column + 1) +
-         " L" + std::to_string(cell.row + 1) + ", car " + s + " en C" +
-         std::to_string(peer.column + 1) + " L" + std::to_string(peer.row + 1);
+  return "ELIMINATION SIMPLE DE CANDIDAT (" + s + ") en " + CellName(cell) + ", car " + s +
+         " en " + CellName(peer);
 }
 
 // The same eliminations when none is to be shown and nothing can stop the call: sweeps over the

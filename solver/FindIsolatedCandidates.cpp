@@ -7,6 +7,7 @@
 #include "StepDisplay.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
+#include "model/Names.h"
 
 namespace tavelo {
 
@@ -40,14 +41,14 @@ struct UnitCounts {
 };
 
 std::string IsolatedLine(UnitKind kind, char symbol, const Cell& c) {
-  const std::string column = std::to_string(c.column + 1), row = std::to_string(c.row + 1);
   std::string line = "CANDIDAT ISOLE : " + std::string(1, symbol);
   switch (kind) {
-    case UnitKind::Row: return line + " seul sur la L" + row + " en C" + column;
-    case UnitKind::Column: return line + " seul sur la C" + column + " en L" + row;
+    case UnitKind::Row: return line + " seul sur la " + RowName(c.row) + " en " + ColumnName(c.column);
+    case UnitKind::Column:
+      return line + " seul sur la " + ColumnName(c.column) + " en " + RowName(c.row);
     case UnitKind::Region:
-      return line + " seul en R" + std::to_string(RegionNumber(c.row, c.column)) + " en C" +
-             column + " L" + row;
+      return line + " seul en " + RegionName(RegionNumber(c.row, c.column) - 1) + " en " +
+             CellName(c);
   }
   return line;
 }

@@ -1,5 +1,6 @@
 #include "Givens.h"
 
+#include "model/GridOperations.h"
 #include "view/CellView.h"
 
 namespace tavelo {
@@ -11,18 +12,14 @@ void VoirClick(Program& p) {
     Cell& c = p.grand.WorkGrid[i];
     CellView& view = *c.view;
     if (const char given = p.grand.ThirdGrid[i].value) {
-      c.value = given;
-      c.candidateString.assign(given);
-      c.candidates[0] = given;  // keeps the cell's candidate list in step with its string
+      PlaceSymbol(c, given);  // the candidate list in step with the string
       view.setText(std::string_view(&given, 1));
       view.setTextColor(clBlack);
-      c.candidateCount = 1;
     } else {
       // The candidate lists stay stale with a count of 16: every solve starts by resetting them.
-      c.value = 0;
+      OpenCell(c);
       view.setText("");
       view.setTextColor(clRed);
-      c.candidateCount = 16;
     }
     view.setBackground(clCream);
   }

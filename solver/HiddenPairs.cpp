@@ -15,17 +15,11 @@ namespace {
 std::string HiddenPairLine(UnitKind kind, int unit, char a, char b, const Cell& x,
                            const Cell& y) {
   std::string line = "JUMEAUX CACHES : " + std::string(1, a) + std::string(1, b);
+  line += " en " + UnitName(kind, unit) + " (";
   switch (kind) {
-    case UnitKind::Row:
-      line += " en L" + Num(unit + 1) + " (C" + Num(x.column + 1) + " et C" + Num(y.column + 1);
-      break;
-    case UnitKind::Column:
-      line += " en C" + Num(unit + 1) + " (L" + Num(x.row + 1) + " et L" + Num(y.row + 1);
-      break;
-    case UnitKind::Region:
-      line += " en R" + Num(unit + 1) + " (C" + Num(x.column + 1) + " L" + Num(x.row + 1) +
-              " et C" + Num(y.column + 1) + " L" + Num(y.row + 1);
-      break;
+    case UnitKind::Row: line += ColumnName(x.column) + " et " + ColumnName(y.column); break;
+    case UnitKind::Column: line += RowName(x.row) + " et " + RowName(y.row); break;
+    case UnitKind::Region: line += CellName(x) + " et " + CellName(y); break;
   }
   return line + ") : dégraissage...";
 }
@@ -35,11 +29,8 @@ bool HoldsBoth(const Cell& c, char a, char b) {
 }
 
 void Rewrite(Cell& c, char a, char b) {
-  c.candidateCount = 2;
-  c.candidates[0] = a;
-  c.candidates[1] = b;
-  const char text[2] = {a, b};
-  c.candidateString.assign(std::string_view(text, 2));
+  const char kept[2] = {a, b};
+  KeepCandidates(c, std::string_view(kept, 2));
 }
 
 // One unit; true when it rewrote a pair of cells.

@@ -104,20 +104,17 @@ class HiddenSetsInUnit {
     auto separator = [&](int i) { return i == 0 ? " en " : i == set_.n - 1 ? " et " : ", "; };
     switch (kind_) {
       case UnitKind::Row:
-        text += "L" + Num(unit_ + 1);
-        for (int i = 0; i < set_.n; ++i) text += separator(i) + ("C" + Num(g_[cells[i]].column + 1));
-        return text + " : suppession du " + removed + " en C" + Num(target.column + 1);
+        text += RowName(unit_);
+        for (int i = 0; i < set_.n; ++i) text += separator(i) + ColumnName(g_[cells[i]].column);
+        return text + " : suppession du " + removed + " en " + ColumnName(target.column);
       case UnitKind::Column:
-        text += "C" + Num(unit_ + 1);
-        for (int i = 0; i < set_.n; ++i) text += separator(i) + ("L" + Num(g_[cells[i]].row + 1));
-        return text + " : suppession du " + removed + " en L" + Num(target.row + 1);
+        text += ColumnName(unit_);
+        for (int i = 0; i < set_.n; ++i) text += separator(i) + RowName(g_[cells[i]].row);
+        return text + " : suppession du " + removed + " en " + RowName(target.row);
       case UnitKind::Region:
-        text += "R" + Num(unit_ + 1);
-        for (int i = 0; i < set_.n; ++i)
-          text += separator(i) + ("C" + Num(g_[cells[i]].column + 1) + " L" +
-                                  Num(g_[cells[i]].row + 1));
-        return text + " : élimination du " + removed + " en C" + Num(target.column + 1) + " L" +
-               Num(target.row + 1);
+        text += RegionName(unit_);
+        for (int i = 0; i < set_.n; ++i) text += separator(i) + CellName(g_[cells[i]]);
+        return text + " : élimination du " + removed + " en " + CellName(target);
     }
     return text;
   }

@@ -16,18 +16,17 @@ std::string PairLine(UnitKind kind, int unit, const SymbolText& pair, char remov
                      const Cell& first, const Cell& partner, const Cell& target) {
   std::string line = "JUMEAUX " + pair.str();
   const std::string what = ") : élimination du " + std::string(1, removed);
+  line += " en " + UnitName(kind, unit) + " (";
   switch (kind) {
     case UnitKind::Row:
-      return line + " en L" + Num(unit + 1) + " (C" + Num(first.column + 1) + " et C" +
-             Num(partner.column + 1) + what + " en C" + Num(target.column + 1);
+      return line + ColumnName(first.column) + " et " + ColumnName(partner.column) + what +
+             " en " + ColumnName(target.column);
     case UnitKind::Column:
-      return line + " en C" + Num(unit + 1) + " (L" + Num(first.row + 1) + " et L" +
-             Num(partner.row + 1) + what + " en L" + Num(target.row + 1);
+      return line + RowName(first.row) + " et " + RowName(partner.row) + what + " en " +
+             RowName(target.row);
     case UnitKind::Region:
-      return line + " en R" + Num(unit + 1) + " (C" + Num(first.column + 1) + " L" +
-             Num(first.row + 1) + " et C" + Num(partner.column + 1) + " L" +
-             Num(partner.row + 1) + what + " en C" + Num(target.column + 1) + " L" +
-             Num(target.row + 1);
+      return line + CellName(first) + " et " + CellName(partner) + what + " en " +
+             CellName(target);
   }
   return line;
 }

@@ -47,20 +47,17 @@ std::string NakedSetLine(const NakedSet& set, UnitKind kind, int unit, const int
   auto separator = [&](int i) { return i == 0 ? " en " : i == set.n - 1 ? " et " : ", "; };
   switch (kind) {
     case UnitKind::Row:
-      line += "L" + Num(unit + 1);
-      for (int i = 0; i < set.n; ++i) line += separator(i) + ("C" + Num(g[cells[i]].column + 1));
-      return line + " : suppression du " + removed + " en C" + Num(target.column + 1);
+      line += RowName(unit);
+      for (int i = 0; i < set.n; ++i) line += separator(i) + ColumnName(g[cells[i]].column);
+      return line + " : suppression du " + removed + " en " + ColumnName(target.column);
     case UnitKind::Column:
-      line += "C" + Num(unit + 1);
-      for (int i = 0; i < set.n; ++i) line += separator(i) + ("L" + Num(g[cells[i]].row + 1));
-      return line + " : suppression du " + removed + " en L" + Num(target.row + 1);
+      line += ColumnName(unit);
+      for (int i = 0; i < set.n; ++i) line += separator(i) + RowName(g[cells[i]].row);
+      return line + " : suppression du " + removed + " en " + RowName(target.row);
     case UnitKind::Region:
-      line += "R" + Num(unit + 1);
-      for (int i = 0; i < set.n; ++i)
-        line += separator(i) + ("C" + Num(g[cells[i]].column + 1) + " L" +
-                                Num(g[cells[i]].row + 1));
-      return line + " : élimination du " + removed + " en C" + Num(target.column + 1) + " L" +
-             Num(target.row + 1);
+      line += RegionName(unit);
+      for (int i = 0; i < set.n; ++i) line += separator(i) + CellName(g[cells[i]]);
+      return line + " : élimination du " + removed + " en " + CellName(target);
   }
   return line;
 }

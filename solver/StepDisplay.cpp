@@ -84,23 +84,18 @@ void RefaireClick(Program& p) {
     Cell& c = p.grand.WorkGrid[i];
     CellView& view = *c.view;
     if (ViewShowsPlayed(view) || !c.value) {
-      // A symbol placed by the user or the solver, or an empty cell: open it again.
-      p.grand.ThirdGrid[i].value = 0;
-      c.value = 0;
+      // A symbol placed by the user or the solver, or an empty cell: open it again (its
+      // candidate list is rebuilt by the next solve).
+      ClearCell(p, i);
       c.candidateString = SymbolAlphabet;
       view.setText("");
-      c.candidateCount = 16;
     } else {
-      c.candidateCount = 1;
-      c.candidateString.assign(c.value);
-      c.candidates[0] = c.value;
+      PlaceSymbol(c, c.value);
     }
     view.setBackground(clCream);
   }
   p.screen.setItemIndex(Ctl::CC, 0);
-  p.screen.setEnabled(Ctl::Go, true);
-  p.screen.setEnabled(Ctl::Aller, true);
-  p.screen.setEnabled(Ctl::Info, true);
+  EnableSolveButtons(p.screen);
   p.screen.clearLog();
 }
 

@@ -10,6 +10,7 @@
 
 #include "model/Grid.h"
 #include "model/GridOperations.h"
+#include "model/Names.h"
 #include "model/Program.h"
 
 namespace tavelo {

@@ -27,12 +27,10 @@ bool InTwoRegions(int r1, int c1, int r2, int c2) {
   return sameBand != sameStack;
 }
 
-std::string Corner(int column, int row) { return "C" + Num(column + 1) + " L" + Num(row + 1); }
-
 // The cells are named P1, P2, P3, then the target twice.
 std::string UniquenessLine(const SymbolText& xy, int p1, int p2, int p3, int t, const Grid& g) {
   const std::string x(1, xy[0]), y(1, xy[1]);
-  auto at = [&](int i) { return Corner(g[i].column, g[i].row); };
+  auto at = [&](int i) { return CellName(g[i]); };
   return "UNICITE DE SOLUTION : nous avons " + xy.str() + " en " + at(p1) + ", " + at(p2) +
          ", " + at(p3) + ", et la présence de " + x + " et " + y + " en " + at(t) +
          ". Nous pouvons supprimer " + x + " et " + y + " en " + at(t);
@@ -104,12 +102,9 @@ class Uniqueness {
       SymbolText left = target.candidateString;
       left.erase(left.find(xy[0]));
       left.erase(left.find(xy[1]));
-      target.candidateString = left;
-      target.candidateCount = static_cast<std::int32_t>(left.size());
-      for (std::size_t k = 0; k < left.size(); ++k) target.candidates[k] = left[k];
+      KeepCandidates(target, left.view());
       if (pass == Pass::Columns) target.view->setText(left.view());
       if (target.candidateCount == 1) {
-        target.value = left[0];
         EliminateSimple(p_);
         s.GridComplete = IsGridComplete(p_);
         if (s.GridComplete) return false;
