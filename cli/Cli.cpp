@@ -3,10 +3,11 @@
 #include "files/FileHandlers.h"
 #include "files/Notation.h"
 
-#include <fstream>
+#include <cerrno>
 #include <iostream>
-#include <iterator>
 #include <sstream>
+
+#include "files/OutsideInput.h"
 
 namespace tavelo::cli {
 
@@ -85,9 +86,7 @@ std::string Session::jsonResult(int number) const {
   return out;
 }
 
-namespace {
-
-GridArgument ParseContent(const std::string& content, const std::string& where) {
+GridArgument ParseGridText(const std::string& content, const std::string& where) {
   // One token of 256 characters is the line form; anything else is read as a grid file.
   std::istringstream tokens(content);
   std::string first, second;
@@ -101,6 +100,8 @@ GridArgument ParseContent(const std::string& content, const std::string& where) 
   if (!read.grid.cells) throw UsageError{where + " : " + read.grid.error};
   return {*read.grid.cells, std::move(read.game), read.damagedSection};
 }
+
+namespace {
 
 bool IsGridFileName(const std::string& name) {
   constexpr std::string_view ext = ".tvl16";
@@ -126,23 +127,28 @@ std::vector<GridArgument> ReadArguments(const std::string& argument, bool all) {
   if (argument == "-") {
     where = "entrée standard";
     content = ReadBounded(std::cin, limit);
-  } else if (std::ifstream in(argument, std::ios::binary); in) {
-    content = ReadBounded(in, limit);
+    if (content.size() > limit) throw UsageError{"entrée standard : bien trop longue pour une grille"};
+  } else if (const SmallFileStatus status = ReadSmallFile(argument, limit, &content);
+             status != SmallFileStatus::Missing) {
+    // Opened without blocking: a FIFO or a folder is refused, never waited on.
+    if (status != SmallFileStatus::Ok)
+      throw UsageError{ShownOutsideText(argument) + " : " + SmallFileProblem(status)};
+    where = ShownOutsideText(argument);
     if (IsGridFileName(argument)) {
-      if (content.size() > kMaxGridTextSize) throw UsageError{argument + " : fichier bien trop grand"};
-      return {ParseContent(content, argument)};
+      if (content.size() > kMaxGridTextSize) throw UsageError{where + " : fichier bien trop grand"};
+      return {ParseGridText(content, where)};
     }
   } else if (argument.size() >= 256) {
     where = "grille";
     content = argument;
   } else {
-    throw UsageError{argument + " : fichier introuvable ou illisible"};
+    throw UsageError{ShownOutsideText(argument) + " : fichier introuvable ou illisible"};
   }
   const NotationRead read = ReadNotation(content, limit);
   if (read.grids.empty()) {
     if (content.size() <= kMaxGridTextSize) {
       try {
-        return {ParseContent(content, where)};
+        return {ParseGridText(content, where)};
       } catch (const UsageError&) {
         // The notation reader's reason is the clearer one.
       }

@@ -60,6 +60,11 @@ std::vector<GridArgument> ReadGameArguments(const std::string& argument);
 // error, and the grid opens as a plain one.
 void LoadArgument(Program& p, const GridArgument& grid);
 
+// Reads the text of a grid argument: one token of 256 characters is the line form, anything
+// else a grid file (with its game's section, if any). Throws UsageError (naming `where`) when
+// it is neither.
+GridArgument ParseGridText(const std::string& content, const std::string& where);
+
 // The grid as 16 lines of 16 symbols, "." for an empty cell.
 std::string GridAsText(const Program& p);
 // The 256 values, "0" for an empty cell.

@@ -56,7 +56,7 @@ bool SaveGameState(const Program& p, std::string* error) {
     if (error) *error = std::strerror(errno);
     return false;
   }
-  return ReplaceFile(path, FormatGameFile(game), 0600, error);
+  return ReplaceFile(path, FormatGameFile(game), 0600, ModePolicy::Force, error);
 }
 
 bool RestoreSavedGame(Program& p) {

@@ -1,4 +1,5 @@
 #include "FileHandlers.h"
+#include "OutsideInput.h"
 
 #include "solver/HintHandlers.h"
 
@@ -67,7 +68,12 @@ void OpenGridFile(Program& p, const std::string& path) {
     // reader refuses may still be a grid file under another name.
     NotationRead notation;
     const ReadStatus status = ReadNotationFile(path, notation);
-    if (status == ReadStatus::CannotOpen) return;
+    if (status == ReadStatus::CannotOpen) {
+      // The board stays as it was; the player learns why nothing happened.
+      p.screen.showMessage("La grille n'a pas pu être ouverte :\n" + ShownOutsideText(path, 400) +
+                           "\n\n" + notation.error);
+      return;
+    }
     if (status == ReadStatus::Ok) {
       LoadNotationRead(p, notation);
       return;
@@ -79,7 +85,9 @@ void OpenGridFile(Program& p, const std::string& path) {
   } else {
     switch (ReadGameFile(path, read)) {
       case ReadStatus::CannotOpen:
-        return;  // nothing changes
+        p.screen.showMessage("La grille n'a pas pu être ouverte :\n" +
+                             ShownOutsideText(path, 400) + "\n\n" + read.grid.error);
+        return;
       case ReadStatus::NotAGrid:
         p.screen.showMessage(read.grid.error);
         return;

@@ -1,4 +1,5 @@
 #include "GridFile.h"
+#include "OutsideInput.h"
 #include "ReplaceFile.h"
 
 #include <sys/stat.h>
@@ -8,13 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace tavelo {
 
 namespace {
 
-constexpr std::size_t kMaxGridFileSize = 64 * 1024;
 
 // The symbol for a token, '\0' for an empty cell, or nullopt when the token is neither.
 std::optional<char> CellOfToken(std::string_view token) {
@@ -96,15 +95,26 @@ GridRead ParseGridLine(std::string_view line) {
 }
 
 ReadStatus ReadGridFileText(const std::string& path, std::string& content, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadStatus::CannotOpen;
-  content.assign(kMaxGridFileSize + 1, '\0');
-  in.read(content.data(), static_cast<std::streamsize>(content.size()));
-  if (in.bad()) return ReadStatus::CannotOpen;
-  content.resize(static_cast<std::size_t>(in.gcount()));
-  if (content.size() > kMaxGridFileSize) {
+  content.clear();
+  switch (ReadSmallFile(path, kMaxGridInputBytes, &content)) {
+    case SmallFileStatus::Ok:
+      break;
+    case SmallFileStatus::TooLarge:
+      error = "Ce fichier n'est pas une grille : il est bien trop grand.";
+      return ReadStatus::NotAGrid;
+    case SmallFileStatus::NotRegular:
+      error = "Ce n'est pas un fichier ordinaire : il n'a pas été lu.";
+      return ReadStatus::CannotOpen;
+    case SmallFileStatus::Missing:
+      error = "Ce fichier n'existe pas.";
+      return ReadStatus::CannotOpen;
+    case SmallFileStatus::Unreadable:
+      error = "Ce fichier ne peut pas être lu.";
+      return ReadStatus::CannotOpen;
+  }
+  if (LooksLikeSaveLeftover(path)) {
     content.clear();
-    error = "Ce fichier n'est pas une grille : il est bien trop grand.";
+    error = "Ce fichier est le reste d'un enregistrement interrompu, pas une grille.";
     return ReadStatus::NotAGrid;
   }
   return ReadStatus::Ok;
@@ -137,7 +147,7 @@ bool WriteGridText(const std::string& path, std::string_view text, std::string* 
   // A grid file is an ordinary document: readable as the user's umask allows.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return ReplaceFile(path, text, 0666 & ~mask, error);
+  return ReplaceFile(path, text, 0666 & ~mask, ModePolicy::KeepExisting, error);
 }
 
 std::string WithGridExtension(std::string name) {

@@ -24,7 +24,12 @@ GridRead ParseGridFile(std::string_view content, std::size_t* rest = nullptr);
 // empty cell too, lower-case a-g as upper-case).
 GridRead ParseGridLine(std::string_view line);
 
-// Reads a file. Files larger than any grid file could be are refused unread.
+// No grid comes in larger than this, whichever way it comes (file, standard input...).
+inline constexpr std::size_t kMaxGridInputBytes = 64 * 1024;
+
+// Reads a file. Files larger than any grid file could be are refused unread, and so is
+// anything that is not a regular file (a FIFO would make the read wait forever) and the
+// temporary file of a save that was interrupted. out.error says why in every failure.
 enum class ReadStatus { Ok, CannotOpen, NotAGrid };
 ReadStatus ReadGridFile(const std::string& path, GridRead& out);
 // The whole text of a file that may be a grid (a game's file included), with the same refusal

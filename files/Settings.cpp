@@ -1,4 +1,5 @@
 #include "Settings.h"
+#include "OutsideInput.h"
 #include "ReplaceFile.h"
 
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace tavelo {
@@ -171,13 +171,13 @@ Settings ParseSettings(std::string_view text) {
 
 Settings LoadSettings() {
   std::string text;
-  if (std::ifstream in{SettingsPath(), std::ios::binary}) {
-    // A settings file is a few lines; anything beyond 64 KiB is not read.
-    text.resize(64 * 1024);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-  }
-  Settings s = ParseSettings(text);
+  // A settings file is a few lines, comments included: one larger than kMaxSettingsBytes, or
+  // that is no regular file (a FIFO would make the read wait forever), is not read at all, and
+  // the download says why its site is missing.
+  const SmallFileStatus status = ReadSmallFile(SettingsPath(), kMaxSettingsBytes, &text);
+  Settings s = ParseSettings(status == SmallFileStatus::Ok ? text : std::string());
+  if (status != SmallFileStatus::Ok && status != SmallFileStatus::Missing)
+    s.fileProblem = SmallFileProblem(status);
   if (const char* site = std::getenv(kSiteVariable); site && *site) OverrideSite(s, site);
   return s;
 }
@@ -197,7 +197,7 @@ bool WritePrivateFile(const std::string& path, std::string_view content, std::st
     if (error) *error = std::strerror(errno ? errno : ENOTDIR);
     return false;
   }
-  return ReplaceFile(path, content, 0600, error);
+  return ReplaceFile(path, content, 0600, ModePolicy::Force, error);
 }
 
 }  // namespace tavelo

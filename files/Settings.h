@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +41,13 @@ struct Settings {
   std::string thanks;
   int connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;
   int timeoutSeconds = kDefaultTimeoutSeconds;
+  // Why the settings file was not read although it is there (too large, not a regular file,
+  // unreadable); empty when it was read or does not exist.
+  std::string fileProblem;
 };
+
+// The largest settings file read (1 MiB): far more than any key after long comments needs.
+inline constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
 // The program's folder in the user's configuration folder: $XDG_CONFIG_HOME/tavelo when that
 // variable holds an absolute path, otherwise ~/.config/tavelo.
@@ -50,7 +57,7 @@ std::string SettingsPath();
 
 // Reads the settings from a text; the file is read by LoadSettings.
 Settings ParseSettings(std::string_view text);
-// Reads SettingsPath() (a missing file gives the defaults), then lets TAVELO_SITE, when set
+// Reads SettingsPath() (a missing or unusable file gives the defaults, see fileProblem), then lets TAVELO_SITE, when set
 // and not empty, replace the site.
 Settings LoadSettings();
 // Sets the site from an override (command line, environment): accepted or recorded as refused.

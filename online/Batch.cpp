@@ -40,7 +40,11 @@ void RunBatch(Program& p, Online& o, int count) {
   int i = 0;
   for (; i < count; ++i) {
     ui.setText(Ctl::nbAppels, std::to_string(count - i));
-    SiteLogoClick(p, o);
+    // Without a new grid the board holds the last one (or the player's): nothing to solve.
+    if (!DownloadByLevel(p, o)) {
+      ui.showMessage(kMsgBatchNoGrid);
+      break;
+    }
     GoClick(p);
     RefreshBoard(p, true);
     ui.processEvents();  // keys typed into nbAppels arrive here

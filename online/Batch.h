@@ -13,9 +13,11 @@ void NiveauKeyUp(Program& p, int key, ShiftState shift);
 // Key handler of nbAppels, for every character key, before the edit takes the key.
 void nbAppelsKeyPress(Program& p, Online& o, int key);
 // Downloads and solves count grids; stops early when BatchStop is set (a key typed into
-// nbAppels, or an impossible grid).
+// nbAppels, or an impossible grid), or with kMsgBatchNoGrid when a download brought no grid.
 void RunBatch(Program& p, Online& o, int count);
 
 inline constexpr const char* kDefaultBatchCount = "100";
+inline constexpr const char* kMsgBatchNoGrid =
+    "Aucune grille n'a été téléchargée : la série s'arrête.";
 
 }  // namespace tavelo

@@ -1,10 +1,12 @@
 #include "Download.h"
 
+#include <array>
 #include <charconv>
 #include <optional>
 
 #include "board/BoardView.h"
 #include "files/FileHandlers.h"
+#include "files/OutsideInput.h"
 #include "generator/Fabrication.h"
 #include "model/GridOperations.h"
 #include "solver/Givens.h"
@@ -37,20 +39,50 @@ std::optional<int> ReadPosition(std::string_view text) {
   return value;
 }
 
-std::optional<AnswerEntry> ReadEntry(std::string_view t, std::size_t p) {
+// Finds one character forward through the page for a series of starting points that never
+// go back: the answer of the last search is kept, so that the whole series reads the page at
+// most once, however many entries the page pretends to start.
+class ForwardFinder {
+ public:
+  ForwardFinder(std::string_view text, char c) : t_(text), c_(c) {}
+  std::size_t find(std::size_t from) {
+    if (found_ == std::string_view::npos && searched_) return found_;
+    if (!searched_ || found_ < from) {
+      found_ = t_.find(c_, from);
+      searched_ = true;
+    }
+    return found_;
+  }
+
+ private:
+  std::string_view t_;
+  char c_;
+  std::size_t found_ = std::string_view::npos;
+  bool searched_ = false;
+};
+
+// One finder for each search of an entry: as the entries' starts grow, each search starts
+// further on.
+struct EntryFinders {
+  explicit EntryFinders(std::string_view t)
+      : rowEnd(t, ']'), open(t, '['), columnEnd(t, ']'), quote(t, '"'), closing(t, '"') {}
+  ForwardFinder rowEnd, open, columnEnd, quote, closing;
+};
+
+std::optional<AnswerEntry> ReadEntry(std::string_view t, std::size_t p, EntryFinders& f) {
   constexpr auto npos = std::string_view::npos;
   const std::size_t rowStart = p + kAnswerMarker.size();
-  const std::size_t rowEnd = t.find(']', rowStart + 1);
+  const std::size_t rowEnd = f.rowEnd.find(rowStart + 1);
   if (rowEnd == npos) return std::nullopt;
-  const std::size_t open = t.find('[', rowEnd + 1);
+  const std::size_t open = f.open.find(rowEnd + 1);
   if (open == npos) return std::nullopt;
   const std::size_t columnStart = open + 1;
-  const std::size_t columnEnd = t.find(']', columnStart + 1);
+  const std::size_t columnEnd = f.columnEnd.find(columnStart + 1);
   if (columnEnd == npos) return std::nullopt;
   // The five characters after the column's "]" are skipped, quotes included.
-  const std::size_t quote = t.find('"', columnEnd + 6);
+  const std::size_t quote = f.quote.find(columnEnd + 6);
   if (quote == npos) return std::nullopt;
-  const std::size_t closing = t.find('"', quote + 2);
+  const std::size_t closing = f.closing.find(quote + 2);
   if (closing == npos) return std::nullopt;
 
   const auto row = ReadPosition(t.substr(rowStart, rowEnd - rowStart));
@@ -79,13 +111,12 @@ class DownloadGuard {
 
 std::vector<AnswerEntry> ReadGridAnswer(std::string_view t) {
   std::vector<AnswerEntry> entries;
-  std::size_t p = t.find(kAnswerMarker);
-  if (p == std::string_view::npos) return entries;
+  EntryFinders finders(t);
   // An entry is read only when it starts more than 20 characters before the end of the page
   // (counted from 1: position p + 1 < length - 20).
-  for (; p + 21 < t.size(); ++p) {
-    if (t.compare(p, kAnswerMarker.size(), kAnswerMarker) != 0) continue;
-    if (const auto e = ReadEntry(t, p)) entries.push_back(*e);
+  for (std::size_t p = t.find(kAnswerMarker); p != std::string_view::npos && p + 21 < t.size();
+       p = t.find(kAnswerMarker, p + 1)) {
+    if (const auto e = ReadEntry(t, p, finders)) entries.push_back(*e);
   }
   return entries;
 }
@@ -137,8 +168,12 @@ Settings CurrentSettings(const Online& o) {
 std::string NoSiteMessage(const Settings& settings) {
   std::string text;
   if (!settings.refusedSite.empty()) {
+    // Outside text: shown with its control characters escaped, without a password, cut on a
+    // character boundary.
     text = "L'adresse du site de téléchargement n'est pas valable :\n" +
-           settings.refusedSite.substr(0, 200) + "\n\n";
+           ShownOutsideText(settings.refusedSite) + "\n\n";
+  } else if (!settings.fileProblem.empty()) {
+    text = "Le fichier de réglages n'a pas été lu (" + settings.fileProblem + ").\n\n";
   } else {
     text = "Aucun site de téléchargement n'est indiqué.\n\n";
   }
@@ -158,28 +193,42 @@ std::string DownloadSiteName(const Settings& settings) {
 
 void SiteLogoClick(Program& p, Online& o) { DownloadByLevel(p, o); }
 
+int CountGivens(const std::vector<AnswerEntry>& entries) {
+  std::array<char, kCells> cells{};
+  for (const AnswerEntry& e : entries)
+    if (e.cell >= 0 && e.cell < kCells) cells[e.cell] = e.value;
+  int givens = 0;
+  for (char c : cells) givens += c != 0;
+  return givens;
+}
+
 bool DownloadByLevel(Program& p, Online& o) {
   Screen& ui = p.screen;
   if (o.downloading) return false;  // one download at a time
   DownloadGuard guard(o);
-  // No address, no request: and the grid on the board is not cleared for nothing.
+  // No address, no request. Until a grid has arrived, the board stays as the player left it.
   const Settings settings = CurrentSettings(o);
   if (settings.site.empty()) {
     ui.showMessage(NoSiteMessage(settings));
     return false;
   }
-  EffaceClick(p);
   if (!ReadProxySettings(p, o)) return false;
   ui.setEnabled(Ctl::SiteLogo, false);
   const int level = SelectedLevel(p);
-  HttpResponse answer;
+  std::vector<AnswerEntry> entries;
   for (;;) {
     // Built anew for every try, so that a proxy changed meanwhile is used.
-    answer = o.http->post(LevelRequest(settings, o.proxy, level), [&ui] { ui.processEvents(); });
+    HttpResponse answer =
+        o.http->post(LevelRequest(settings, o.proxy, level), [&ui] { ui.processEvents(); });
     if (answer.ok) {
-      o.lastError.clear();
-      p.platform.sleepMs(kPauseAfterRequestMs);
-      break;
+      entries = ReadGridAnswer(answer.body);
+      if (CountGivens(entries) >= kMinDownloadedGivens) {
+        o.lastError.clear();
+        p.platform.sleepMs(kPauseAfterRequestMs);
+        break;
+      }
+      // A page without a grid (an error page, a notice) is a failed request like any other.
+      answer.error = kErrorNoGridInAnswer;
     }
     o.lastError = answer.error;
     if (!ui.askYesNo(kMsgRetry, kCaptionRetry)) {
@@ -189,7 +238,8 @@ bool DownloadByLevel(Program& p, Online& o) {
     ui.processEvents();
   }
   ui.processEvents();
-  ApplyGridAnswer(p, ReadGridAnswer(answer.body));
+  EffaceClick(p);
+  ApplyGridAnswer(p, entries);
   ui.setEnabled(Ctl::Suivant, false);
   EnableSolveButtons(ui);
   ui.setEnabled(Ctl::SiteLogo, true);

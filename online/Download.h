@@ -37,6 +37,13 @@ std::vector<AnswerEntry> ReadGridAnswer(std::string_view answer);
 // else an empty cell (red). Later entries for a cell overwrite earlier ones.
 void ApplyGridAnswer(Program& p, const std::vector<AnswerEntry>& entries);
 
+// The number of cells the entries make givens of (a later entry for a cell overriding an
+// earlier one).
+int CountGivens(const std::vector<AnswerEntry>& entries);
+// An answer is a grid when it gives at least this many givens. The page is not judged further:
+// whatever it holds, the solve and the checks of the board deal with it as with a typed grid.
+inline constexpr int kMinDownloadedGivens = 1;
+
 // "focus=on&AutreNiveau=" and the level 1-6.
 std::string LevelRequestBody(int level);
 // The form post for a level: the settings' site and the level page, the fixed headers with the
@@ -48,7 +55,8 @@ int SelectedLevel(const Program& p);
 // Click on SiteLogo (and the batch run's download): a new grid of the level chosen in Niveau.
 void SiteLogoClick(Program& p, Online& o);
 // The same, telling whether a grid was read (false: no site set, no proxy file, the request
-// failed and the user gave up, or a download was already waiting).
+// failed or its answer held no grid and the user gave up, or a download was already waiting).
+// The board is reset only once a grid has arrived: a failure leaves it as it was.
 bool DownloadByLevel(Program& p, Online& o);
 
 // The settings as the download uses them: the file, TAVELO_SITE, then the command line.
@@ -60,6 +68,8 @@ std::string DownloadSiteName(const Settings& settings);
 
 inline constexpr const char* kMsgRetry = "Problème de connexion internet ?\nRéessayer ?";
 inline constexpr const char* kCaptionRetry = "Problème de connection";
+// Why an answer that arrived whole was no grid.
+inline constexpr const char* kErrorNoGridInAnswer = "la réponse ne contient aucune grille";
 // The pause after a successful request.
 inline constexpr int kPauseAfterRequestMs = 1000;
 

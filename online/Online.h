@@ -34,6 +34,12 @@ struct Online {
   // The password kept for this session when no store answered.
   std::optional<std::string> sessionPassword;
 
+  // A password found in the clear in Proxy.ini, as long as no store holds it: the file keeps
+  // it until then.
+  std::optional<std::string> clearFilePassword;
+  // A Proxy.ini that could not be written has been reported (once per run).
+  bool reportedUnwritableConfig = false;
+
   // A download waits for its answer: the picture's click (or a batch started meanwhile) must
   // not start a second one.
   bool downloading = false;

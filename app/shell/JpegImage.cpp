@@ -1,5 +1,7 @@
 #include "JpegImage.h"
 
+#include "files/OutsideInput.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <fstream>
@@ -86,11 +88,11 @@ std::optional<RgbImage> DecodeJpeg(const unsigned char* data, std::size_t size) 
 }
 
 std::optional<RgbImage> LoadJpeg(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-  return DecodeJpeg(bytes.data(), bytes.size());
+  // The window's pictures are a few kilobytes; a regular file only (never a FIFO to wait on).
+  constexpr std::size_t kMaxPictureBytes = 8u << 20;
+  std::string bytes;
+  if (ReadSmallFile(path, kMaxPictureBytes, &bytes) != SmallFileStatus::Ok) return std::nullopt;
+  return DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace tavelo

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "WindowFixture.h"
@@ -612,10 +613,18 @@ TEST_F(WindowTest, TheHelpButtonAndTheLinkReachTheirHandlers) {
   if (FindDataFile(kGuideFile).empty()) boxes.message(kGuideMissing);
   click(Ctl::SpeedButton1);
   click(Ctl::Label2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(record); }, 3000));
-  std::ifstream in(record);
+  // The shell creates the record before printf writes into it: wait for a whole line, not
+  // only for the file.
   std::string opened;
-  std::getline(in, opened);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        std::ifstream in(record);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        if (text.empty() || text.back() != '\n') return false;
+        opened = text.substr(0, text.find('\n'));
+        return true;
+      },
+      5000));
   EXPECT_EQ(std::filesystem::path(opened).filename(), "Don.htm");
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -182,6 +185,28 @@ TEST(Cli, OnlyTheDownloadLoadsTheDownloadLibraries) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("site"), std::string::npos) << r.out;
   testing::RunCommand("rm -rf " + dir);
+
+TEST(Cli, EndlessAndSpecialInputsAreRefusedAtOnce) {
+  // Before, standard input was read whole however long (an endless one until memory ran out),
+  // and a FIFO named as the grid made the tool wait forever; `timeout` ends such a run (124).
+  char dir[] = "/tmp/tavelo-cli-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string fifo = std::string(dir) + "/grille.tvl16";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"timeout 60 " + std::string(TAVELO_CLI) + " info - </dev/zero", "bien trop longue"},
+      {"head -c 1000000 /dev/zero | timeout 60 " + std::string(TAVELO_CLI) + " info -",
+       "bien trop longue"},
+      {"timeout 60 " + std::string(TAVELO_CLI) + " info " + fifo, "pas un fichier ordinaire"},
+      {"timeout 60 " + std::string(TAVELO_CLI) + " info " + dir, "pas un fichier ordinaire"},
+  };
+  for (const auto& [command, message] : cases) {
+    const CliRun r = testing::RunCommand(command + " 2>&1");
+    EXPECT_EQ(r.status, 2) << command;
+    EXPECT_NE(r.out.find(message), std::string::npos) << command << " → " << r.out;
+  }
+  std::remove(fifo.c_str());
+  ::rmdir(dir);
 }
 
 // Whatever the puzzle, a solve ends with a valid solution holding the givens, or with one of

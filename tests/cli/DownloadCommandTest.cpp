@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "cli/Cli.h"
@@ -38,6 +40,18 @@ Captured RunCli(const std::vector<std::string>& args) {
   c.out = out.str();
   c.err = err.str();
   return c;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
 }
 
 class DownloadCommand : public ::testing::Test {
@@ -101,6 +115,54 @@ TEST_F(DownloadCommand, FailuresEndWithStatusOneAndSayWhy) {
   c = RunCli({"--level", "1", "--site", server.address()});
   EXPECT_EQ(c.status, 1);
   EXPECT_NE(c.err.find("Pas de paramètres proxy ?"), std::string::npos) << c.err;
+  EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(DownloadCommand, AnAnswerWithoutAGridFailsAndWritesNothing) {
+  const std::string path = config.root() + "/mine.tvl16";
+  const std::string mine = FormatGridFile(GridSymbols{'1'});
+  for (const char* page : {"", "<html><body>Maintenance</body></html>",
+                           "<p>tavelo[16][0]=val(\"5\") tavelo[x][1]=val(\"6\")</p>\n</html>\n"}) {
+    SCOPED_TRACE(page);
+    { std::ofstream(path, std::ios::binary) << mine; }
+    server.setStanding(Reply{200, page});
+    Captured c = RunCli({"--level", "1", "--site", server.address(), "-o", path});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.err.find("aucune grille"), std::string::npos) << c.err;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), mine);
+    c = RunCli({"--level", "1", "--site", server.address(), "--json"});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.out.find("\"ok\":false"), std::string::npos) << c.out;
+  }
+}
+
+TEST_F(DownloadCommand, ARefusedAddressIsShownSafely) {
+  struct Case {
+    std::string address;
+    std::vector<std::string> absent;  // never in the output
+    std::string shown;                // in the output
+  };
+  const Case cases[] = {
+      {"http://user:secret@127.0.0.1", {"secret"}, "http://user:***@127.0.0.1"},
+      {"http://evil\x1b]0;titre\x07\x1b[2J", {"\x1b", "\x07"}, "\\x1b]0;titre\\x07"},
+      {std::string("http://a") + '\0' + "b", {std::string(1, '\0')}, "http://a\\x00b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const Captured r = RunCli({"--level", "1", "--site", c.address});
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& bad : c.absent) EXPECT_EQ(r.err.find(bad), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+  }
+  // A long address is cut on a character boundary: the JSON output stays valid UTF-8.
+  std::string longAddress = "http://x";
+  while (longAddress.size() < 400) longAddress += "é";
+  for (std::size_t shift = 0; shift < 2; ++shift) {
+    const Captured r = RunCli({"--level", "1", "--site", longAddress.substr(shift), "--json"});
+    EXPECT_TRUE(IsValidUtf8(r.out)) << r.out;
+    longAddress = "x" + longAddress;
+  }
   EXPECT_EQ(server.requestCount(), 0);
 }
 

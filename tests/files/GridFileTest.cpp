@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "files/FileHandlers.h"
+#include "files/ReplaceFile.h"
 #include "model/GridOperations.h"
 #include "solver/Driver.h"
 #include "tests/support/TestProgram.h"
@@ -150,12 +154,39 @@ TEST_F(FileHandlers, OpeningAFileThatIsNoGridLeavesTheBoardAsItWas) {
   EXPECT_EQ(t.givens(), puzzle);
   EXPECT_EQ(ui.log.size(), 1u);
 
-  // A missing file, or a cancelled dialog: nothing at all.
-  ui.openAnswers.push_back(dir.file("absent.tvl16"));
-  OuvreClick(p);
+  // A cancelled dialog: nothing at all.
   OuvreClick(p);
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(t.givens(), puzzle);
+}
+
+TEST_F(FileHandlers, AFileThatCannotBeOpenedIsSaidAndTheBoardStays) {
+  // Before, a missing file, a folder or an unreadable file changed nothing and said nothing,
+  // and a FIFO made the window wait forever.
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  t.load(puzzle);
+  fs::create_directory(dir.file("dossier.tvl16"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo.tvl16").c_str(), 0600), 0);
+  WriteAll(dir.file("secret.tvl16"), FileText(puzzle, "\r\n"));
+  ::chmod(dir.file("secret.tvl16").c_str(), 0);
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  std::vector<Case> cases = {{"absent.tvl16", "n'existe pas"},
+                             {"dossier.tvl16", "pas un fichier ordinaire"},
+                             {"fifo.tvl16", "pas un fichier ordinaire"}};
+  if (geteuid() != 0) cases.push_back({"secret.tvl16", "ne peut pas être lu"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    ui.openAnswers.push_back(dir.file(c.name));
+    OuvreClick(p);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find(dir.file(c.name)), std::string::npos) << ui.messages[0];
+    EXPECT_NE(ui.messages[0].find(c.reason), std::string::npos) << ui.messages[0];
+    EXPECT_EQ(t.givens(), puzzle);
+  }
 }
 
 TEST_F(FileHandlers, AFailedSaveIsReportedAndLeavesNoFileBehind) {
@@ -181,6 +212,119 @@ TEST_F(FileHandlers, AFailedSaveIsReportedAndLeavesNoFileBehind) {
     EXPECT_EQ(ui.messages.size(), 2u);
     chmod(dir.file("ro").c_str(), 0755);
   }
+}
+
+// The step a save is made to fail at (as a kill or a full disk would), for the fault hook.
+std::optional<SaveStep> gFailingStep;
+int FailAtStep(SaveStep step) { return gFailingStep == step ? EIO : 0; }
+
+struct SaveFaults {
+  SaveFaults() { SetSaveFaultHook(&FailAtStep); }
+  ~SaveFaults() {
+    SetSaveFaultHook(nullptr);
+    gFailingStep.reset();
+  }
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST(GridFileSave, LinksModesAndLongNamesAreKept) {
+  TempDir dir;
+  GridSymbols cells{};
+  cells[0] = '7';
+  const std::string saved = FormatGridFile(cells);
+  std::string error;
+  fs::create_directory(dir.file("vraies"));
+
+  // A symbolic link (absolute, and relative to its own folder): the file it points to is saved,
+  // the link stays a link. Before, the link became a plain file and the target kept the old grid.
+  WriteAll(dir.file("vraies/a.tvl16"), "ancienne");
+  fs::create_symlink(dir.file("vraies/a.tvl16"), dir.file("lien-absolu.tvl16"));
+  fs::create_symlink("vraies/a.tvl16", dir.file("lien-relatif.tvl16"));
+  for (const char* link : {"lien-absolu.tvl16", "lien-relatif.tvl16"}) {
+    SCOPED_TRACE(link);
+    WriteAll(dir.file("vraies/a.tvl16"), "ancienne");
+    ASSERT_TRUE(WriteGridFile(dir.file(link), cells, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir.file(link)));
+    EXPECT_EQ(ReadAll(dir.file("vraies/a.tvl16")), saved);
+  }
+  // A link to a file that does not exist yet creates that file.
+  fs::create_symlink("vraies/nouvelle.tvl16", dir.file("lien-neuf.tvl16"));
+  ASSERT_TRUE(WriteGridFile(dir.file("lien-neuf.tvl16"), cells, &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir.file("lien-neuf.tvl16")));
+  EXPECT_EQ(ReadAll(dir.file("vraies/nouvelle.tvl16")), saved);
+
+  // A hard link is not split: both names still show the same file.
+  WriteAll(dir.file("vraies/b.tvl16"), "ancienne");
+  fs::create_hard_link(dir.file("vraies/b.tvl16"), dir.file("dur.tvl16"));
+  ASSERT_TRUE(WriteGridFile(dir.file("dur.tvl16"), cells, &error)) << error;
+  EXPECT_EQ(ReadAll(dir.file("vraies/b.tvl16")), saved);
+  EXPECT_EQ(fs::hard_link_count(dir.file("dur.tvl16")), 2u);
+
+  // The mode of the file replaced stays (before, 0600 became 0644).
+  for (mode_t mode : {0600, 0640, 0444 | 0200}) {
+    WriteAll(dir.file("m.tvl16"), "ancienne");
+    ::chmod(dir.file("m.tvl16").c_str(), mode);
+    ASSERT_TRUE(WriteGridFile(dir.file("m.tvl16"), cells, &error)) << error;
+    EXPECT_EQ(ModeOf(dir.file("m.tvl16")), mode);
+  }
+
+  // A name as long as the system allows can be saved (the temporary name does not grow with it).
+  const std::string longName = std::string(255 - 6, 'g') + ".tvl16";
+  ASSERT_TRUE(WriteGridFile(dir.file(longName), cells, &error)) << error;
+  EXPECT_EQ(ReadAll(dir.file(longName)), saved);
+
+  // Nothing else is left in the folders.
+  std::vector<std::string> expected = {longName,           "dur.tvl16", "lien-absolu.tvl16",
+                                       "lien-neuf.tvl16",  "lien-relatif.tvl16",
+                                       "m.tvl16",          "vraies"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.names(), expected);
+}
+
+TEST(GridFileSave, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothing) {
+  SaveFaults faults;
+  GridSymbols cells{};
+  cells[5] = 'G';
+  for (SaveStep step : {SaveStep::Create, SaveStep::Write, SaveStep::Permissions, SaveStep::Sync,
+                        SaveStep::Close, SaveStep::Replace}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    for (bool hardLinked : {false, true}) {
+      TempDir dir;
+      WriteAll(dir.file("g.tvl16"), "ancienne");
+      if (hardLinked) fs::create_hard_link(dir.file("g.tvl16"), dir.file("h.tvl16"));
+      gFailingStep = step;
+      std::string error;
+      EXPECT_FALSE(WriteGridFile(dir.file("g.tvl16"), cells, &error));
+      EXPECT_EQ(error, std::strerror(EIO));
+      EXPECT_EQ(ReadAll(dir.file("g.tvl16")), "ancienne");
+      const std::vector<std::string> names =
+          hardLinked ? std::vector<std::string>{"g.tvl16", "h.tvl16"}
+                     : std::vector<std::string>{"g.tvl16"};
+      EXPECT_EQ(dir.names(), names);
+      gFailingStep.reset();
+      ASSERT_TRUE(WriteGridFile(dir.file("g.tvl16"), cells, &error)) << error;
+      EXPECT_EQ(ReadAll(dir.file("g.tvl16")), FormatGridFile(cells));
+    }
+  }
+}
+
+TEST(GridFileSave, TheLeftoverOfAKilledSaveIsNeverTakenForAGrid) {
+  // What a save killed between its write and its rename leaves: a whole grid under the
+  // temporary name. It is hidden, does not end in .tvl16, and is refused if opened all the same.
+  TempDir dir;
+  GridSymbols cells{};
+  cells[0] = '1';
+  const std::string leftover = dir.file(".tavelo-Ab3xYz.part");
+  WriteAll(leftover, FormatGridFile(cells));
+  EXPECT_TRUE(IsSaveLeftoverName(".tavelo-Ab3xYz.part"));
+  EXPECT_FALSE(IsSaveLeftoverName("grille.tvl16"));
+  GridRead read;
+  EXPECT_EQ(ReadGridFile(leftover, read), ReadStatus::NotAGrid);
+  EXPECT_NE(read.error.find("enregistrement interrompu"), std::string::npos) << read.error;
 }
 
 TEST_F(FileHandlers, NewGridClearsEverything) {

@@ -161,6 +161,38 @@ TEST(Settings, TheEnvironmentReplacesTheSiteOfTheFile) {
   std::filesystem::remove_all(root);
 }
 
+TEST(Settings, LongCommentsAreReadAndSpecialFilesAreRefusedWithAReason) {
+  const std::string root = TempDir();
+  ScopedEnv xdg("XDG_CONFIG_HOME", root.c_str());
+  ScopedEnv site("TAVELO_SITE", nullptr);
+  std::filesystem::create_directories(root + "/tavelo");
+  const std::string path = root + "/tavelo/tavelo.conf";
+  // Before, a key after 64 KiB of comments was silently not read.
+  {
+    std::ofstream out(path);
+    for (int i = 0; i < 2000; ++i) out << "# " << std::string(60, 'c') << "\n";
+    out << "site=http://127.0.0.1:3\n";
+  }
+  Settings s = LoadSettings();
+  EXPECT_EQ(s.site, "http://127.0.0.1:3");
+  EXPECT_EQ(s.fileProblem, "");
+  // Larger than the bound: not read, and said.
+  {
+    std::ofstream out(path);
+    out << std::string(kMaxSettingsBytes, '#') << "\nsite=http://127.0.0.1:3\n";
+  }
+  s = LoadSettings();
+  EXPECT_EQ(s.site, "");
+  EXPECT_EQ(s.fileProblem, "fichier bien trop grand");
+  // A FIFO made the read wait forever: now refused at once.
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  s = LoadSettings();
+  EXPECT_EQ(s.site, "");
+  EXPECT_EQ(s.fileProblem, "ce n'est pas un fichier ordinaire");
+  std::filesystem::remove_all(root);
+}
+
 TEST(Settings, PrivateFilesAndFolders) {
   const std::string root = TempDir();
   const std::string path = root + "/a/b/secret.txt";

@@ -168,18 +168,36 @@ TEST_F(Batch, EnterStartsARunOnlyWhenArmed) {
   EXPECT_EQ(t.screen.text(Ctl::nbAppels), "0");
 }
 
-TEST_F(Batch, AMissingProxyFileStopsEachDownloadButNotTheRun) {
-  std::remove((config.dir() + "/Proxy.ini").c_str());
-  arm();
-  t.screen.setText(Ctl::nbAppels, "2");
-  // The solve of each empty grid would guess at length: stop each one at its first question.
-  t.screen.onMessage = [this](std::string_view text) {
-    if (text == kMsgGuessing) t.p.state.StopSearch = true;
+TEST_F(Batch, ADownloadWithoutAGridEndsTheRunWithAMessage) {
+  // Before, the run went on and solved whatever was on the board (or an emptied board).
+  const std::string before = OwnGrid("own-givens160.txt", 0);
+  struct Case {
+    const char* what;
+    bool removeProxyFile;
+    std::vector<std::string> messages;
   };
-  nbAppelsKeyPress(t.p, online, Key::Enter);
-  EXPECT_TRUE(http->requests.empty());
-  EXPECT_EQ(std::count(t.screen.messages.begin(), t.screen.messages.end(), kMsgNoProxyFile), 2);
-  EXPECT_EQ(t.screen.text(Ctl::nbAppels), "0");
+  const Case cases[] = {
+      {"no proxy file", true, {kMsgNoProxyFile, kMsgBatchNoGrid}},
+      {"a page without a grid", false, {kMsgRetry, kMsgBatchNoGrid}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram u;
+    u.load(before);
+    config.writeNoProxy();
+    if (c.removeProxyFile) std::remove((config.dir() + "/Proxy.ini").c_str());
+    http->answers = {HttpResponse{true, 200, "<html>rien</html>", ""}};
+    http->requests.clear();
+    NiveauKeyUp(u.p, Key::S, ShiftState{false, true, true});
+    u.screen.setText(Ctl::nbAppels, "2");
+    nbAppelsKeyPress(u.p, online, Key::Enter);
+    EXPECT_EQ(http->requests.size(), c.removeProxyFile ? 0u : 1u);
+    EXPECT_EQ(u.screen.messages, c.messages);
+    EXPECT_EQ(u.screen.text(Ctl::nbAppels), "2");
+    EXPECT_EQ(u.givens(), before);
+    EXPECT_EQ(u.grid(), before);
+    EXPECT_FALSE(online.batchRunning);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "files/FileHandlers.h"
 #include "online/Download.h"
@@ -139,7 +141,7 @@ TEST_F(Download, TheWindowStaysAliveWhileTheAnswerComesSlowly) {
   EXPECT_TRUE(t.screen.enabled(Ctl::SiteLogo));
 }
 
-TEST_F(Download, EveryFailureAsksTheRetryQuestionAndNoLeavesTheGridEmpty) {
+TEST_F(Download, EveryFailureAsksTheRetryQuestionAndNoLeavesTheBoardAsItWas) {
   struct Case {
     const char* what;
     Reply reply;
@@ -157,24 +159,84 @@ TEST_F(Download, EveryFailureAsksTheRetryQuestionAndNoLeavesTheGridEmpty) {
       {"not found", Reply{404, AnswerPage(grid)}},
       {"an answer far too large", tooLarge},
       {"nobody listening", Reply{}, true},
+      // Answers that arrive whole but hold no grid are failures too.
+      {"an empty page", Reply{200, ""}},
+      {"a page of text", Reply{200, "<html><body>Plus de grilles aujourd'hui.</body></html>"}},
+      {"entries that are all skipped",
+       Reply{200, "<p>tavelo[16][0]=val(\"5\") tavelo[x][1]=val(\"6\")</p>\n</html>\n"}},
+      {"entries without a symbol", Reply{200, AnswerPage(emptyGrid())}},
   };
+  const std::string before = OwnGrid("own-givens160.txt", 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestProgram u;
-    u.load(OwnGrid("own-givens160.txt", 0));
+    u.load(before);
+    SetValue(u.p, static_cast<int>(before.find('0')), '5');  // a symbol the player placed
+    const std::string played = u.grid();
     server.setStanding(c.reply);
     useSite(c.refused ? "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) : server.address(),
             "connect_timeout=1\ntimeout=1\n");
-    const int before = http->count;
+    const int requests = http->count;
     EXPECT_FALSE(DownloadByLevel(u.p, online));
-    EXPECT_EQ(http->count, before + 1);
+    EXPECT_EQ(http->count, requests + 1);
     EXPECT_EQ(u.screen.messages, std::vector<std::string>{kMsgRetry});
     EXPECT_TRUE(u.screen.enabled(Ctl::SiteLogo));
-    EXPECT_EQ(u.givens(), emptyGrid());
-    EXPECT_EQ(u.grid(), emptyGrid());
+    EXPECT_EQ(u.givens(), before);
+    EXPECT_EQ(u.grid(), played);
     EXPECT_TRUE(u.platform.sleeps.empty());
     EXPECT_FALSE(online.lastError.empty());
   }
+}
+
+TEST_F(Download, AHostilePageOfTheLargestSizeIsReadWithinTheTimeouts) {
+  // Markers that never close made the reading of the answer quadratic: minutes for this page,
+  // after the transfer and outside every timeout.
+  std::string page;
+  while (page.size() + kAnswerMarker.size() <= kMaxAnswerBytes) page += kAnswerMarker;
+  server.setStanding(Reply{200, page});
+  EXPECT_FALSE(DownloadByLevel(t.p, online));
+  EXPECT_EQ(online.lastError, kErrorNoGridInAnswer);
+}
+
+// A keyring that takes seconds to answer, as the desktop's does while it starts.
+class SlowSecretStore final : public SecretStore {
+ public:
+  std::optional<std::string> lookup(const std::string&) override { return wait(), std::string(); }
+  bool store(const std::string&, const std::string&) override { return wait(), true; }
+  bool clear(const std::string&) override { return wait(), true; }
+  int calls = 0;
+
+ private:
+  void wait() {
+    ++calls;
+    ::usleep(4000 * 1000);
+  }
+};
+
+TEST_F(Download, TheRetryQuestionComesAtOnceWhenTheServerAnswersAtOnce) {
+  // Before, every download asked the secret store for the proxy password, even with no proxy:
+  // the first downloads waited seconds for the desktop's keyring to start, before anything
+  // was sent.
+  auto store = std::make_shared<SlowSecretStore>();
+  Online o{http, store};
+  useSite(server.address(), "connect_timeout=30\ntimeout=30\n");
+  for (const Reply& reply : {Reply{501, "<html>Not Implemented</html>"},
+                             Reply{200, "<html>pas de grille</html>"}}) {
+    server.setStanding(reply);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const auto start = std::chrono::steady_clock::now();
+      double secondsToQuestion = -1;
+      t.screen.onMessage = [&](std::string_view) {
+        if (secondsToQuestion < 0)
+          secondsToQuestion =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      };
+      EXPECT_FALSE(DownloadByLevel(t.p, o));
+      EXPECT_GE(secondsToQuestion, 0.0);
+      EXPECT_LT(secondsToQuestion, 3.0);  // the timeouts are 30 s
+    }
+  }
+  EXPECT_EQ(store->calls, 0);
 }
 
 TEST_F(Download, YesAsksAgainUntilTheAnswerComes) {
@@ -231,25 +293,29 @@ TEST_F(Download, TheEnvironmentAndTheCommandLineOverrideTheSite) {
   EXPECT_EQ(http->last.url, server.address() + "/tavelo16x16.php");
 }
 
-TEST_F(Download, WithoutProxyIniTheGridIsClearedAndNothingIsSent) {
-  t.load(OwnGrid("own-givens160.txt", 0));
+TEST_F(Download, WithoutProxyIniTheBoardStaysAndNothingIsSent) {
+  const std::string before = OwnGrid("own-givens160.txt", 0);
+  t.load(before);
   std::remove((config.dir() + "/Proxy.ini").c_str());
   EXPECT_FALSE(DownloadByLevel(t.p, online));
   EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgNoProxyFile});
   EXPECT_TRUE(t.screen.visible(Ctl::ChampProxy));
-  EXPECT_EQ(t.givens(), emptyGrid());
+  EXPECT_EQ(t.givens(), before);
   EXPECT_EQ(http->count, 0);
   EXPECT_EQ(server.requestCount(), 0);
   EXPECT_TRUE(t.screen.enabled(Ctl::SiteLogo));
 }
 
-TEST_F(Download, AnswerWithoutEntriesLeavesAnEmptyGridReadyAsAfterAnyDownload) {
-  server.setStanding(Reply{200, "<html><body>Plus de grilles aujourd'hui.</body></html>"});
+TEST_F(Download, AGridAfterAPageWithoutOneReplacesTheBoard) {
+  server.queue(Reply{200, "<html><body>Plus de grilles aujourd'hui.</body></html>"});
   t.load(OwnGrid("own-givens160.txt", 0));
+  t.screen.yesNoAnswers = {true};
   ASSERT_TRUE(DownloadByLevel(t.p, online));
-  EXPECT_EQ(t.givens(), emptyGrid());
+  EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgRetry});
+  EXPECT_EQ(t.givens(), grid);
   EXPECT_TRUE(t.screen.enabled(Ctl::Go));
   EXPECT_TRUE(t.screen.enabled(Ctl::SiteLogo));
+  EXPECT_TRUE(online.lastError.empty());
 }
 
 TEST_F(Download, HostilePagesNeverWriteOutsideTheGrid) {

@@ -74,7 +74,9 @@ TEST_F(ProxySettings, AnExistingFileBecomesPrivateWhenItIsWritten) {
   EXPECT_EQ(mode(config.dir() + "/Proxy.ini"), 0600u);
 }
 
-TEST_F(ProxySettings, ReadingFillsThePanelAppliesItAndWritesItBack) {
+TEST_F(ProxySettings, ReadingFillsThePanelAndAppliesItWithoutWritingIt) {
+  // Before, every download rewrote the file from its first 19 characters a line: a longer host
+  // name was cut for good.
   struct Case {
     const char* what;
     const char* file;
@@ -82,24 +84,19 @@ TEST_F(ProxySettings, ReadingFillsThePanelAppliesItAndWritesItBack) {
     const char* port;
     const char* server;
     const char* user;
-    const char* rewritten;
   };
   const Case cases[] = {
       {"the program's own file", "NTLM\r\n~\r\n8080\r\nproxy.lan\r\nbob\r\n", "NTLM", "8080",
-       "proxy.lan", "bob", "NTLM\r\n~\r\n8080\r\nproxy.lan\r\nbob\r\n"},
-      {"line ends without CR", "~\n~\n3128\nproxy\n~\n", "", "3128", "proxy", "",
-       "~\r\n~\r\n3128\r\nproxy\r\n~\r\n"},
-      {"a port that is no number", "~\r\n~\r\nabc\r\n~\r\n~\r\n", "", "0", "", "",
-       "~\r\n~\r\n0\r\n~\r\n~\r\n"},
-      {"a port with a sign", "~\r\n~\r\n+0080\r\n~\r\n~\r\n", "", "80", "", "",
-       "~\r\n~\r\n80\r\n~\r\n~\r\n"},
-      {"words after the first", "a b\r\n~\r\n1 2\r\nhost x\r\nu v\r\n", "a", "1", "host", "u",
-       "a\r\n~\r\n1\r\nhost\r\nu\r\n"},
-      {"a line longer than 19 characters", "~\r\n~\r\n0\r\nproxy.example.local.lan\r\nuser\r\n",
-       "", "0", "proxy.example.local", "user", "~\r\n~\r\n0\r\nproxy.example.local\r\nuser\r\n"},
-      {"a short file", "Basic\r\n~\r\n", "Basic", "0", "", "", "Basic\r\n~\r\n0\r\n~\r\n~\r\n"},
-      {"empty lines", "\r\n\r\n\r\n\r\n\r\n", "", "0", "", "", "~\r\n~\r\n0\r\n~\r\n~\r\n"},
-      {"an empty file", "", "", "0", "", "", "~\r\n~\r\n0\r\n~\r\n~\r\n"},
+       "proxy.lan", "bob"},
+      {"line ends without CR", "~\n~\n3128\nproxy\n~\n", "", "3128", "proxy", ""},
+      {"a port with a sign", "~\r\n~\r\n+0080\r\n~\r\n~\r\n", "", "80", "", ""},
+      {"words after the first", "a b\r\n~\r\n1 2\r\nhost x\r\nu v\r\n", "a", "1", "host", "u"},
+      {"lines longer than 19 characters",
+       "~\r\n~\r\n0\r\nproxy.example.local.lan\r\nun.utilisateur.au.long.nom\r\n", "", "0",
+       "proxy.example.local.lan", "un.utilisateur.au.long.nom"},
+      {"a short file", "Basic\r\n~\r\n", "Basic", "0", "", ""},
+      {"empty lines", "\r\n\r\n\r\n\r\n\r\n", "", "0", "", ""},
+      {"an empty file", "", "", "0", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,11 +109,91 @@ TEST_F(ProxySettings, ReadingFillsThePanelAppliesItAndWritesItBack) {
     EXPECT_EQ(run.t.screen.text(Ctl::PS), c.server);
     EXPECT_EQ(run.t.screen.text(Ctl::UN), c.user);
     EXPECT_EQ(run.online.proxy.server, c.server);
+    EXPECT_EQ(run.online.proxy.username, c.user);
     EXPECT_EQ(run.online.proxy.port, ReadInteger(c.port));
     EXPECT_FALSE(run.t.screen.visible(Ctl::ChampProxy));
-    EXPECT_EQ(config.read("Proxy.ini"), c.rewritten);
+    EXPECT_EQ(config.read("Proxy.ini"), c.file);
     EXPECT_TRUE(run.t.screen.messages.empty());
   }
+  // What OK writes, a later run reads back whole.
+  fill("", "", "3128", "proxy.example.local.lan", "un.utilisateur.au.long.nom");
+  OKClick(t.p, online);
+  Run next(store);
+  ASSERT_TRUE(ReadProxySettings(next.t.p, next.online));
+  EXPECT_EQ(next.online.proxy.server, "proxy.example.local.lan");
+  EXPECT_EQ(next.online.proxy.username, "un.utilisateur.au.long.nom");
+}
+
+TEST_F(ProxySettings, APortThatIsNoPortIsRefusedAndNothingIsWritten) {
+  config.writeProxyIni("~\r\n~\r\n3128\r\nproxy.lan\r\nalice\r\n");
+  for (const char* port : {"abc", "0abc", "65536", "70000", "-1", "99999999999", "80 80"}) {
+    SCOPED_TRACE(port);
+    TestProgram u;
+    Online o{nullptr, store};
+    ProxyClick(u.p, o);
+    u.screen.setText(Ctl::Pt, port);
+    u.screen.setText(Ctl::PS, "autre.lan");
+    OKClick(u.p, o);
+    EXPECT_EQ(u.screen.messages, std::vector<std::string>{kMsgBadProxyPort});
+    EXPECT_TRUE(u.screen.visible(Ctl::ChampProxy));
+    EXPECT_TRUE(o.proxy.server.empty());
+    EXPECT_EQ(config.read("Proxy.ini"), "~\r\n~\r\n3128\r\nproxy.lan\r\nalice\r\n");
+  }
+  // The same in the file: the download stops at the panel instead of using no port at all.
+  for (const char* port : {"abc", "70000", "99999999999"}) {
+    SCOPED_TRACE(port);
+    config.writeProxyIni(std::string("~\r\n~\r\n") + port + "\r\nproxy.lan\r\n~\r\n");
+    TestProgram u;
+    Online o{nullptr, store};
+    EXPECT_FALSE(ReadProxySettings(u.p, o));
+    EXPECT_EQ(u.screen.messages, std::vector<std::string>{kMsgBadProxyPort});
+    EXPECT_TRUE(u.screen.visible(Ctl::ChampProxy));
+    EXPECT_EQ(o.proxy.port, 0);
+  }
+  // Empty and 0 mean no port, 1 and 65535 are ports.
+  for (const auto& [text, value] : {std::pair{"", 0}, {"0", 0}, {"1", 1}, {" 65535 ", 65535}}) {
+    TestProgram u;
+    Online o{nullptr, store};
+    u.screen.setText(Ctl::Pt, text);
+    OKClick(u.p, o);
+    EXPECT_TRUE(u.screen.messages.empty()) << text;
+    EXPECT_EQ(o.proxy.port, value) << text;
+  }
+}
+
+TEST_F(ProxySettings, ThePanelShowsWhatIsStoredSoThatOkKeepsIt) {
+  fill("Basic", "mot2passe", "3128", "proxy.lan", "alice");
+  OKClick(t.p, online);
+  const std::string saved = config.read("Proxy.ini");
+  // A new run: the panel opened before any download shows the values, and OK keeps them.
+  Run next(store);
+  ProxyClick(next.t.p, next.online);
+  EXPECT_EQ(next.t.screen.text(Ctl::Authent), "Basic");
+  EXPECT_EQ(next.t.screen.text(Ctl::PW), "mot2passe");
+  EXPECT_EQ(next.t.screen.text(Ctl::Pt), "3128");
+  EXPECT_EQ(next.t.screen.text(Ctl::PS), "proxy.lan");
+  EXPECT_EQ(next.t.screen.text(Ctl::UN), "alice");
+  OKClick(next.t.p, next.online);
+  EXPECT_EQ(config.read("Proxy.ini"), saved);
+  EXPECT_EQ(next.online.proxy.server, "proxy.lan");
+  ASSERT_EQ(store->items.size(), 1u);
+  EXPECT_EQ(store->items[0].second, "mot2passe");
+  // While the panel is open, what the user types there stays.
+  next.t.screen.setVisible(Ctl::ChampProxy, true);
+  next.t.screen.setText(Ctl::PS, "nouveau.lan");
+  ProxyClick(next.t.p, next.online);
+  EXPECT_EQ(next.t.screen.text(Ctl::PS), "nouveau.lan");
+}
+
+TEST_F(ProxySettings, AFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  // A FIFO under the name made the read wait forever.
+  ::mkdir(config.root().c_str(), 0700);
+  ::mkdir(config.dir().c_str(), 0700);
+  ASSERT_EQ(::mkfifo((config.dir() + "/Proxy.ini").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadProxySettings(t.p, online));
+  ASSERT_EQ(t.screen.messages.size(), 1u);
+  EXPECT_NE(t.screen.messages[0].find("pas un fichier ordinaire"), std::string::npos);
+  EXPECT_TRUE(t.screen.visible(Ctl::ChampProxy));
 }
 
 TEST_F(ProxySettings, AMissingFileShowsThePanelAndAsksForOk) {
@@ -210,6 +287,31 @@ TEST_F(ProxySettings, APasswordLeftInTheClearByAnOlderFileMovesToTheStore) {
   EXPECT_EQ(store->items[0].second, "ancien");
 }
 
+TEST_F(ProxySettings, AClearPasswordStaysInTheFileUntilAStoreHoldsIt) {
+  // Before, the first run without a store removed the only copy of the password, and a
+  // password longer than 19 characters reached the proxy cut.
+  const std::string password = "un mot de passe bien plus long";
+  const std::string file = "~\r\n" + password + "\r\n3128\r\nproxy.lan\r\nalice\r\n";
+  config.writeProxyIni(file);
+  store->answering = false;
+  for (int run = 0; run < 2; ++run) {
+    Run r(store);
+    ASSERT_TRUE(ReadProxySettings(r.t.p, r.online));
+    EXPECT_EQ(r.online.proxy.password, password);
+    EXPECT_EQ(config.read("Proxy.ini"), file);
+    OKClick(r.t.p, r.online);  // OK without a change keeps it too
+    EXPECT_EQ(config.read("Proxy.ini"), file);
+  }
+  // Once a store answers, it moves there and leaves the file.
+  store->answering = true;
+  Run r(store);
+  ASSERT_TRUE(ReadProxySettings(r.t.p, r.online));
+  EXPECT_EQ(r.online.proxy.password, password);
+  ASSERT_EQ(store->items.size(), 1u);
+  EXPECT_EQ(store->items[0].second, password);
+  EXPECT_EQ(config.read("Proxy.ini"), "~\r\n~\r\n3128\r\nproxy.lan\r\nalice\r\n");
+}
+
 TEST_F(ProxySettings, WithoutAStoreThePasswordLastsTheSessionAndThePanelSaysSo) {
   store->answering = false;
   ProxyClick(t.p, online);
@@ -230,15 +332,18 @@ TEST_F(ProxySettings, WithoutAStoreThePasswordLastsTheSessionAndThePanelSaysSo) 
   EXPECT_EQ(next.online.proxy.username, "alice");
 }
 
-TEST_F(ProxySettings, AFileThatCannotBeWrittenChangesNothingElse) {
+TEST_F(ProxySettings, AFileThatCannotBeWrittenIsSaidOnceAndChangesNothingElse) {
   // The configuration folder is a file: nothing can be created under it.
   ::mkdir(config.root().c_str(), 0700);
   { std::FILE* f = std::fopen(config.dir().c_str(), "w"); std::fclose(f); }
   fill("", "pw", "3128", "proxy.lan", "alice");
   EXPECT_FALSE(WriteProxySettings(t.p, online));
-  OKClick(t.p, online);  // applies all the same, silently
+  OKClick(t.p, online);  // applies all the same
   EXPECT_EQ(online.proxy.server, "proxy.lan");
-  EXPECT_TRUE(t.screen.messages.empty());
+  ASSERT_EQ(t.screen.messages.size(), 1u);  // before, nothing was said at all
+  EXPECT_NE(t.screen.messages[0].find("n'ont pas pu être enregistrés"), std::string::npos);
+  OKClick(t.p, online);
+  EXPECT_EQ(t.screen.messages.size(), 1u);
   EXPECT_TRUE(store->items.empty());
 }
 

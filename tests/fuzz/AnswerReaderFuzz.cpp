@@ -1,10 +1,6 @@
 // libFuzzer target for the reading of a download answer: any page at all must give cells of
-// the grid and symbols or nothing, and never read outside the page.
-//
-//   CXX=clang++ cmake -S . -B build-fuzz -DTAVELO_SANITIZE=ON -DTAVELO_BUILD_FUZZ=ON \
-//     -DTAVELO_BUILD_GUI=OFF
-//   cmake --build build-fuzz --target answer_reader_fuzz
-//   build-fuzz/tests/online/answer_reader_fuzz -max_total_time=60
+// the grid and symbols or nothing, never read outside the page, and stay linear (libFuzzer's
+// -timeout reports a slow page). See tests/fuzz/README.md.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +12,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view page(reinterpret_cast<const char*>(data), size);
-  for (const tavelo::AnswerEntry& e : tavelo::ReadGridAnswer(page)) {
+  const auto entries = tavelo::ReadGridAnswer(page);
+  for (const tavelo::AnswerEntry& e : entries) {
     if (e.cell < 0 || e.cell >= tavelo::kCells) std::abort();
     if (e.value != 0 && tavelo::IndexOfSymbol(e.value) == 0) std::abort();
   }
+  const int givens = tavelo::CountGivens(entries);
+  if (givens < 0 || givens > tavelo::kCells) std::abort();
   return 0;
 }
