@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "files/OutsideInput.h"
 #include "files/FileHandlers.h"
 #include "files/GridFile.h"
 #include "online/Download.h"
@@ -33,14 +34,14 @@ DownloadCommand ParseDownloadCommand(const std::vector<std::string>& args) {
     } else if (a == "--level") {
       const std::string v = NextValue(args, i);
       if (v.size() != 1 || v[0] < '1' || v[0] > '6')
-        throw UsageError{"niveau attendu de 1 à 6 : " + v};
+        throw UsageError{"niveau attendu de 1 à 6 : " + ShownOutsideText(v)};
       c.level = v[0] - '0';
     } else if (a == "--site") {
       c.site = NextValue(args, i);
     } else if (a == "-o") {
       c.output = NextValue(args, i);
     } else {
-      throw UsageError{"argument inconnu : " + a};
+      throw UsageError{"argument inconnu : " + ShownOutsideText(a)};
     }
   }
   if (c.level == 0) throw UsageError{"il manque le niveau (--level 1 à 6)"};
@@ -61,7 +62,7 @@ int RunDownload(const std::vector<std::string>& args) {
   session.screen.setItemIndex(Ctl::Niveau, c.level - 1);
   const bool ok = DownloadByLevel(p, online);
   if (!ok && !online.lastError.empty() && !c.json)
-    std::cerr << "tavelo-cli : " << online.lastError << '\n';
+    std::cerr << "tavelo-cli : " << ShownOutsideText(online.lastError, 400) << '\n';
   if (ok && c.output) {
     std::string error;
     if (!WriteGridFile(*c.output, CurrentGrid(p), &error)) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Cli.h"
+#include "files/OutsideInput.h"
 #include "files/FileHandlers.h"
 #include "generator/ExactLevel.h"
 #include "generator/Fabrication.h"
@@ -46,7 +47,7 @@ std::uint64_t ParseUnsigned(const std::string& text, const std::string& option) 
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end)
-    throw UsageError{option + " attend un entier positif, pas « " + text + " »"};
+    throw UsageError{option + " attend un entier positif, pas « " + ShownOutsideText(text) + " »"};
   return value;
 }
 
@@ -90,11 +91,11 @@ FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args,
       c.output = NextValue(args, i);
       if (c.output.empty()) throw UsageError{"-o : il manque le nom du fichier"};
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      throw UsageError{"option inconnue : " + a};
+      throw UsageError{"option inconnue : " + ShownOutsideText(a)};
     } else if (takesGrid && c.grid.empty()) {
       c.grid = a;
     } else {
-      throw UsageError{"argument en trop : " + a};
+      throw UsageError{"argument en trop : " + ShownOutsideText(a)};
     }
   }
   if (c.needs && c.minLevel) throw UsageError{"--needs et --min-level ne vont pas ensemble"};

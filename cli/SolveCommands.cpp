@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "files/OutsideInput.h"
 #include "files/FileHandlers.h"
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"
@@ -25,7 +26,7 @@ GridCommand ParseGridCommand(const std::vector<std::string>& args, bool allowAll
     } else if (a == "--all" && allowAll) {
       c.all = true;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      throw UsageError{"option inconnue : " + a};
+      throw UsageError{"option inconnue : " + ShownOutsideText(a)};
     } else {
       c.grids.push_back(a);
     }

@@ -73,7 +73,7 @@ SmallFileStatus ReadSmallFile(const std::string& path, std::size_t maxBytes, std
   content->clear();
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return SmallFileStatus::Missing;
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return SmallFileStatus::Missing;
     if (errno == ENXIO) return SmallFileStatus::NotRegular;  // a socket, a FIFO without writer
     return SmallFileStatus::Unreadable;
   }
