@@ -562,6 +562,8 @@ TEST_F(WindowTest, TheDownloadTabsControlsReachTheirHandlers) {
   click(Ctl::Proxy);
   EXPECT_TRUE(w().visible(Ctl::ChampProxy));
   EXPECT_EQ(w().focusWidget(), w().widget(Ctl::Authent));
+  // The panel shows what Proxy.ini holds (the folder outlives a run): type over it.
+  w().setText(Ctl::Pt, "");
   QTest::keyClicks(w().widget(Ctl::Pt), "8080");
   QTest::keyClick(w().widget(Ctl::Pt), Qt::Key_Return);
   EXPECT_FALSE(w().visible(Ctl::ChampProxy));
