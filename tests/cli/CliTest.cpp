@@ -185,6 +185,7 @@ TEST(Cli, OnlyTheDownloadLoadsTheDownloadLibraries) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("site"), std::string::npos) << r.out;
   testing::RunCommand("rm -rf " + dir);
+}
 
 TEST(Cli, EndlessAndSpecialInputsAreRefusedAtOnce) {
   // Before, standard input was read whole however long (an endless one until memory ran out),
