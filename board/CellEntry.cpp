@@ -169,6 +169,16 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
   Screen& ui = p.screen;
   Cell& c = Work(p)[cell];
   CellView& view = *c.view;
+  if (const char given = p.grand.ThirdGrid[cell].value;
+      given && SolvingMode(p) && !s.FabricationShown) {
+    // While playing, a clue is part of the puzzle: whatever the key typed over it, the cell
+    // shows its given again, and neither "Refaire" nor a pencil mark can lose it.
+    PlaceSymbol(c, given);
+    view.setText(std::string(1, given));
+    view.setTextColor(clBlack);
+    view.setFontSize(ValueFontSize);
+    return;
+  }
   s.RefreshAfterEntry = true;
   const std::string t = view.text();
   // A symbol the check found wrong keeps its mark until the cell's next entry.

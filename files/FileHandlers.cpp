@@ -15,6 +15,9 @@
 namespace tavelo {
 
 void EffaceClick(Program& p) {
+  // A solve waiting for "Suite" must not go on over the new board ("Charger", a download and
+  // the generator reset the board here too).
+  AbandonSolves(p);
   for (int i = 0; i < kCells; ++i) {
     Cell& c = p.grand.WorkGrid[i];
     ClearCell(p, i);

@@ -38,6 +38,11 @@ struct State {
   bool StepDisplayOn = false;
   bool StepModeOn = false;
   bool HoldStep = false;
+  // Solves under way: a handler run during the pause of one ("Charger" while a step waits)
+  // can start another inside it. The outermost AbandonedSolves of them were abandoned by a
+  // reset of the board or a close: each ends at its next pause without touching anything.
+  std::int32_t SolveDepth = 0;
+  std::int32_t AbandonedSolves = 0;
 
   // Cell entry
   std::int32_t CurrentCell = 0;
@@ -70,6 +75,9 @@ struct State {
   // Clock, as day fractions
   double StartTime = 0.0;
   double PauseTime = 0.0;
+  // "Pause" was ticked while the clock ran: only such a pause resumes. A pause ticked on a
+  // stopped clock holds nothing, and unticking it leaves the clock stopped.
+  bool ClockPaused = false;
 
   // Title animation, fields of the main form: the caption as the window first showed it, the
   // run of spaces put before it, how many spaces, and which way they move (+1, -1; 0 before the

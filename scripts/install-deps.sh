@@ -11,6 +11,7 @@ packages=(
   libjpeg62-turbo-dev   # the window's JPEG pictures
   fonts-liberation fonts-dejavu-core
   xdg-utils             # xdg-open for the guide and the links
+  qt6-translations-l10n # Qt's own French texts: file dialogs, Yes/No buttons, questions
 )
 if [[ "${1:-}" == "test" ]]; then
   packages+=(
@@ -24,6 +25,7 @@ if [[ "${1:-}" == "test" ]]; then
     dpkg-dev file         # dpkg-shlibdeps and file, for the Debian package built by cpack
     imagemagick x11-utils # a picture of the screen under Xvfb, and its windows' places
     poppler-utils         # pdfinfo, pdftotext, pdffonts, pdftoppm: the booklets' pages and text
+    openbox wmctrl xdotool  # a window manager's real close of the window under Xvfb
   )
 fi
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "Givens.h"
 #include "HintHandlers.h"
@@ -20,6 +23,54 @@ void RaiseLevel(State& s, int level) { s.DifficultyLevel = std::max(s.Difficulty
 // The grid a solve produced is sound only if neither the board nor the values show a clash.
 bool IsSolveConsistent(const Program& p) { return IsGridConsistent(p) && AreValuesConsistent(p); }
 
+// What the player sees and what WorkGrid holds, kept while a solve runs: a solve that ends in
+// "Pas possible !" puts it all back, so that the player can look for the mistake on the board
+// as it was rather than on what the failed cascade left.
+class BoardPicture {
+ public:
+  explicit BoardPicture(Program& p) : p_(p), work_(p.grand.WorkGrid) {
+    for (int i = 0; i < kCells; ++i) {
+      const CellView& v = ViewOf(p, i);
+      looks_[i] = {v.text(), v.fontSize(), v.textColor(), v.background()};
+    }
+  }
+  void restore() const {
+    p_.grand.WorkGrid = work_;
+    for (int i = 0; i < kCells; ++i) {
+      CellView& v = ViewOf(p_, i);
+      const Look& l = looks_[i];
+      v.setText(l.text);
+      v.setFontSize(l.fontSize);
+      v.setTextColor(l.textColor);
+      v.setBackground(l.background);
+    }
+  }
+
+ private:
+  struct Look {
+    std::string text;
+    int fontSize = ValueFontSize;
+    Rgb textColor = clBlack;
+    Rgb background = clCream;
+  };
+  Program& p_;
+  Grid work_;
+  std::array<Look, kCells> looks_;
+};
+
+// The pumps of a solve: the board's refresh and the boxes let the user's events run, and a
+// reset of the board or a close among them ends the solve there.
+void Refresh(Program& p, bool showCandidates) {
+  RefreshBoard(p, showCandidates);
+  LeaveIfAbandoned(p);
+}
+void Tell(Program& p, std::string_view text) {
+  p.screen.showMessage(text);
+  LeaveIfAbandoned(p);
+}
+
+void Solve(Program& p);
+
 }  // namespace
 
 bool RunTechniques(Program& p, const TechniqueTable& table) {
@@ -35,6 +86,9 @@ bool RunTechniques(Program& p, const TechniqueTable& table) {
   // A technique runs unless the search was stopped or, in construction mode, the level is too
   // low for it.
   auto runs = [&](const TechniqueRow& t) {
+    // The uniqueness rule presumes a single solution, which a grid under construction does not
+    // have yet: there it would remove true candidates and refuse true clues.
+    if (t.id == kUniquenessRule && ConstructionMode(p)) return false;
     return !s.StopSearch && (!ConstructionMode(p) || level > t.threshold || s.AllTechniques);
   };
   // The tests after each group: stopped, complete, or progress (start again from group 1).
@@ -88,6 +142,25 @@ std::string SolveReport(const State& s) {
 }
 
 void GoClick(Program& p) {
+  State& s = p.state;
+  const bool stepMode = s.StepModeOn;
+  const bool hold = s.HoldStep;
+  ++s.SolveDepth;
+  try {
+    Solve(p);
+  } catch (const SolveAbandoned&) {
+    // Whoever abandoned the solve has set the board and the buttons as they must be; the step
+    // flags are as before it.
+    s.StepModeOn = stepMode;
+    s.HoldStep = hold;
+    s.AbandonedSolves = std::min(s.AbandonedSolves, s.SolveDepth - 1);
+  }
+  --s.SolveDepth;
+}
+
+namespace {
+
+void Solve(Program& p) {
   Screen& ui = p.screen;
   State& s = p.state;
   Grid& work = Work(p);
@@ -96,6 +169,8 @@ void GoClick(Program& p) {
   EnableSolveButtons(ui, false);
   s.StopSearch = false;
 
+  std::optional<BoardPicture> before;
+  if (!ConstructionMode(p)) before.emplace(p);
   ResetCandidates(p);
   bool solved = RunTechniques(p);
   bool consistent = IsSolveConsistent(p);
@@ -109,6 +184,7 @@ void GoClick(Program& p) {
       s.StopSearch = true;
       return;
     }
+    before->restore();
     ui.showMessage(kMsgImpossible);
     s.BatchStop = true;
     ui.setEnabled(Ctl::Suivant, false);
@@ -121,10 +197,10 @@ void GoClick(Program& p) {
     ui.setEnabled(Ctl::Go, true);
     ui.setEnabled(Ctl::Info, true);
     if (solved && s.ShowSolveReport) {
-      RefreshBoard(p, true);
+      Refresh(p, true);
       if (s.InfoMode) VoirClick(p);
       // The report of "Info grille" ends with what the exact count knows of the grid.
-      ui.showMessage(s.InfoMode ? SolveReport(s) + "\n\n" + SolutionCountLine(KnownSolutionCount(p))
+      Tell(p, s.InfoMode ? SolveReport(s) + "\n\n" + SolutionCountLine(KnownSolutionCount(p))
                                 : SolveReport(s));
       s.HoldStep = false;
     }
@@ -136,8 +212,8 @@ void GoClick(Program& p) {
 
   s.GuessStage = true;
   ui.setEnabled(Ctl::Suivant, true);
-  RefreshBoard(p, true);
-  ui.showMessage(kMsgGuessing);
+  Refresh(p, true);
+  Tell(p, kMsgGuessing);
   s.StepModeOn = false;
 
   // Every unsolved cell tries its first candidate, then every cell its second, and so on; a try
@@ -169,27 +245,33 @@ void GoClick(Program& p) {
       RestoreSnapshot(p);
       RunTechniques(p);
       s.StepModeOn = true;
-      RefreshBoard(p, true);
+      Refresh(p, true);
       const Cell& c = work[guessCell];
       ui.appendLog("Je propose le " + std::string(1, guess) + " en " + CellName(c));
-      CellView& view = ViewOf(p, guessCell);
-      view.setBackground(clAqua);
-      while (s.HoldStep) ui.waitForEvents();
-      view.setBackground(clCream);
-      s.HoldStep = true;
+      {
+        CellView& view = ViewOf(p, guessCell);
+        view.setBackground(clAqua);
+        struct Uncolour {  // followed or abandoned, the proposal's colour goes
+          CellView& view;
+          ~Uncolour() { view.setBackground(clCream); }
+        } uncolour{view};
+        WaitForSuite(p);
+      }
       PlaceSymbol(work[guessCell], guess);
       RunTechniques(p);
     }
-    RefreshBoard(p, true);
-    ui.showMessage(kMsgBingo);
+    Refresh(p, true);
+    Tell(p, kMsgBingo);
   } else {
-    ui.showMessage(kMsgNoGuess);
+    Tell(p, kMsgNoGuess);
     // The techniques and one guess could not tell; the exact count can.
     if (KnownSolutionCount(p) == 1 && ui.askYesNo(kMsgOneSolution, "Solution")) ShowSolution(p);
   }
   ui.setEnabled(Ctl::Suivant, false);
   EnableSolveButtons(ui, true);
 }
+
+}  // namespace
 
 void InfoClick(Program& p) {
   const bool stepDisplay = p.state.StepDisplayOn;

@@ -10,9 +10,33 @@ bool StepWanted(const Program& p, Ctl box) {
   return p.state.StepDisplayOn && p.screen.checked(box) && p.state.StepModeOn;
 }
 
+namespace {
+
+bool Abandoned(const State& s) { return s.SolveDepth > 0 && s.SolveDepth <= s.AbandonedSolves; }
+
+}  // namespace
+
+void AbandonSolves(Program& p) {
+  State& s = p.state;
+  if (s.SolveDepth <= s.AbandonedSolves) return;  // none under way, or already abandoned
+  s.AbandonedSolves = s.SolveDepth;
+  // The solve is over for the user at once: its buttons are as at the end of a solve, and the
+  // caller's reset sets them further as it needs ("Nouvelle grille" disables them).
+  Screen& ui = p.screen;
+  ui.setEnabled(Ctl::Suivant, false);
+  ui.setEnabled(Ctl::Go, true);
+  ui.setEnabled(Ctl::Aller, true);
+  ui.setEnabled(Ctl::Info, true);
+}
+
+void LeaveIfAbandoned(Program& p) {
+  if (Abandoned(p.state)) throw SolveAbandoned{};
+}
+
 void WaitForSuite(Program& p) {
-  while (p.state.HoldStep) p.screen.waitForEvents();
+  while (p.state.HoldStep && !Abandoned(p.state)) p.screen.waitForEvents();
   p.state.HoldStep = true;
+  LeaveIfAbandoned(p);
 }
 
 void ShowStep(Program& p, std::string_view line, std::span<const int> causes,
@@ -20,10 +44,18 @@ void ShowStep(Program& p, std::string_view line, std::span<const int> causes,
   p.screen.appendLog(line);
   for (int t : targets) ViewOf(p, t).setBackground(clAqua);
   for (int c : causes) ViewOf(p, c).setBackground(clYellow);
+  // The step's colours go, whether it is followed or abandoned.
+  struct Uncolour {
+    Program& p;
+    std::span<const int> causes, targets;
+    ~Uncolour() {
+      for (int c : causes) ViewOf(p, c).setBackground(clCream);
+      for (int t : targets) ViewOf(p, t).setBackground(clCream);
+    }
+  } uncolour{p, causes, targets};
   RefreshBoard(p, true);
+  LeaveIfAbandoned(p);
   WaitForSuite(p);
-  for (int c : causes) ViewOf(p, c).setBackground(clCream);
-  for (int t : targets) ViewOf(p, t).setBackground(clCream);
 }
 
 void ShowStep(Program& p, std::string_view line, std::initializer_list<int> causes,
@@ -80,6 +112,7 @@ void Button1Click(Program& p) {
 }
 
 void RefaireClick(Program& p) {
+  AbandonSolves(p);
   for (int i = 0; i < kCells; ++i) {
     Cell& c = p.grand.WorkGrid[i];
     CellView& view = *c.view;

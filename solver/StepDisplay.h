@@ -20,8 +20,18 @@ void ShowStep(Program& p, std::string_view line, std::initializer_list<int> caus
               std::initializer_list<int> targets);
 
 // While HoldStep is set, let events run (the user's "Suite" clears it); then set it again so
-// that the next shown step waits too.
+// that the next shown step waits too. A solve abandoned meanwhile unwinds from here.
 void WaitForSuite(Program& p);
+
+// Thrown from a pause of a solve that was abandoned, and caught by the solve's own GoClick:
+// nothing of the abandoned run may touch the board after the handler that reset it.
+struct SolveAbandoned {};
+// Ends every solve under way at its next pause (a step waiting for "Suite" is released at
+// once) and gives the solve's buttons back: the handlers that reset the board or close the
+// window call it first. Nothing when no solve runs.
+void AbandonSolves(Program& p);
+// After a pause inside a solve: unwinds it if it was abandoned meanwhile.
+void LeaveIfAbandoned(Program& p);
 
 // Writes WorkGrid onto the 256 views (values large, candidates small when asked), then lets
 // pending events run once. Backgrounds are left alone.

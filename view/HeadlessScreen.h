@@ -84,6 +84,7 @@ class HeadlessScreen final : public Screen {
     clipboard = text;
     clipboardPreformatted = preformatted;
   }
+  void showHtmlPage(std::string_view file) override { htmlPages.emplace_back(file); }
 
   void processEvents() override;
   void waitForEvents() override;
@@ -91,6 +92,7 @@ class HeadlessScreen final : public Screen {
   // What the program showed.
   std::vector<std::string> log;       // the lines of Memo
   std::vector<std::string> messages;  // every message box and question, in order
+  std::vector<std::string> htmlPages;  // the pages shown in the program's own viewer
   std::optional<Ctl> focused;
   std::array<bool, kControlCount> busyCursor{};
 

@@ -28,19 +28,28 @@ void SystemPlatform::sleepMs(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void SystemPlatform::openExternal(std::string_view target) {
+bool SystemPlatform::openExternal(std::string_view target) {
   // The target goes to xdg-open as one argument, never through a shell.
   std::string arg(target);
   char program[] = "xdg-open";
   char* argv[] = {program, arg.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
-    // xdg-open hands the target over to the desktop and exits: reap it so no zombie stays.
-    std::thread([pid] {
-      int status = 0;
-      waitpid(pid, &status, 0);
-    }).detach();
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+  constexpr int kGraceMs = 2500;
+  constexpr int kPollMs = 20;
+  for (int waited = 0; waited < kGraceMs; waited += kPollMs) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
   }
+  // Still at work (a browser started in the foreground): reap it later, so no zombie stays.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
 }
 
 Platform& DefaultPlatform() {

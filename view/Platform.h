@@ -12,17 +12,19 @@ class Platform {
   virtual double timeOfDay() const = 0;
   // Blocks the program for ms milliseconds.
   virtual void sleepMs(int ms) = 0;
-  // Opens a local file or an address with the desktop's default handler; the result is not
-  // examined.
-  virtual void openExternal(std::string_view target) = 0;
+  // Opens a local file or an address with the desktop's default handler: false when the
+  // desktop could not (no opener, or the opener reports that nothing could open the target).
+  virtual bool openExternal(std::string_view target) = 0;
 };
 
-// The real machine: the local clock, a real sleep, and xdg-open started without a shell.
+// The real machine: the local clock, a real sleep, and xdg-open started without a shell. An
+// opener still running after a moment is taken to have handed the target over (some run the
+// browser in the foreground); one that ends at once says by its exit status whether it could.
 class SystemPlatform final : public Platform {
  public:
   double timeOfDay() const override;
   void sleepMs(int ms) override;
-  void openExternal(std::string_view target) override;
+  bool openExternal(std::string_view target) override;
 };
 
 // One SystemPlatform for the whole process.

@@ -71,6 +71,11 @@ class Screen {
   // Prints the page through the print dialog or, when pdfPath is not empty, straight into that
   // PDF file. False when the dialog was cancelled or the page could not be made.
   virtual bool printPage(const PrintPage& page, const std::string& pdfPath) = 0;
+  // Shows a local HTML page (the user's guide) in a window of the program itself, with its
+  // pictures and its links to its own parts and to the pages beside it: for a desktop that
+  // cannot open it.
+  virtual void showHtmlPage(std::string_view file) = 0;
+
   // Let pending window events run once, without waiting.
   virtual void processEvents() = 0;
   // Wait until at least one event comes, then let it run: the pause of a shown step, which

@@ -1,8 +1,11 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include "Widgets.h"
 
@@ -24,7 +27,22 @@ class TaveloStyle final : public QProxyStyle {
 
 }  // namespace
 
+bool LoadQtFrench(QApplication& app) {
+  // The program speaks French whatever the desktop's language: Qt's own dialogs, questions and
+  // buttons too, and the dates and numbers they show.
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_fr"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  return true;
+}
+
 void SetUpApplication(QApplication& app) {
+  LoadQtFrench(app);
   QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
   QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
   QCoreApplication::setApplicationVersion(QStringLiteral("2.2"));

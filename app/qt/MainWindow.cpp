@@ -973,7 +973,32 @@ void MainWindow::clearLog() {
 
 void MainWindow::showMessage(std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavelo"), Q(text), QMessageBox::Ok, this);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // an address given to copy
   box.exec();
+}
+
+void MainWindow::showHtmlPage(std::string_view file) {
+  if (!pageViewer_) {
+    // A window of its own beside the board, gone with the main window.
+    pageViewer_ = new QTextBrowser(this);
+    pageViewer_->setWindowFlag(Qt::Window);
+    pageViewer_->setWindowTitle(QStringLiteral("Mode d'emploi - Tavelo"));
+    pageViewer_->resize(820, 640);
+    pageViewer_->setOpenLinks(false);
+    connect(pageViewer_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+      const QUrl target = pageViewer_->source().resolved(link);
+      if (target.isLocalFile()) {
+        // The guide's own parts and the pages beside it, pictures included.
+        pageViewer_->setSource(target);
+      } else if (openOutsideLink) {
+        run([&](Program& p) { openOutsideLink(p, S(target.toString())); });
+      }
+    });
+  }
+  pageViewer_->setSource(QUrl::fromLocalFile(Q(file)));
+  pageViewer_->show();
+  pageViewer_->raise();
+  pageViewer_->activateWindow();
 }
 
 bool MainWindow::askYesNo(std::string_view text, std::string_view caption) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTextBrowser>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -96,6 +98,10 @@ class MainWindow final : public QWidget, public Screen {
   // The steps the player can undo, and the game kept between runs.
   History& history() { return history_; }
   Autosave& autosave() { return autosave_; }
+  // A link of the program's own page viewer to an outside address.
+  std::function<void(Program&, const std::string&)> openOutsideLink;
+  // The program's own page viewer, once it has been shown.
+  QTextBrowser* pageViewer() const { return pageViewer_; }
 
   // Screen
   CellView& cellView(int index) override { return *cells_[index]; }
@@ -125,6 +131,7 @@ class MainWindow final : public QWidget, public Screen {
   bool printPage(const PrintPage& page, const std::string& pdfPath) override;
   std::string clipboardText() const override;
   void setClipboard(std::string_view text, std::string_view preformatted) override;
+  void showHtmlPage(std::string_view file) override;
   void processEvents() override;
   void waitForEvents() override;
 
@@ -168,6 +175,7 @@ class MainWindow final : public QWidget, public Screen {
   QTabWidget* menu_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   QWidget* hotSpot_ = nullptr;
+  QPointer<QTextBrowser> pageViewer_;
   int clientHeight_ = kClientHeight;
   int memoHeight_ = 0;
   int menuPage_ = 0;

@@ -215,6 +215,7 @@ void Wire(MainWindow& window, Online& online) {
   window.addBoardAction(QStringLiteral("Imprimer…"), QKeySequence::Print, ImprimerClick);
   window.addBoardAction(QStringLiteral("Exporter en PDF…"),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), ExporterPdfClick);
+  window.openOutsideLink = OpenOutsideAddress;
 }
 
 }  // namespace tavelo::qt

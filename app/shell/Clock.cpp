@@ -35,12 +35,18 @@ void DepartClick(Program& p) {
 
 void ReposClick(Program& p) {
   Screen& ui = p.screen;
+  State& s = p.state;
   if (ui.checked(Ctl::Repos)) {
+    s.ClockPaused = ui.enabled(Ctl::Timer);
+    if (!s.ClockPaused) return;  // a stopped clock stays stopped, at "00:00:00"
     ui.setEnabled(Ctl::Timer, false);
-    p.state.PauseTime = p.platform.timeOfDay();
+    s.PauseTime = p.platform.timeOfDay();
   } else {
+    // Resuming a clock that was stopped would show a time nobody played.
+    if (!s.ClockPaused) return;
+    s.ClockPaused = false;
     ui.setEnabled(Ctl::Timer, true);
-    p.state.StartTime += p.platform.timeOfDay() - p.state.PauseTime;
+    s.StartTime += p.platform.timeOfDay() - s.PauseTime;
   }
 }
 

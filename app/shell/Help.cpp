@@ -103,6 +103,14 @@ void RememberTitle(Program& p) {
   p.state.TitleOffset = 0;
 }
 
+void OpenLocalPage(Program& p, const std::string& file) {
+  if (!p.platform.openExternal(file)) p.screen.showHtmlPage(file);
+}
+
+void OpenOutsideAddress(Program& p, const std::string& address) {
+  if (!p.platform.openExternal(address)) p.screen.showMessage(kNoBrowser + address);
+}
+
 void SpeedButton1Click(Program& p) { SpeedButton1Click(p, DataSearchPath()); }
 
 void SpeedButton1Click(Program& p, const std::vector<std::string>& folders) {
@@ -111,7 +119,7 @@ void SpeedButton1Click(Program& p, const std::vector<std::string>& folders) {
     p.screen.showMessage(kGuideMissing);
     return;
   }
-  p.platform.openExternal(guide);
+  OpenLocalPage(p, guide);
 }
 
 void Label2Click(Program& p) { Label2Click(p, DataSearchPath()); }
@@ -121,7 +129,7 @@ void Label2Click(Program& p, const std::vector<std::string>& folders) {
   // handed over is where the installation puts it.
   std::string page = FindDataFile(kContactFile, folders);
   if (page.empty()) page = (fs::path(TAVELO_DATADIR) / kContactFile).string();
-  p.platform.openExternal(page);
+  OpenLocalPage(p, page);
 }
 
 void Image2Click(Program& p) {
@@ -130,7 +138,7 @@ void Image2Click(Program& p) {
     p.screen.showMessage(NoThanksAddressMessage());
     return;
   }
-  p.platform.openExternal(address);
+  OpenOutsideAddress(p, address);
 }
 
 void Image3Click(Program& p) { p.screen.setEnabled(Ctl::Timer1, !p.screen.enabled(Ctl::Timer1)); }

@@ -12,6 +12,9 @@ inline constexpr const char* kGuideFile = "Mode d'emploi.html";
 inline constexpr const char* kContactFile = "Don.htm";
 inline constexpr const char* kGuideMissing =
     " Le fichier d'aide est introuvable dans le répertoire d'installation";
+// An outside address that no browser could open: the user can copy it from the message.
+inline constexpr const char* kNoBrowser =
+    "Aucun navigateur n'a pu être lancé.\nAdresse à copier :\n";
 
 // The folder that holds the running program (from /proc/self/exe); empty if unknown.
 std::string ProgramDirectory();
@@ -36,6 +39,13 @@ std::string Image2Hint();
 // The first activation of the window: keep its caption for the title animation and put the
 // title back at its place.
 void RememberTitle(Program& p);
+
+// Opens one of the program's own pages with the desktop's browser or, when the desktop cannot,
+// in the program's own viewer.
+void OpenLocalPage(Program& p, const std::string& file);
+// Opens an outside address with the desktop's browser or, when the desktop cannot, says so and
+// gives the address to copy.
+void OpenOutsideAddress(Program& p, const std::string& address);
 
 // SpeedButton1 ("Mode d'emploi"): opens the user's guide with the desktop's browser, or says
 // that it is missing. The overloads with folders search there instead of DataSearchPath().

@@ -5,6 +5,7 @@
 #include "generator/Fabrication.h"
 #include "model/Modes.h"
 #include "solver/Givens.h"
+#include "solver/StepDisplay.h"
 
 namespace tavelo {
 
@@ -18,12 +19,17 @@ void FormActivate(Program& p, ShellState& shell) {
 bool FormCloseQuery(Program& p) {
   p.state.StepDisplayOn = false;
   p.state.HoldStep = false;
-  p.state.GeneratorStop = true;  // a generator run ends at its next pump, so the window can go
+  // Every run ends at its next pump, quietly, so that the window can go without a further box:
+  // a solve, a generator run, and a batch after its grid.
+  AbandonSolves(p);
+  p.state.GeneratorStop = true;
+  p.state.BatchStop = true;
   return true;
 }
 
 void MenuChanging(Program& p) {
   p.state.HoldStep = false;
+  AbandonSolves(p);  // the solve of the old tab ends here: no step of it runs afterwards
   VoirClick(p);
 }
 

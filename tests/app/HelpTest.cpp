@@ -195,6 +195,41 @@ TEST(ThanksLink, OpensThePageOfTheSettingsAndOnlyAWebAddress) {
   }
 }
 
+// A desktop that cannot open anything (no opener, or no browser behind it): the program's own
+// pages show in its own viewer, an outside address is given to copy.
+TEST(NoBrowser, OwnPagesShowInTheProgramsViewerAndAddressesAreGivenToCopy) {
+  TempDir data;
+  const fs::path guide = data.write(kGuideFile, "<html></html>");
+  const fs::path contact = data.write(kContactFile, "<html></html>");
+  {
+    TestProgram t;
+    t.platform.openWorks = false;
+    SpeedButton1Click(t.p, {data.str()});
+    Label2Click(t.p, {data.str()});
+    EXPECT_EQ(t.platform.opened, (std::vector<std::string>{guide.string(), contact.string()}));
+    EXPECT_EQ(t.screen.htmlPages, (std::vector<std::string>{guide.string(), contact.string()}));
+    EXPECT_TRUE(t.screen.messages.empty());
+  }
+  {  // With a browser the viewer stays closed.
+    TestProgram t;
+    SpeedButton1Click(t.p, {data.str()});
+    EXPECT_TRUE(t.screen.htmlPages.empty());
+  }
+  {
+    TempDir config;
+    ScopedEnv env("XDG_CONFIG_HOME", config.str().c_str());
+    config.write("tavelo/tavelo.conf", "thanks=https://www.example.org/merci.html\n");
+    TestProgram t;
+    t.platform.openWorks = false;
+    Image2Click(t.p);
+    EXPECT_TRUE(t.screen.htmlPages.empty());
+    ASSERT_EQ(t.screen.messages.size(), 1u);
+    EXPECT_EQ(t.screen.messages[0],
+              "Aucun navigateur n'a pu être lancé.\nAdresse à copier :\n"
+              "https://www.example.org/merci.html");
+  }
+}
+
 // The caption the title animation puts on the window: n spaces, then the saved caption.
 std::string Title(int n) { return std::string(n, ' ') + "    Tavelo 2.2"; }
 
@@ -292,6 +327,31 @@ TEST(SystemOpener, HandsTheTargetToXdgOpenAsOneArgument) {
   EXPECT_EQ(argument, target);
   EXPECT_FALSE(fs::exists(bin.path() / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
+}
+
+// What the real opener answers: an opener that is missing or ends in failure (xdg-open with no
+// browser behind it) is a failure; one that ends well, or is still at work after a moment (a
+// browser run in the foreground), has handed the target over.
+TEST(SystemOpener, TellsWhetherTheDesktopCouldOpenTheTarget) {
+  const struct {
+    const char* name;
+    const char* script;  // nullptr: no xdg-open on PATH at all
+    bool opened;
+  } cases[] = {
+      {"no opener", nullptr, false},
+      {"no browser", "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n", false},
+      {"opened", "#!/bin/sh\nexit 0\n", true},
+      {"browser in the foreground", "#!/bin/sh\nexec sleep 5\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir bin;
+    if (c.script) fs::permissions(bin.write("xdg-open", c.script), fs::perms::owner_all);
+    // Only the test's folder, and the shell's own folder for the scripts' interpreter.
+    const std::string path = bin.str() + ":/usr/bin:/bin";
+    ScopedEnv env("PATH", c.script ? path.c_str() : bin.str().c_str());
+    EXPECT_EQ(SystemPlatform().openExternal("https://www.example.org/"), c.opened);
+  }
 }
 
 }  // namespace

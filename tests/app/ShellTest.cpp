@@ -54,18 +54,21 @@ struct StepSolve {
   }
 };
 
-TEST(Shell, ClosingWhileAStepWaitsLetsTheSolveRunOutWithoutFurtherSteps) {
+// A close ends the solve at the step that waits: nothing more of it runs, no report, so that the
+// window can go at once.
+TEST(Shell, ClosingWhileAStepWaitsEndsTheSolveWithoutAnyBox) {
   StepSolve s([](Program& p) { EXPECT_TRUE(FormCloseQuery(p)); });
   GoClick(s.t.p);
   EXPECT_TRUE(s.sawFirstWait);
   EXPECT_EQ(s.waitsAfterFirst, 0);
   EXPECT_EQ(s.t.screen.log.size(), 1u);  // only the step that was waiting was shown
-  EXPECT_EQ(s.t.grid(), s.solution);
+  EXPECT_NE(s.t.grid(), s.solution);
+  EXPECT_TRUE(s.t.screen.messages.empty());
   EXPECT_FALSE(s.t.p.state.StepDisplayOn);
-  EXPECT_FALSE(s.t.p.state.HoldStep);
+  EXPECT_EQ(s.t.p.state.SolveDepth, 0);
 }
 
-TEST(Shell, SwitchingTabsWhileAStepWaitsReleasesItAndPutsTheBoardBackToTheGivens) {
+TEST(Shell, SwitchingTabsWhileAStepWaitsEndsTheSolveAndPutsTheBoardBackToTheGivens) {
   std::string givensWhileSwitched;
   StepSolve s([&](Program& p) {
     p.screen.setItemIndex(Ctl::CC, 5);
@@ -76,9 +79,14 @@ TEST(Shell, SwitchingTabsWhileAStepWaitsReleasesItAndPutsTheBoardBackToTheGivens
   EXPECT_EQ(givensWhileSwitched, s.t.givens());
   EXPECT_EQ(s.t.screen.itemIndex(Ctl::Menu), kTabDownload);
   EXPECT_EQ(s.t.screen.itemIndex(Ctl::CC), 0);
-  // The step went on at once, and the next ones waited for "Suite" as before.
+  // The step was released at once and the solve ended there: nothing of it runs over the
+  // board put back to its givens.
   EXPECT_TRUE(s.sawFirstWait);
-  EXPECT_GT(s.waitsAfterFirst, 0);
+  EXPECT_EQ(s.waitsAfterFirst, 0);
+  EXPECT_EQ(s.t.grid(), s.t.givens());
+  EXPECT_TRUE(s.t.screen.messages.empty());
+  EXPECT_TRUE(s.t.screen.enabled(Ctl::Go));
+  EXPECT_FALSE(s.t.screen.enabled(Ctl::Suivant));
 }
 
 TEST(Shell, SwitchingToAndFromFabricationRunsItsShowAndHideEvents) {
@@ -191,20 +199,43 @@ TEST_F(Clock, DepartWhilePausedRestartsFromZeroAndUnticksPause) {
   EXPECT_EQ(shown(), "00:00:04");
 }
 
-TEST_F(Clock, UntickingPauseAfterAStopStartsAgainFromTheShiftedStart) {
+// A stopped clock shows "00:00:00" and no pause can bring back the time it had: ticking and
+// unticking "Pause" leaves it stopped, and "Départ" still starts it from zero.
+TEST_F(Clock, PauseHasNoEffectOnAStoppedClock) {
   at(0);
   DepartClick(t.p);
   at(10);
   DepartClick(t.p);  // stopped
   t.screen.setChecked(Ctl::Repos, true);
   at(20);
-  ReposClick(t.p);  // paused at 20
+  ReposClick(t.p);
+  EXPECT_FALSE(running());
+  EXPECT_EQ(shown(), "00:00:00");
   at(25);
   t.screen.setChecked(Ctl::Repos, false);
   ReposClick(t.p);
+  EXPECT_FALSE(running());
+  EXPECT_EQ(shown(), "00:00:00");
+  // Ticked on the stopped clock and left ticked: "Départ" starts from zero and unticks it.
+  t.screen.setChecked(Ctl::Repos, true);
+  ReposClick(t.p);
+  at(40);
+  DepartClick(t.p);
   EXPECT_TRUE(running());
+  EXPECT_FALSE(t.screen.checked(Ctl::Repos));
+  at(43);
   TimerTimer(t.p);
-  EXPECT_EQ(shown(), "00:00:20");  // 25 s since the start, less the 5 s of pause
+  EXPECT_EQ(shown(), "00:00:03");
+  // A real pause of the running clock still resumes where it stood.
+  t.screen.setChecked(Ctl::Repos, true);
+  ReposClick(t.p);
+  at(60);
+  t.screen.setChecked(Ctl::Repos, false);
+  ReposClick(t.p);
+  EXPECT_TRUE(running());
+  at(61);
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "00:00:04");
 }
 
 TEST(ClockFormat, TimesAcrossMidnightAndPastADay) {

@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -350,7 +353,8 @@ TEST_F(StepByStep, ATabChangeWhileAStepWaitsReleasesIt) {
   EXPECT_FALSE(w().handlerRunning());
 }
 
-TEST_F(StepByStep, ClosingWhileAStepWaitsLetsTheSolveRunOutAndThenCloses) {
+TEST_F(StepByStep, ClosingWhileAStepWaitsEndsTheSolveAndClosesWithoutAnyBox) {
+  const std::string before = grid();
   bool closeAsked = false;
   bool stillOpenAfterAsking = false;
   Repeatedly closer([&] {
@@ -360,14 +364,51 @@ TEST_F(StepByStep, ClosingWhileAStepWaitsLetsTheSolveRunOutAndThenCloses) {
     stillOpenAfterAsking = w().isVisible();
     return true;
   });
-  boxes.messageStartingWith("Méthodes utilisées");
-  click(Ctl::Go);
+  click(Ctl::Go);  // no report: an unexpected box fails the test
   EXPECT_TRUE(closeAsked);
-  EXPECT_TRUE(stillOpenAfterAsking);  // not while the solve ran
+  EXPECT_TRUE(stillOpenAfterAsking);  // not under the running handler
   EXPECT_EQ(logLines(), 1);           // no step after the close
-  EXPECT_EQ(grid(), solution);
+  EXPECT_EQ(grid(), before);          // and no end of the solve either
+  EXPECT_TRUE(boxes.texts().empty());
   QTest::qWait(20);
   EXPECT_FALSE(w().isVisible());
+}
+
+// "Refaire" while a step waits ends the solve: "Suite" goes, no step of it runs afterwards, and
+// the next "Résoudre" is a whole solve of its own.
+TEST_F(StepByStep, RefaireWhileAStepWaitsEndsTheSolve) {
+  const std::string givens = grid();
+  Repeatedly refaire([&] {
+    if (logLines() < 3) {
+      if (w().enabled(Ctl::Suivant) && logLines() > 0) QTest::mouseClick(w().widget(Ctl::Suivant), Qt::LeftButton);
+      return false;
+    }
+    QTest::mouseClick(w().widget(Ctl::Refaire), Qt::LeftButton);
+    return true;
+  }, 20);
+  click(Ctl::Go);
+  EXPECT_TRUE(refaire.done());
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_FALSE(w().enabled(Ctl::Suivant));
+  EXPECT_TRUE(w().enabled(Ctl::Go));
+  EXPECT_EQ(logLines(), 0);
+  EXPECT_EQ(grid(), givens);
+  QTest::qWait(50);
+  EXPECT_EQ(logLines(), 0);
+
+  int linesAtLastSuite = 0;
+  Repeatedly presser([&] {
+    auto* suite = w().widget(Ctl::Suivant);
+    if (suite->isEnabled() && logLines() > linesAtLastSuite) {
+      linesAtLastSuite = logLines();
+      QTest::mouseClick(suite, Qt::LeftButton);
+    }
+    return false;
+  });
+  boxes.messageStartingWith("Méthodes utilisées");
+  click(Ctl::Go);
+  EXPECT_TRUE(boxes.allCame());
+  EXPECT_EQ(grid(), solution);
 }
 
 TEST_F(WindowTest, ClosingDuringAGenerationEndsTheRunAndThenCloses) {
@@ -463,6 +504,128 @@ TEST_F(WindowTest, AnExactLevelSearchCanBeStoppedOrRunToItsEnd) {
   for (const Cell& c : p().grand.ThirdGrid) givens += c.value ? c.value : '0';
   EXPECT_EQ(tavelo::testing::CountSolutions(givens), 1);
   EXPECT_EQ(w().itemIndex(Ctl::Menu), kTabResolution);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The player's work: a failed solve, and the clues.
+
+class PlayerWork : public WindowTest {
+ protected:
+  std::string puzzle, solution;
+  void SetUp() override {
+    WindowTest::SetUp();
+    puzzle = OwnGrid("own-givens110.txt", 0);
+    solution = *FirstSolution(puzzle);
+    open(writeGrid("grille.tvl16", puzzle));
+    ASSERT_TRUE(boxes.allCame());
+  }
+};
+
+TEST_F(PlayerWork, AfterPasPossibleTheBoardIsAsThePlayerLeftIt) {
+  typeInto(cell(1, 12), "8");  // C13 L2: clashes with nothing, but wrong
+  ASSERT_NE(solution[16 * 1 + 12], '8');
+  const std::string before = grid();
+  std::vector<QString> shown;
+  for (int i = 0; i < kCells; ++i) shown.push_back(QString::fromStdString(cell(i).text()));
+  boxes.message("Pas possible !");
+  click(Ctl::Go);
+  ASSERT_TRUE(boxes.allCame());
+  EXPECT_EQ(grid(), before);
+  for (int i = 0; i < kCells; ++i) EXPECT_EQ(QString::fromStdString(cell(i).text()), shown[i]) << i;
+  EXPECT_EQ(cell(1, 12).textColor(), clRed);
+
+  // A right symbol away from the wrong one is taken without any box.
+  int right = -1;
+  for (int i = 0; i < kCells && right < 0; ++i)
+    if (puzzle[i] == '0' && i / 16 > 4 && i % 16 < 8) right = i;
+  ASSERT_GE(right, 0);
+  typeInto(cell(right), QString(QChar(solution[right])));
+  EXPECT_EQ(p().grand.WorkGrid[right].value, solution[right]);
+  typeInto(cell(right), "0");
+  EXPECT_EQ(p().grand.WorkGrid[right].value, 0);
+  EXPECT_TRUE(boxes.texts().size() == 1u);
+}
+
+TEST_F(PlayerWork, ACluesSymbolCannotBeTypedOverWhilePlaying) {
+  int given = 0;
+  while (puzzle[given] == '0') ++given;
+  const QString clue(QChar(puzzle[given]));
+  cell(given).setFocus();
+  QTest::mouseClick(&cell(given), Qt::LeftButton);  // a click puts the caret in the text
+  QTest::keyClick(&cell(given), puzzle[given] == '1' ? '2' : '1');
+  EXPECT_EQ(QString::fromStdString(cell(given).text()), clue);
+  QTest::keyClick(&cell(given), Qt::Key_Backspace);
+  QTest::keyClick(&cell(given), Qt::Key_Delete);
+  QTest::keyClick(&cell(given), '0');
+  EXPECT_EQ(QString::fromStdString(cell(given).text()), clue);
+  EXPECT_EQ(cell(given).textColor(), clBlack);
+  EXPECT_EQ(cell(given).fontSize(), ValueFontSize);
+  click(Ctl::Refaire);
+  EXPECT_EQ(QString::fromStdString(cell(given).text()), clue);
+  EXPECT_EQ(p().grand.ThirdGrid[given].value, puzzle[given]);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+// Qt's own boxes and dialogs speak French, whatever the desktop's language.
+TEST_F(WindowTest, QtsOwnButtonsDialogsAndQuestionsAreInFrench) {
+  QString yes, no;
+  boxes.message("Réessayer ?", [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    yes = box->button(QMessageBox::Yes)->text().remove(QLatin1Char('&'));
+    no = box->button(QMessageBox::No)->text().remove(QLatin1Char('&'));
+  });
+  w().askYesNo("Réessayer ?", "Problème de connection");
+  EXPECT_EQ(yes, QStringLiteral("Oui"));
+  EXPECT_EQ(no, QStringLiteral("Non"));
+
+  QStringList buttons;
+  boxes.file("", [&](QWidget* dialog) {
+    for (auto* b : dialog->findChildren<QPushButton*>())
+      buttons << b->text().remove(QLatin1Char('&'));
+  });
+  click(Ctl::Ouvre);
+  EXPECT_TRUE(buttons.contains(QStringLiteral("Annuler"))) << buttons.join(u',').toStdString();
+  EXPECT_TRUE(buttons.contains(QStringLiteral("Ouvrir"))) << buttons.join(u',').toStdString();
+
+  // Saving over a file: the question is Qt's, in French.
+  const std::string path = writeGrid("grille.tvl16", std::string(256, '0'));
+  boxes.file(path);
+  boxes.messageStartingWith("Le fichier ");
+  click(Ctl::Sauve);
+  EXPECT_TRUE(boxes.allCame());
+  ASSERT_FALSE(boxes.texts().empty());
+  EXPECT_NE(boxes.texts().back().find("existe déjà"), std::string::npos) << boxes.texts().back();
+}
+
+// Without a browser, the guide shows in a window of the program, with its pictures, and its
+// links to its own parts work there.
+TEST_F(WindowTest, TheGuideShowsInTheProgramsOwnViewer) {
+  const std::string guide = FindDataFile(kGuideFile, {std::string(TAVELO_SOURCE_DIR) + "/docs"});
+  ASSERT_FALSE(guide.empty());
+  w().showHtmlPage(guide);
+  QTextBrowser* viewer = w().pageViewer();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+  EXPECT_TRUE(viewer->isWindow());
+  EXPECT_TRUE(viewer->toPlainText().contains(QStringLiteral("Fabrication")));
+  // Its first picture is loaded from beside it.
+  const QString html = viewer->toHtml();
+  const qsizetype at = html.indexOf(QStringLiteral("guide/"));
+  ASSERT_GE(at, 0);
+  const QString name = html.mid(at, html.indexOf(QLatin1Char('"'), at) - at);
+  const QVariant picture = viewer->document()->resource(
+      QTextDocument::ImageResource, viewer->source().resolved(QUrl(name)));
+  EXPECT_TRUE(picture.isValid()) << name.toStdString();
+  // A link to one of its parts: the page stays, and scrolls there.
+  viewer->verticalScrollBar()->setValue(0);
+  emit viewer->anchorClicked(QUrl(QStringLiteral("#horloge")));
+  QTest::qWait(20);
+  EXPECT_EQ(viewer->source().fileName(), QUrl::fromLocalFile(QString::fromStdString(guide)).fileName());
+  EXPECT_GT(viewer->verticalScrollBar()->value(), 0);
+  // A link to the page beside it opens that page.
+  emit viewer->anchorClicked(QUrl(QStringLiteral("Don.htm")));
+  EXPECT_EQ(viewer->source().fileName(), QStringLiteral("Don.htm"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,7 +33,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 needed=(libc6 xdg-utils fonts-dejavu-core fonts-liberation)
-((window)) && needed+=(libqt6widgets6 qt6-qpa-plugins)
+((window)) && needed+=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n)
 # The package names alone, one a line ("libc6 (>= 2.34)" gives libc6; "a | b" gives both).
 names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
 for d in "${needed[@]}"; do

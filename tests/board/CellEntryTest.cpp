@@ -264,12 +264,14 @@ TEST_F(Entry, ZeroOrAnErasedTextEmptiesTheCellInEveryMode) {
   type(11, "9");
   type(11, "");
   expectEmpty(11);
-  // Solving mode, over a red play and over a given: the given goes too.
+  // Solving mode, over a red play; setting up, over a given: the given goes too. (While
+  // playing, a given keeps its symbol: see PlayerWorkTest.)
   solving();
   type(12, "A");
   type(12, "0");
   expectEmpty(12);
   EXPECT_TRUE(ui.messages.empty());
+  SetChoix(p, kChoixSetup);
   givens[13].value = '4';
   work[13].value = '4';
   work[13].candidateCount = 1;
@@ -278,6 +280,7 @@ TEST_F(Entry, ZeroOrAnErasedTextEmptiesTheCellInEveryMode) {
   expectEmpty(13);
   EXPECT_EQ(givens[13].value, 0);
   // The symbol can be typed elsewhere in the row now.
+  solving();
   type(14, "4");
   EXPECT_EQ(work[14].value, '4');
   EXPECT_TRUE(ui.messages.empty());

@@ -15,9 +15,13 @@ class FakePlatform final : public Platform {
   double now = 0.5;  // noon
   std::vector<int> sleeps;
   std::vector<std::string> opened;
+  bool openWorks = true;  // what the desktop's opener answers
   double timeOfDay() const override { return now; }
   void sleepMs(int ms) override { sleeps.push_back(ms); }
-  void openExternal(std::string_view target) override { opened.emplace_back(target); }
+  bool openExternal(std::string_view target) override {
+    opened.emplace_back(target);
+    return openWorks;
+  }
 };
 
 // The program on a headless screen and a fake machine.

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Closes the window through a real window manager (openbox under Xvfb, the close sent by
+# wmctrl as a title bar's close button does: WM_DELETE_WINDOW) while a run is under way, and
+# checks that the window goes at once, without any further box or report.
+#   steps GRID   a step-by-step solve of the grid, one step shown and waiting for "Suite"
+#   generator    the generator at level IV, just started
+# Usage: window-close-during-run.sh TAVELO steps GRID | TAVELO generator
+set -euo pipefail
+program=$1 mode=$2 grid=${3:-}
+if [[ -z ${TAVELO_UNDER_XVFB:-} ]]; then
+  for tool in xvfb-run xauth openbox wmctrl xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+  done
+  export TAVELO_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+tmp=$(mktemp -d)
+pid= wm=
+cleanup() {
+  local status=$?
+  for p in $pid $wm; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+  rm -rf "$tmp"
+  exit "$status"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [[ -s $tmp/out.log ]] && cat "$tmp/out.log"; exit 1; }
+
+export XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run TAVELO_SECRETS=session
+mkdir -p "$tmp/run" "$tmp/config" && chmod 700 "$tmp/run"
+
+openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+wm=$!
+for _ in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+
+if [[ $mode == steps ]]; then
+  "$program" "$grid" >"$tmp/out.log" 2>&1 &
+else
+  "$program" >"$tmp/out.log" 2>&1 &
+fi
+pid=$!
+
+# The boxes are windows named "Tavelo" exactly; the main window's title ends with "Tavelo 2.2".
+boxes() { xdotool search --onlyvisible --name '^Tavelo$' 2>/dev/null || true; }
+main=
+for _ in $(seq 1 100); do
+  main=$(xdotool search --onlyvisible --name 'Tavelo 2\.2$' 2>/dev/null | head -1 || true)
+  [[ -n $main ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended"
+  sleep 0.1
+done
+[[ -n $main ]] || fail "no main window"
+# A click at x,y of the window's client area.
+click() {
+  xdotool mousemove --window "$main" "$1" "$2" click 1
+  sleep 0.3
+}
+
+if [[ $mode == steps ]]; then
+  # The report of the loaded grid, answered with Enter.
+  box=
+  for _ in $(seq 1 100); do box=$(boxes | head -1); [[ -n $box ]] && break; sleep 0.1; done
+  [[ -n $box ]] || fail "no report after loading the grid"
+  xdotool windowactivate --sync "$box" key Return
+  sleep 0.5
+  [[ -z $(boxes) ]] || fail "the report stayed open"
+  click 85 230   # "Résolution pas à pas"
+  click 196 200  # "Résoudre"
+  sleep 1.5      # the first step shown, waiting for "Suite"
+else
+  click 132 53   # the tab "Fabrication"
+  click 40 118   # "Niveau IV"
+  click 128 188  # "Générateur automatique de grille"
+  sleep 0.5
+fi
+[[ -z $(boxes) ]] || fail "a box is open before the close"
+kill -0 "$pid" 2>/dev/null || fail "the program ended before the close"
+
+wmctrl -i -c "$main"
+start=$(date +%s%N)
+while kill -0 "$pid" 2>/dev/null; do
+  [[ -z $(boxes) ]] || { xdotool search --name '^Tavelo$' getwindowname 2>/dev/null; fail "a box came after the close"; }
+  (( ($(date +%s%N) - start) / 1000000 < 15000 )) || fail "the window is still open 15 s after the close"
+  sleep 0.1
+done
+wait "$pid" && status=0 || status=$?
+pid=
+echo "closed after $(( ($(date +%s%N) - start) / 1000000 )) ms, exit status $status"
+((status == 0)) || fail "exit status $status"
