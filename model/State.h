@@ -75,9 +75,6 @@ struct State {
   // Clock, as day fractions
   double StartTime = 0.0;
   double PauseTime = 0.0;
-  // "Pause" was ticked while the clock ran: only such a pause resumes. A pause ticked on a
-  // stopped clock holds nothing, and unticking it leaves the clock stopped.
-  bool ClockPaused = false;
 
   // Title animation, fields of the main form: the caption as the window first showed it, the
   // run of spaces put before it, how many spaces, and which way they move (+1, -1; 0 before the

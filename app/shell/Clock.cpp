@@ -37,14 +37,15 @@ void ReposClick(Program& p) {
   Screen& ui = p.screen;
   State& s = p.state;
   if (ui.checked(Ctl::Repos)) {
-    s.ClockPaused = ui.enabled(Ctl::Timer);
-    if (!s.ClockPaused) return;  // a stopped clock stays stopped, at "00:00:00"
+    if (!ui.enabled(Ctl::Timer)) {
+      // A stopped clock has nothing to pause: "Pause" stays unticked, so that unticking it can
+      // never resume a time nobody played. Ticked means paused, for the saved game too.
+      ui.setChecked(Ctl::Repos, false);
+      return;
+    }
     ui.setEnabled(Ctl::Timer, false);
     s.PauseTime = p.platform.timeOfDay();
   } else {
-    // Resuming a clock that was stopped would show a time nobody played.
-    if (!s.ClockPaused) return;
-    s.ClockPaused = false;
     ui.setEnabled(Ctl::Timer, true);
     s.StartTime += p.platform.timeOfDay() - s.PauseTime;
   }

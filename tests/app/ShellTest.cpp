@@ -199,8 +199,8 @@ TEST_F(Clock, DepartWhilePausedRestartsFromZeroAndUnticksPause) {
   EXPECT_EQ(shown(), "00:00:04");
 }
 
-// A stopped clock shows "00:00:00" and no pause can bring back the time it had: ticking and
-// unticking "Pause" leaves it stopped, and "Départ" still starts it from zero.
+// A stopped clock shows "00:00:00" and no pause can bring back the time it had: "Pause" does
+// not stay ticked on it, the clock stays stopped, and "Départ" still starts it from zero.
 TEST_F(Clock, PauseHasNoEffectOnAStoppedClock) {
   at(0);
   DepartClick(t.p);
@@ -210,15 +210,14 @@ TEST_F(Clock, PauseHasNoEffectOnAStoppedClock) {
   at(20);
   ReposClick(t.p);
   EXPECT_FALSE(running());
+  EXPECT_FALSE(t.screen.checked(Ctl::Repos));
   EXPECT_EQ(shown(), "00:00:00");
   at(25);
-  t.screen.setChecked(Ctl::Repos, false);
+  t.screen.setChecked(Ctl::Repos, true);  // once more
   ReposClick(t.p);
   EXPECT_FALSE(running());
+  EXPECT_FALSE(t.screen.checked(Ctl::Repos));
   EXPECT_EQ(shown(), "00:00:00");
-  // Ticked on the stopped clock and left ticked: "Départ" starts from zero and unticks it.
-  t.screen.setChecked(Ctl::Repos, true);
-  ReposClick(t.p);
   at(40);
   DepartClick(t.p);
   EXPECT_TRUE(running());
