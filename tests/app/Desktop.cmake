@@ -26,6 +26,15 @@ if(TARGET tavelo)
                    ${PROJECT_SOURCE_DIR}/samples/exemple.tvl16)
   set_tests_properties(window_shows_grid_given_on_command_line PROPERTIES
                        SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # A window manager's close during a step-by-step solve and during a generation, under Xvfb.
+  add_test(NAME window_closes_during_step_by_step_solve
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-close-during-run.sh $<TARGET_FILE:tavelo>
+                   steps ${PROJECT_SOURCE_DIR}/samples/exemple.tvl16)
+  add_test(NAME window_closes_during_generation
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-close-during-run.sh $<TARGET_FILE:tavelo>
+                   generator)
+  set_tests_properties(window_closes_during_step_by_step_solve window_closes_during_generation
+                       PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 if(TARGET tavelo_window)
   # The pictures of the user's guide (scripts/guide-screenshots.sh).

@@ -30,6 +30,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; [[ -s $tmp/out.log ]] && cat "$tmp/out.log"; exit 1; }
 
 export XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run TAVELO_SECRETS=session
+# What the desktop's libraries keep at exit is not this test's subject: the close is.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 mkdir -p "$tmp/run" "$tmp/config" && chmod 700 "$tmp/run"
 
 openbox --sm-disable >"$tmp/wm.log" 2>&1 &
@@ -68,13 +70,15 @@ if [[ $mode == steps ]]; then
   xdotool windowactivate --sync "$box" key Return
   sleep 0.5
   [[ -z $(boxes) ]] || fail "the report stayed open"
-  click 85 230   # "Résolution pas à pas"
-  click 196 200  # "Résoudre"
+  # (Places in the window's client area, from its fixed design.)
+  click 44 214   # "Résolution pas à pas"
+  click 211 557  # "Tout cocher"
+  click 204 186  # "Résoudre"
   sleep 1.5      # the first step shown, waiting for "Suite"
 else
   click 132 53   # the tab "Fabrication"
-  click 40 118   # "Niveau IV"
-  click 128 188  # "Générateur automatique de grille"
+  click 46 145   # "Niveau IV"
+  click 134 212  # "Générateur automatique de grille"
   sleep 0.5
 fi
 [[ -z $(boxes) ]] || fail "a box is open before the close"
