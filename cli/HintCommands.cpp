@@ -15,16 +15,20 @@ namespace {
 
 struct Arguments {
   bool json = false;
+  bool all = false;  // --all: every grid of every argument
   std::string grid;
+  std::vector<std::string> more;  // the arguments after the first, with --all
   std::string puzzle;  // --puzzle
 };
 
-Arguments Parse(const std::vector<std::string>& args, bool puzzleAllowed) {
+Arguments Parse(const std::vector<std::string>& args, bool puzzleAllowed, bool allAllowed = false) {
   Arguments a;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--json") {
       a.json = true;
+    } else if (arg == "--all" && allAllowed) {
+      a.all = true;
     } else if (arg == "--puzzle" && puzzleAllowed) {
       if (i + 1 >= args.size()) throw UsageError{"--puzzle demande une grille"};
       a.puzzle = args[++i];
@@ -33,10 +37,12 @@ Arguments Parse(const std::vector<std::string>& args, bool puzzleAllowed) {
     } else if (a.grid.empty()) {
       a.grid = arg;
     } else {
-      throw UsageError{"une seule grille à la fois"};
+      a.more.push_back(arg);
     }
   }
   if (a.grid.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
+  if (!a.more.empty() && !a.all)
+    throw UsageError{allAllowed ? "une seule grille à la fois (ou --all)" : "une seule grille à la fois"};
   return a;
 }
 
@@ -91,7 +97,20 @@ std::string Changes(const std::vector<std::pair<int, char>>& changes, bool json)
 }  // namespace
 
 int RunCount(const std::vector<std::string>& args) {
-  const Arguments a = Parse(args, false);
+  const Arguments a = Parse(args, false, true);
+  if (a.all) {
+    // A collection in one process: one JSON object a line, numbered from 1 across the arguments.
+    std::vector<std::string> arguments{a.grid};
+    arguments.insert(arguments.end(), a.more.begin(), a.more.end());
+    int number = 0;
+    for (const std::string& argument : arguments)
+      for (const GridArgument& grid : ReadGameArguments(argument)) {
+        const ExactResult r = CountSolutions(Line(grid.cells));
+        std::cout << "{\"number\":" << ++number << ",\"solutions\":" << JsonString(CountText(r.count))
+                  << ",\"first\":" << JsonString(r.first) << "}\n";
+      }
+    return kExitOk;
+  }
   const ExactResult r = CountSolutions(Line(ReadGridArgument(a.grid)));
   if (a.json)
     std::cout << "{\"solutions\":" << JsonString(CountText(r.count))

@@ -106,7 +106,8 @@ void ExporterClick(Program& p) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   std::string error;
-  if (!ReplaceFile(*path, WriteNotation(CurrentGrid(p), c.alphabet, c.layout), 0666 & ~mask, &error))
+  if (!ReplaceFile(*path, WriteNotation(CurrentGrid(p), c.alphabet, c.layout), 0666 & ~mask,
+                   ModePolicy::KeepExisting, &error))
     p.screen.showMessage("La grille n'a pas pu être exportée dans\n" + *path + "\n\n(" + error + ")");
 }
 

@@ -1,4 +1,5 @@
 #include "Notation.h"
+#include "OutsideInput.h"
 
 #include <algorithm>
 #include <array>
@@ -319,13 +320,19 @@ NotationRead ReadNotation(std::string_view text, std::size_t maxSize) {
 }
 
 ReadStatus ReadNotationFile(const std::string& path, NotationRead& out, std::size_t maxSize) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadStatus::CannotOpen;
-  std::string content(maxSize + 1, '\0');
-  in.read(content.data(), static_cast<std::streamsize>(content.size()));
-  if (in.bad()) return ReadStatus::CannotOpen;
-  content.resize(static_cast<std::size_t>(in.gcount()));
+  // Opened without blocking: a FIFO or a folder is refused, never waited on.
+  std::string content;
   out = NotationRead{};
+  switch (ReadSmallFile(path, maxSize, &content)) {
+    case SmallFileStatus::Ok:
+      break;
+    case SmallFileStatus::TooLarge:
+      out.error = "Ce fichier n'est pas une grille : il est bien trop grand.";
+      return ReadStatus::NotAGrid;
+    default:
+      out.error = "Ce fichier ne peut pas être lu comme une grille.";
+      return ReadStatus::CannotOpen;
+  }
   constexpr std::string_view ext = ".tvl16";
   if (path.size() >= ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0) {
     // A grid file is read as it always was, whatever its size limit here.

@@ -72,8 +72,9 @@ constexpr EventWire kEvents[] = {
     {Ctl::Timer, TimerTimer},
     {Ctl::Timer1, Timer1Timer},
     // hints and the check
-    {Ctl::Indice, IndiceClick},
-    {Ctl::IndiceTab, IndiceClick},
+    // the deduction a hint makes on its last press is a step of its own
+    {Ctl::Indice, IndiceClick, true},
+    {Ctl::IndiceTab, IndiceClick, true},
     {Ctl::Verifier, VerifierClick},
 };
 

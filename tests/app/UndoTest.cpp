@@ -19,6 +19,7 @@
 #include "online/Download.h"
 #include "solver/Driver.h"
 #include "solver/Givens.h"
+#include "solver/HintHandlers.h"
 #include "solver/StepDisplay.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/OnlineTesting.h"
@@ -151,6 +152,12 @@ const StepCase kSteps[] = {
      },
      [](Undo& u) { u.step([&] { RefaireClick(u.p); }); }},
     {"Info grille", [](Undo& u) { u.play(); }, [](Undo& u) { u.step([&] { InfoClick(u.p); }); }},
+    {"the deduction of a hint",
+     [](Undo& u) {
+       u.play();
+       for (int press = 0; press < 3; ++press) u.step([&] { IndiceClick(u.p); });
+     },
+     [](Undo& u) { u.step([&] { IndiceClick(u.p); }); }},
     {"Chiffres", [](Undo& u) { u.play(); }, [](Undo& u) { u.step([&] { VoirClick(u.p); }); }},
     {"Candidats", [](Undo& u) { u.play(); },
      [](Undo& u) { u.step([&] { BcandidatsClick(u.p); }); }},

@@ -149,6 +149,20 @@ TEST(Cli, AllReadsEveryGridOfEveryArgumentOneJsonLineEach) {
     }
     EXPECT_FALSE(std::getline(lines, line));
   }
+  // count --all: the count of each grid, as count --json gives it alone.
+  const CliRun counted = Cli("count --all - " + hexLine, false, collection);
+  ASSERT_EQ(counted.status, 0) << counted.out;
+  std::istringstream countLines(counted.out);
+  std::string countLine;
+  for (int n = 1; n <= 4; ++n) {
+    ASSERT_TRUE(std::getline(countLines, countLine)) << counted.out;
+    EXPECT_EQ(JsonField(countLine, "number"), std::to_string(n));
+    EXPECT_EQ(countLine + "\n",
+              "{\"number\":" + std::to_string(n) + "," + Cli("count --json " + own[n - 1]).out.substr(1));
+  }
+  EXPECT_FALSE(std::getline(countLines, countLine));
+  EXPECT_EQ(Cli("count " + own[0] + " " + own[1], true).status, 2);  // two grids need --all
+
   const CliRun converted = Cli("convert --all --to letters -", false, collection);
   EXPECT_EQ(std::count(converted.out.begin(), converted.out.end(), '\n'), 3);
   EXPECT_EQ(JsonField(converted.out.substr(converted.out.rfind("{")), "number"), "3");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/Notation.h"
@@ -270,6 +271,14 @@ TEST(Notation, AGridFileIsReadAsAlwaysAndOtherFilesByTheirNotation) {
   EXPECT_EQ(ReadNotationFile(write("b.tvl16", Puzzle()), r), ReadStatus::NotAGrid);
   EXPECT_EQ(r.error.rfind("Ce fichier n'est pas une grille : la case 1 contient « E7", 0), 0u) << r.error;
   EXPECT_EQ(ReadNotationFile((dir / "absent").string(), r), ReadStatus::CannotOpen);
+  // Neither a folder nor a FIFO is ever waited on, whatever the name says.
+  EXPECT_EQ(ReadNotationFile(dir.string(), r), ReadStatus::CannotOpen);
+  const std::string fifo = (dir / "grille.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ReadNotationFile(fifo, r), ReadStatus::CannotOpen);
+  EXPECT_EQ(ReadNotationFile(write("huge.txt", std::string(kMaxGridTextSize + 1, '0')), r),
+            ReadStatus::NotAGrid);
+  EXPECT_EQ(r.error, "Ce fichier n'est pas une grille : il est bien trop grand.");
   fs::remove_all(dir);
 }
 
