@@ -143,8 +143,9 @@ TEST_F(GameWindowTest, TheGameIsKeptOnClosingAndBackAtTheNextStartWithItsClockPa
       [&] { return next.program().grand.WorkGrid[played].value == solution[played]; }, 5000));
   EXPECT_EQ(next.program().grand.ThirdGrid[played].value, '\0');
   EXPECT_EQ(next.cell(played)->textColor(), clRed);
-  for (int i = 0; i < kCells; ++i)
+  for (int i = 0; i < kCells; ++i) {
     if (puzzle[i] != '0') EXPECT_EQ(next.program().grand.ThirdGrid[i].value, puzzle[i]);
+  }
   EXPECT_TRUE(next.checked(Ctl::Repos));
   EXPECT_FALSE(next.timer(Ctl::Timer)->isActive());
   EXPECT_TRUE(boxes.texts().size() <= 1u);  // no report box for the restored game
