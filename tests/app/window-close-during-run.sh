@@ -29,7 +29,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [[ -s $tmp/out.log ]] && cat "$tmp/out.log"; exit 1; }
 
-export XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run TAVELO_SECRETS=session
+# Private folders: the game the program keeps on closing must never land in the user's own.
+export XDG_CONFIG_HOME=$tmp/config XDG_STATE_HOME=$tmp/state XDG_RUNTIME_DIR=$tmp/run TAVELO_SECRETS=session
 # What the desktop's libraries keep at exit is not this test's subject: the close is.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 mkdir -p "$tmp/run" "$tmp/config" && chmod 700 "$tmp/run"

@@ -28,7 +28,8 @@ cleanup() {
 trap cleanup EXIT
 
 # The settings and the secrets of whoever runs the test stay out of it.
-export XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run TAVELO_SECRETS=session
+# Private folders: the game the program keeps on closing must never land in the user's own.
+export XDG_CONFIG_HOME=$tmp/config XDG_STATE_HOME=$tmp/state XDG_RUNTIME_DIR=$tmp/run TAVELO_SECRETS=session
 mkdir -p "$tmp/run" && chmod 700 "$tmp/run"
 "$program" "$grid" >"$tmp/out.log" 2>&1 &
 pid=$!
