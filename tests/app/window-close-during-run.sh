@@ -79,8 +79,10 @@ if [[ $mode == steps ]]; then
 else
   click 132 53   # the tab "Fabrication"
   click 46 145   # "Niveau IV"
-  click 134 212  # "Générateur automatique de grille"
-  sleep 0.5
+  # "Générateur automatique de grille", and the close at once: on an idle machine a whole
+  # generation can be over within a fraction of a second, and its report is no subject here.
+  xdotool mousemove --window "$main" 134 212 click 1
+  sleep 0.05     # under way: a generation takes a few tenths of a second here
 fi
 [[ -z $(boxes) ]] || fail "a box is open before the close"
 kill -0 "$pid" 2>/dev/null || fail "the program ended before the close"
