@@ -14,15 +14,8 @@
 namespace tavelo {
 namespace {
 
+using testing::KeyOf;
 using testing::TestProgram;
-
-// The key code of the key that types a symbol character.
-int KeyOf(char c) {
-  if (c >= 'a' && c <= 'z') return Key::A + (c - 'a');
-  if (c >= 'A' && c <= 'Z') return Key::A + (c - 'A');
-  if (c >= '0' && c <= '9') return Key::Digit0 + (c - '0');
-  return Key::Unknown;
-}
 
 class Entry : public ::testing::Test {
  protected:

@@ -29,7 +29,7 @@ struct InfoRun {
   TestProgram t;
 };
 
-// The spec's cascade in construction mode at a level (the Fabrication tab's own test).
+// The cascade in construction mode at a level, as the Fabrication tab tries a grid.
 bool FinishesAtLevel(const std::string& puzzle, int level) {
   TestProgram t;
   t.load(puzzle);
