@@ -164,6 +164,23 @@ Settings ParseSettings(std::string_view text) {
       if (const auto v = ParseSeconds(value)) s.connectTimeoutSeconds = *v;
     } else if (key == kTimeoutKey) {
       if (const auto v = ParseSeconds(value)) s.timeoutSeconds = *v;
+    } else if (key == kCandidateLayoutKey) {
+      const std::string v = Lower(value);
+      if (v == "grid") s.prefs.candidateGrid = true;
+      if (v == "line") s.prefs.candidateGrid = false;
+    } else if (key == kAutoCleanKey) {
+      if (value == "0" || value == "1") s.prefs.autoClean = value == "1";
+    } else if (key == kThemeKey) {
+      const std::string v = Lower(value);
+      if (v == "system") s.prefs.theme = Preferences::Theme::System;
+      if (v == "light") s.prefs.theme = Preferences::Theme::Light;
+      if (v == "dark") s.prefs.theme = Preferences::Theme::Dark;
+    } else if (key == kZoomKey) {
+      int v = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (ec == std::errc() && end == value.data() + value.size() && v >= kMinZoomPercent &&
+          v <= kMaxZoomPercent)
+        s.prefs.zoomPercent = v;
     }
   }
   return s;

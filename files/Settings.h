@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/Preferences.h"
+
 namespace tavelo {
 
 // The user's settings: one file of "key=value" lines in the user's configuration folder.
@@ -13,6 +15,10 @@ namespace tavelo {
 //   thanks=https://nom.du.site/merci           the outside thank-you page
 //   connect_timeout=10              seconds allowed to reach the site (or the proxy)
 //   timeout=30                      seconds allowed for a whole request
+//   candidate_layout=grid           candidates in a 4 x 4 square ("grid") or in one run ("line")
+//   auto_clean=0                    1: placing a symbol removes it from neighbouring pencil marks
+//   theme=system                    system, light or dark
+//   zoom=100                        the board's size in percent, 100 to 300
 //
 // Lines starting with '#' and unknown keys are ignored. A value that does not pass its check
 // is ignored too (the default stays), except the site, whose refusal is reported when a
@@ -28,6 +34,10 @@ inline constexpr std::string_view kSessionKey = "session";
 inline constexpr std::string_view kThanksKey = "thanks";
 inline constexpr std::string_view kConnectTimeoutKey = "connect_timeout";
 inline constexpr std::string_view kTimeoutKey = "timeout";
+inline constexpr std::string_view kCandidateLayoutKey = "candidate_layout";
+inline constexpr std::string_view kAutoCleanKey = "auto_clean";
+inline constexpr std::string_view kThemeKey = "theme";
+inline constexpr std::string_view kZoomKey = "zoom";
 inline constexpr const char* kSiteVariable = "TAVELO_SITE";
 
 struct Settings {
@@ -41,6 +51,8 @@ struct Settings {
   std::string thanks;
   int connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;
   int timeoutSeconds = kDefaultTimeoutSeconds;
+  // How the board looks and helps.
+  Preferences prefs;
   // Why the settings file was not read although it is there (too large, not a regular file,
   // unreadable); empty when it was read or does not exist.
   std::string fileProblem;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Grid.h"
+#include "Preferences.h"
 #include "State.h"
 #include "view/Platform.h"
 #include "view/Screen.h"
@@ -14,6 +15,7 @@ struct Program {
 
   Grand grand;
   State state;
+  Preferences prefs;
   Screen& screen;
   Platform& platform;
 };

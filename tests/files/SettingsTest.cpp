@@ -137,6 +137,22 @@ TEST(Settings, ParsingKeepsGoodValuesAndIgnoresTheRest) {
   EXPECT_EQ(none.session, kDefaultSessionId);
 }
 
+TEST(Settings, TheBoardPreferencesKeepTheirDefaultsUnlessAValueIsRight) {
+  const Settings set =
+      ParseSettings("candidate_layout=Line\nauto_clean=1\ntheme=dark\nzoom=150\n");
+  EXPECT_FALSE(set.prefs.candidateGrid);
+  EXPECT_TRUE(set.prefs.autoClean);
+  EXPECT_EQ(set.prefs.theme, Preferences::Theme::Dark);
+  EXPECT_EQ(set.prefs.zoomPercent, 150);
+
+  const Settings bad =
+      ParseSettings("candidate_layout=square\nauto_clean=yes\ntheme=pink\nzoom=99\nzoom=301\n");
+  EXPECT_TRUE(bad.prefs.candidateGrid);
+  EXPECT_FALSE(bad.prefs.autoClean);
+  EXPECT_EQ(bad.prefs.theme, Preferences::Theme::System);
+  EXPECT_EQ(bad.prefs.zoomPercent, 100);
+}
+
 TEST(Settings, TheEnvironmentReplacesTheSiteOfTheFile) {
   const std::string root = TempDir();
   ScopedEnv xdg("XDG_CONFIG_HOME", root.c_str());
