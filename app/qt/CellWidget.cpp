@@ -10,16 +10,13 @@
 #include <string_view>
 
 #include "QtKeys.h"
+#include "Theme.h"
 
 namespace tavelo::qt {
 
 long CellWidget::paintCount = 0;
 
 namespace {
-
-QColor ToQColor(Rgb rgb) {
-  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
 
 // The cell font at a design size in points, drawn at 96 pixels per inch, and what painting
 // needs of it. The two sizes the board uses are measured once.
@@ -66,8 +63,6 @@ const QStaticText& StaticLine(const CellFontMetrics& m, std::string_view line) {
   return *cache.insert(key, text);
 }
 
-const QColor kBorder(150, 140, 130);
-const QColor kSelection(0, 0, 128);
 
 }  // namespace
 
@@ -132,8 +127,9 @@ void CellWidget::paintEvent(QPaintEvent*) {
   repaintPending_ = false;
   QPainter painter(this);
   const QRect all = rect();
-  painter.fillRect(all, ToQColor(background_));
-  painter.setPen(kBorder);
+  const BoardPalette& palette = Palette();
+  painter.fillRect(all, Shown(background_));
+  painter.setPen(palette.border);
   painter.drawRect(all.adjusted(0, 0, -1, -1));
 
   // The text is cut into lines of as many characters as the cell's width holds (the font has
@@ -154,9 +150,9 @@ void CellWidget::paintEvent(QPaintEvent*) {
   if (selected) {
     const int widest = std::min(length, perLine);
     painter.fillRect(QRect(lineLeft(widest), blockTop, widest * m.charWidth, lines * m.lineSpacing),
-                     kSelection);
+                     palette.selection);
   }
-  painter.setPen(selected ? QColor(Qt::white) : ToQColor(textColor_));
+  painter.setPen(selected ? palette.selectionText : Shown(textColor_));
   for (int line = 0; line * perLine < length; ++line) {
     const int first = line * perLine;
     const int chars = std::min(perLine, length - first);
@@ -170,7 +166,7 @@ void CellWidget::paintEvent(QPaintEvent*) {
     const int chars = length == 0 ? 0 : std::min(perLine, length - line * perLine);
     const int x = lineLeft(chars) + inLine * m.charWidth;
     const int top = blockTop + line * m.lineSpacing;
-    painter.setPen(ToQColor(clBlack));
+    painter.setPen(palette.caret);
     painter.drawLine(x, top, x, top + m.lineSpacing - 1);
   }
 }

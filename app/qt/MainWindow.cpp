@@ -1020,7 +1020,12 @@ QString MainWindow::QtFilter(std::string_view filter) {
 std::optional<std::string> MainWindow::askFileName(std::string_view filter, bool save) {
   // The dialogs open in the folder used last, kept between runs.
   QSettings settings(QStringLiteral("Tavelo"), QStringLiteral("Tavelo"));
-  const QString folder = settings.value(QStringLiteral("dossier")).toString();
+  // A folder deleted or unmounted since then gives way to the nearest one still there.
+  QString folder = settings.value(QStringLiteral("dossier")).toString();
+  while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+    const QString parent = QFileInfo(folder).absolutePath();
+    folder = parent == folder ? QString() : parent;
+  }
   QFileDialog dialog(this, QString(), folder, QtFilter(filter));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

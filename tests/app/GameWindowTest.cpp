@@ -144,7 +144,9 @@ TEST_F(GameWindowTest, TheGameIsKeptOnClosingAndBackAtTheNextStartWithItsClockPa
   EXPECT_EQ(next.program().grand.ThirdGrid[played].value, '\0');
   EXPECT_EQ(next.cell(played)->textColor(), clRed);
   for (int i = 0; i < kCells; ++i) {
-    if (puzzle[i] != '0') EXPECT_EQ(next.program().grand.ThirdGrid[i].value, puzzle[i]);
+    if (puzzle[i] != '0') {
+      EXPECT_EQ(next.program().grand.ThirdGrid[i].value, puzzle[i]);
+    }
   }
   EXPECT_TRUE(next.checked(Ctl::Repos));
   EXPECT_FALSE(next.timer(Ctl::Timer)->isActive());

@@ -17,7 +17,12 @@ namespace tavelo::qt::testing {
 
 BoxAnswers::BoxAnswers() {
   timer_.setInterval(10);
-  QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+  // The answer runs from a posted call, not from the timer's own slot: answering may open
+  // another box (a dialog's warning, a handler's message) whose loop the timer must reach,
+  // and Qt never fires a timer again while its slot is still running.
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QMetaObject::invokeMethod(&timer_, [this] { poll(); }, Qt::QueuedConnection);
+  });
   timer_.start();
 }
 
@@ -155,19 +160,26 @@ class QtEnvironment final : public ::testing::Environment {
  public:
   void SetUp() override {
     // The dialogs remember their folder in the settings: never in the user's own.
-    const std::string config =
-        (std::filesystem::temp_directory_path() / "tavelo-window-tests-config").string();
-    std::filesystem::create_directories(config);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // One folder per run: test programs run side by side, and a folder remembered by one of
+    // them is gone once its test has ended.
+    char pattern[] = "/tmp/tavelo-window-config-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    config_ = pattern;
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
     // No desktop keyring, no download site: the tests reach nothing outside.
     setenv("TAVELO_SECRETS", "session", 1);
     unsetenv("TAVELO_SITE");
     app_ = std::make_unique<QApplication>(argc_, argv_);
     SetUpApplication(*app_);
   }
-  void TearDown() override { app_.reset(); }
+  void TearDown() override {
+    app_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(config_, ignored);
+  }
 
  private:
+  std::string config_;
   int argc_ = 1;
   char name_[13] = "window_tests";
   char* argv_[2] = {name_, nullptr};
