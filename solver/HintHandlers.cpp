@@ -148,6 +148,17 @@ void VerifierClick(Program& p) {
                                      : std::to_string(wrong.size()) + " cases fausses");
 }
 
+bool HintShowing(const Program& p) {
+  return p.state.HintStage > 0;
+}
+
+void ForgetHint(Program& p) {
+  if (!HintShowing(p)) return;
+  ClearHintColours(p);
+  p.state.HintStage = 0;
+  SetIndication(p, "");
+}
+
 void IndiceClick(Program& p) {
   State& s = p.state;
   Screen& ui = p.screen;

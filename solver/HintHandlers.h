@@ -11,6 +11,12 @@ namespace tavelo {
 // position starts again at the first.
 void IndiceClick(Program& p);
 
+// A hint is on the board (its first three presses): the unit, the name or the cells shown.
+bool HintShowing(const Program& p);
+// Takes the hint being shown off the board: its colours, its line; the next press starts a
+// new one.
+void ForgetHint(Program& p);
+
 // "Vérifier" (Ctrl+K): marks every player's symbol that contradicts the solution, and says how
 // many there are.
 void VerifierClick(Program& p);

@@ -1,18 +1,29 @@
 #include "Undo.h"
 
+#include "solver/HintHandlers.h"
+
 namespace tavelo {
 
 void EnableUndoButtons(Program& p, const History& history) {
-  p.screen.setEnabled(Ctl::Annuler, history.canUndo());
+  const bool hint = HintShowing(p) && !history.running();
+  p.screen.setEnabled(Ctl::Annuler, history.canUndo() || hint);
   p.screen.setEnabled(Ctl::Retablir, history.canRedo());
 }
 
 void AnnulerClick(Program& p, History& history) {
-  history.undo(p);
+  // A hint on the board is what the player did last: undo takes it away first, and only
+  // that. Its colours are no step of the history, and once the board has moved they would
+  // point at a position that is no more.
+  if (HintShowing(p) && !history.running()) {
+    ForgetHint(p);
+  } else {
+    history.undo(p);
+  }
   EnableUndoButtons(p, history);
 }
 
 void RetablirClick(Program& p, History& history) {
+  if (history.canRedo()) ForgetHint(p);
   history.redo(p);
   EnableUndoButtons(p, history);
 }

@@ -62,6 +62,26 @@ TEST_F(WindowTest, AHintComesInFourPresses) {
   EXPECT_EQ(w().text(Ctl::Indication).rfind("Indice : regardez ", 0), 0u);
 }
 
+TEST_F(WindowTest, UndoTakesTheHintShownAwayAndOnlyIt) {
+  open(writeGrid("indice.tvl16", OwnGrid("own-givens125.txt", 0)));
+  const std::string loaded = grid();
+  for (int presses = 1; presses <= 3; ++presses) {
+    SCOPED_TRACE(presses);
+    for (int i = 0; i < presses; ++i) click(Ctl::Indice);
+    click(Ctl::Annuler);
+    for (int i = 0; i < kCells; ++i) ASSERT_EQ(cell(i).background(), clCream) << i;
+    EXPECT_FALSE(w().visible(Ctl::Indication));
+    EXPECT_EQ(grid(), loaded);  // the grid's loading is still there
+    // The next press starts the hint again, from the unit.
+    click(Ctl::Indice);
+    EXPECT_EQ(w().text(Ctl::Indication), "Indice : regardez L2");
+    click(Ctl::Annuler);
+  }
+  // With no hint shown, undo is undo again: the loading goes.
+  click(Ctl::Annuler);
+  EXPECT_NE(grid(), loaded);
+}
+
 TEST_F(WindowTest, TheCheckMarksWrongSymbolsUntilTheirNextEntry) {
   const std::string puzzle = OwnGrid("own-givens125.txt", 0);
   const std::string solution = CountSolutions(puzzle).first;
