@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "bench/CpuTime.h"
 #include "generator/Generator.h"
 #include "model/GridOperations.h"

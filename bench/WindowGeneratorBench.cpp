@@ -17,7 +17,7 @@
 #include "app/qt/Application.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/Wiring.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "bench/CpuTime.h"
 #include "generator/Generator.h"
 #include "online/Online.h"

@@ -15,7 +15,7 @@
 #include "files/OutsideInput.h"
 #include "files/FileHandlers.h"
 #include "generator/ExactLevel.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "generator/Generator.h"
 #include "generator/Series.h"
 

@@ -7,7 +7,7 @@
 #include "GridTransfer.h"
 
 #include "board/BoardView.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "model/GridOperations.h"
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <string>
 
-#include "app/shell/Clock.h"
+#include "board/Clock.h"
 #include "board/BoardView.h"
 #include "files/FileHandlers.h"
 #include "generator/ExactLevel.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "generator/Generator.h"
 #include "solver/Driver.h"
 #include "solver/Givens.h"

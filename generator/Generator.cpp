@@ -4,11 +4,11 @@
 #include <chrono>
 #include <string>
 
-#include "app/shell/Clock.h"
+#include "board/Clock.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
 #include "solver/Driver.h"

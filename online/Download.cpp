@@ -7,7 +7,7 @@
 #include "board/BoardView.h"
 #include "files/FileHandlers.h"
 #include "files/OutsideInput.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "model/GridOperations.h"
 #include "solver/Givens.h"
 #include "Proxy.h"

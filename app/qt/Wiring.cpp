@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "MainWindow.h"
-#include "app/shell/Clock.h"
+#include "board/Clock.h"
 #include "app/shell/Help.h"
 #include "app/shell/Shell.h"
 #include "app/shell/Undo.h"
@@ -16,7 +16,7 @@
 #include "files/FileHandlers.h"
 #include "files/GridTransfer.h"
 #include "generator/ExactRun.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "generator/Generator.h"
 #include "online/Batch.h"
 #include "online/Download.h"

@@ -2,7 +2,7 @@
 
 #include "Help.h"
 
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "model/Modes.h"
 #include "solver/Givens.h"
 #include "solver/StepDisplay.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/Clock.h"
+#include "board/Clock.h"
 #include "app/shell/Shell.h"
 #include "board/BoardView.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"
 #include "tests/support/ExactCover.h"

@@ -13,7 +13,7 @@
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "generator/Generator.h"
 #include "model/BoardState.h"
 #include "online/Download.h"

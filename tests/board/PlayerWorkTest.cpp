@@ -11,7 +11,7 @@
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "app/shell/Shell.h"
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"

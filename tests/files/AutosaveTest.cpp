@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/shell/Clock.h"
+#include "board/Clock.h"
 #include "files/Autosave.h"
 #include "files/FileHandlers.h"
 #include "files/GameFile.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/shell/Clock.h"
+#include "board/Clock.h"
 #include "board/BoardView.h"
 #include "files/FileHandlers.h"
 #include "files/GameFile.h"

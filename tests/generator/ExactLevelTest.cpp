@@ -6,7 +6,7 @@
 #include <string>
 
 #include "generator/ExactLevel.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "generator/Series.h"
 #include "model/GridOperations.h"
 #include "solver/Driver.h"

@@ -5,7 +5,7 @@
 
 #include "generator/ExactLevel.h"
 #include "generator/ExactRun.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "generator/Generator.h"
 #include "solver/Driver.h"
 #include "tests/support/ExactCover.h"

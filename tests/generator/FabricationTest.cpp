@@ -2,7 +2,7 @@
 
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "model/GridOperations.h"
 #include "solver/Driver.h"
 #include "solver/Givens.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "board/BoardView.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "generator/Generator.h"
 #include "model/GridOperations.h"
 #include "solver/Driver.h"

@@ -6,7 +6,7 @@
 
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "model/BoardState.h"
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"
