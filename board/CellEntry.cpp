@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BoardView.h"
+#include "PencilMarks.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
 #include "solver/Driver.h"
@@ -238,6 +239,7 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
     }
   }
   s.RefreshAfterEntry = true;
+  CleanPencilMarksAfterEntry(p, cell);
   // A grid being set up or built says at once when it has no solution or several.
   if (!SolvingMode(p) || s.FabricationShown) ShowSolutionCount(p, true);
   ui.processEvents();

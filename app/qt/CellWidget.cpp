@@ -117,6 +117,7 @@ void CellWidget::selectAll() {
 }
 
 void CellWidget::requestPaint() {
+  if (onShownChange) onShownChange(*this);
   if (repaintPending_) return;
   repaintPending_ = true;
   update();

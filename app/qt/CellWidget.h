@@ -41,6 +41,10 @@ class CellWidget final : public QWidget, public CellView {
   std::function<void(int cell, int key, ShiftState shift)> onKeyDown;
   std::function<void(int cell, int key, ShiftState shift)> onKeyUp;
 
+  // Anything the cell shows changed (its text, colours, focus): the symbols strip and the
+  // screen reader follow it.
+  std::function<void(CellWidget&)> onShownChange;
+
   // How many times the cell was painted (for the benchmark and the tests).
   static long paintCount;
 

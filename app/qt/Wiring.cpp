@@ -6,13 +6,16 @@
 #include <QKeySequence>
 #include <QTimer>
 
+#include "CellAccessible.h"
 #include "MainWindow.h"
+#include "SymbolsStrip.h"
 #include "board/Clock.h"
 #include "app/shell/Help.h"
 #include "app/shell/Shell.h"
 #include "app/shell/Undo.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
+#include "board/PencilMarks.h"
 #include "files/FileHandlers.h"
 #include "files/GridTransfer.h"
 #include "generator/ExactRun.h"
@@ -216,7 +219,24 @@ void Wire(MainWindow& window, Online& online) {
   window.addBoardAction(QStringLiteral("Imprimer…"), QKeySequence::Print, ImprimerClick);
   window.addBoardAction(QStringLiteral("Exporter en PDF…"),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), ExporterPdfClick);
+  // The player's pencil marks filled in with the candidates the board leaves: one step, and
+  // nothing while a run (a step waiting for "Suite") is going on.
+  window.addBoardAction(QStringLiteral("Remplir les candidats"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                        [&history](Program& p) {
+                          if (history.running()) return;
+                          RunAsStep(p, history, [&] { FillPencilMarks(p); });
+                        });
   window.openOutsideLink = OpenOutsideAddress;
+
+  // What the board still lacks, and what a screen reader finds, both following every cell.
+  auto* strip = new SymbolsStrip(window, &window);
+  strip->setObjectName(QStringLiteral("symbolsLeft"));
+  for (int i = 0; i < kCells; ++i)
+    window.cell(i)->onShownChange = [strip](CellWidget& cell) {
+      strip->boardChanged();
+      CellShownChanged(cell);
+    };
+  MakeAccessible(window);
 }
 
 }  // namespace tavelo::qt

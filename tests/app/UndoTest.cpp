@@ -12,6 +12,7 @@
 #include "app/shell/Undo.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
+#include "board/PencilMarks.h"
 #include "files/FileHandlers.h"
 #include "board/Fabrication.h"
 #include "generator/Generator.h"
@@ -201,6 +202,15 @@ const StepCase kSteps[] = {
        GeneratorRandom random(1);
        u.step([&] { AjustageClick(u.p, random); });
      }},
+    {"the candidates filled in as pencil marks", [](Undo& u) { u.play(); },
+     [](Undo& u) { u.step([&] { FillPencilMarks(u.p); }); }},
+    {"a symbol that cleans the pencil marks around it",
+     [](Undo& u) {
+       u.p.prefs.autoClean = true;
+       u.play();
+       u.step([&] { FillPencilMarks(u.p); });
+     },
+     [](Undo& u) { u.entry(u.emptyCell(5), std::string(1, u.solution[u.emptyCell(5)])); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, EachStep, ::testing::ValuesIn(kSteps),

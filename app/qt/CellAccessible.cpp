@@ -1,0 +1,129 @@
+#include "CellAccessible.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QShortcut>
+
+#include "CellWidget.h"
+#include "MainWindow.h"
+#include "Widgets.h"
+#include "board/BoardView.h"
+#include "board/PencilMarks.h"
+
+namespace tavelo::qt {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+class CellAccessible final : public QAccessibleWidget {
+ public:
+  explicit CellAccessible(CellWidget* cell) : QAccessibleWidget(cell, QAccessible::Cell) {}
+
+  QString text(QAccessible::Text t) const override {
+    const auto& cell = static_cast<const CellWidget&>(*widget());
+    switch (t) {
+      case QAccessible::Name:
+        return Q(CellSpokenText(cell.index(), cell));
+      case QAccessible::Value:
+        return Q(CellContentText(cell));
+      case QAccessible::Description:
+        return Q(CellHint(cell.index())).simplified();
+      default:
+        return QAccessibleWidget::text(t);
+    }
+  }
+};
+
+QAccessibleInterface* CellFactory(const QString&, QObject* object) {
+  if (auto* cell = dynamic_cast<CellWidget*>(object)) return new CellAccessible(cell);
+  return nullptr;
+}
+
+// Controls whose caption says nothing, or that show a picture.
+struct ControlName {
+  Ctl control;
+  const char* name;
+};
+constexpr ControlName kNames[] = {
+    {Ctl::Efface, "Nouvelle grille"},
+    {Ctl::Ouvre, "Charger une grille"},
+    {Ctl::Sauve, "Enregistrer l'état de la grille"},
+    {Ctl::SpeedButton1, "Mode d'emploi"},
+    {Ctl::Annuler, "Annuler"},
+    {Ctl::Retablir, "Rétablir"},
+    {Ctl::Indice, "Indice"},
+    {Ctl::Label2, "Envoyer un petit mot"},
+    {Ctl::Choix, "Mode"},
+    {Ctl::CC, "Voir les"},
+    {Ctl::Image2, "Page de remerciements"},
+    {Ctl::Image3, "Image"},
+    {Ctl::Fond, "Grille"},
+    {Ctl::Memo, "Explications"},
+    {Ctl::SiteLogo, "Télécharger une grille"},
+    {Ctl::Niveau, "Niveau de difficulté"},
+    {Ctl::Numero, "Dernières grilles téléchargées"},
+    {Ctl::Symetrie, "Symétrie"},
+    {Ctl::Depart, "Départ du chronomètre"},
+    {Ctl::Temps, "Chronomètre"},
+};
+
+// The controls that never take the focus (speed buttons, pictures) have keys of their own.
+struct ControlKey {
+  Ctl control;
+  const char* keys;
+};
+constexpr ControlKey kKeys[] = {
+    {Ctl::Efface, "Ctrl+N"},   {Ctl::Ouvre, "Ctrl+O"},       {Ctl::Sauve, "Ctrl+S"},
+    {Ctl::SpeedButton1, "F1"}, {Ctl::SiteLogo, "Ctrl+T"},    {Ctl::Depart, "Ctrl+D"},
+};
+
+void Press(QWidget* widget) {
+  if (!widget || !widget->isEnabled() || !widget->isVisible()) return;
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->click();
+  } else if (auto* picture = dynamic_cast<Picture*>(widget)) {
+    if (picture->onClick) picture->onClick();
+  } else if (auto* label = dynamic_cast<ClickLabel*>(widget)) {
+    if (label->onClick) label->onClick();
+  }
+}
+
+}  // namespace
+
+void MakeAccessible(MainWindow& window) {
+  static const bool installed = [] {
+    QAccessible::installFactory(CellFactory);
+    return true;
+  }();
+  (void)installed;
+  for (const ControlName& n : kNames)
+    if (QWidget* w = window.widget(n.control)) w->setAccessibleName(QString::fromUtf8(n.name));
+  // A combo box speaks its current item: its caption beside it names it.
+  for (auto* label : window.findChildren<QLabel*>()) {
+    if (label->text() == QStringLiteral("Voir les")) label->setBuddy(window.widget(Ctl::CC));
+    if (label->text() == QString::fromUtf8("Niveau de difficulté"))
+      label->setBuddy(window.widget(Ctl::Niveau));
+    if (label->text() == QString::fromUtf8("Dernières grilles téléchargées"))
+      label->setBuddy(window.widget(Ctl::Numero));
+  }
+  for (const ControlKey& k : kKeys) {
+    QWidget* target = window.widget(k.control);
+    if (!target) continue;
+    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(k.keys)), &window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, target, [target] { Press(target); });
+  }
+}
+
+void CellShownChanged(CellWidget& cell) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent name(&cell, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&name);
+  QAccessibleValueChangeEvent value(&cell, Q(CellContentText(cell)));
+  QAccessible::updateAccessibility(&value);
+}
+
+}  // namespace tavelo::qt
