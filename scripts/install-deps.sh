@@ -26,6 +26,7 @@ if [[ "${1:-}" == "test" ]]; then
     imagemagick x11-utils # a picture of the screen under Xvfb, and its windows' places
     poppler-utils         # pdfinfo, pdftotext, pdffonts, pdftoppm: the booklets' pages and text
     openbox wmctrl xdotool  # a window manager's real close of the window under Xvfb
+    at-spi2-core python3-pyatspi  # the accessibility bus, and a reader of it, for the screen-reader test
   )
 fi
 

@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLabel>
 #include <QShortcut>
 
@@ -78,6 +81,7 @@ struct ControlKey {
 constexpr ControlKey kKeys[] = {
     {Ctl::Efface, "Ctrl+N"},   {Ctl::Ouvre, "Ctrl+O"},       {Ctl::Sauve, "Ctrl+S"},
     {Ctl::SpeedButton1, "F1"}, {Ctl::SiteLogo, "Ctrl+T"},    {Ctl::Depart, "Ctrl+D"},
+    {Ctl::Image2, "Ctrl+Shift+D"}, {Ctl::Label2, "Ctrl+Shift+M"},
 };
 
 void Press(QWidget* widget) {
@@ -90,6 +94,8 @@ void Press(QWidget* widget) {
     if (label->onClick) label->onClick();
   }
 }
+
+void SwitchPane(MainWindow& window);
 
 }  // namespace
 
@@ -109,6 +115,10 @@ void MakeAccessible(MainWindow& window) {
     if (label->text() == QString::fromUtf8("Dernières grilles téléchargées"))
       label->setBuddy(window.widget(Ctl::Numero));
   }
+  // F6 goes from the board to the tabs and back, without tabbing through 256 cells.
+  auto* pane = new QShortcut(QKeySequence(Qt::Key_F6), &window);
+  pane->setContext(Qt::WindowShortcut);
+  QObject::connect(pane, &QShortcut::activated, &window, [&window] { SwitchPane(window); });
   for (const ControlKey& k : kKeys) {
     QWidget* target = window.widget(k.control);
     if (!target) continue;
@@ -118,12 +128,32 @@ void MakeAccessible(MainWindow& window) {
   }
 }
 
+namespace {
+
+void SwitchPane(MainWindow& window) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && window.widget(Ctl::Fond)->isAncestorOf(focus)) {
+    // To the tabs: the first control of the page in front that takes the focus.
+    QWidget* page = window.menu()->currentWidget();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+      if (w->focusPolicy() & Qt::TabFocus && w->isVisible() && w->isEnabled()) {
+        w->setFocus(Qt::ShortcutFocusReason);
+        return;
+      }
+    }
+    window.menu()->tabBar()->setFocus(Qt::ShortcutFocusReason);
+  } else {
+    const int current = window.program().state.CurrentCell;
+    window.cell(current >= 0 && current < kCells ? current : 0)->setFocus();
+  }
+}
+
+}  // namespace
+
 void CellShownChanged(CellWidget& cell) {
   if (!QAccessible::isActive()) return;
   QAccessibleEvent name(&cell, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&name);
-  QAccessibleValueChangeEvent value(&cell, Q(CellContentText(cell)));
-  QAccessible::updateAccessibility(&value);
 }
 
 }  // namespace tavelo::qt

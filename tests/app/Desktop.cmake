@@ -35,6 +35,11 @@ if(TARGET tavelo)
                    generator)
   set_tests_properties(window_closes_during_step_by_step_solve window_closes_during_generation
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # What a screen reader finds in the window, read back through AT-SPI under Xvfb.
+  add_test(NAME window_accessible_through_atspi
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/accessibility-atspi.sh $<TARGET_FILE:tavelo>
+                   ${PROJECT_SOURCE_DIR}/samples/exemple.tvl16)
+  set_tests_properties(window_accessible_through_atspi PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 endif()
 if(TARGET tavelo_window)
   # The pictures of the user's guide (scripts/guide-screenshots.sh).

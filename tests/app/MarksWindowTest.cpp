@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QTabWidget>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -150,6 +151,23 @@ TEST_F(MarksWindowTest, CellsAndControlsHaveNamesAScreenReaderCanSpeak) {
                {Ctl::Go, "Résoudre"}, {Ctl::Annuler, "Annuler"}};
   for (const auto& n : named)
     EXPECT_EQ(accessibleName(w().widget(n.control)), QString::fromUtf8(n.name)) << n.name;
+}
+
+TEST_F(MarksWindowTest, TheKeyboardReachesWhatNeverTakesTheFocus) {
+  // F6: from the board to the tabs, and back to the cell the keyboard was on.
+  QApplication::setActiveWindow(&w());
+  cell(37).setFocus();
+  p().state.CurrentCell = 37;
+  QTest::keyClick(&cell(37), Qt::Key_F6);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(w().menu()->isAncestorOf(focus));
+  QTest::keyClick(focus, Qt::Key_F6);
+  EXPECT_EQ(QApplication::focusWidget(), &cell(37));
+  // Ctrl+O is "Charger une grille"'s speed button: its dialog, cancelled here.
+  boxes.file("");
+  pressCtrl(Qt::Key_O);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
 }
 
 }  // namespace
