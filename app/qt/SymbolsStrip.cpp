@@ -49,7 +49,7 @@ void SymbolsStrip::place() {
   QWidget* window = parentWidget();
   int top = 0, bottom = window->height();
   for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child == this || !child->isVisibleTo(window)) continue;
+    if (child == this || child->isWindow() || !child->isVisibleTo(window)) continue;
     const QRect r = child->geometry();
     if (r.left() >= kPanelWidth) continue;
     if (r.top() <= top + 1) top = std::max(top, r.bottom() + 1);
