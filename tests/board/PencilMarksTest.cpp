@@ -9,7 +9,7 @@
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "board/PencilMarks.h"
-#include "generator/Fabrication.h"
+#include "board/Fabrication.h"
 #include "solver/Driver.h"
 #include "solver/HintHandlers.h"
 #include "tests/support/ExactCover.h"
