@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the window as a desktop would, `tavelo GRID`, on a real X server (Xvfb) with its own
 # D-Bus session and accessibility bus, and reads back through AT-SPI what a screen reader
-# finds: the names of a few cells (a given, an empty cell) and of controls.
+# finds: the names of a few cells (a given, an empty cell) and of controls, and the new name of
+# a cell that changes, heard as an event.
 # Usage: accessibility-atspi.sh TAVELO GRID
 set -euo pipefail
 program=$1 grid=$2
@@ -46,6 +47,7 @@ status=0
 TAVELO_PID=$program_pid timeout 120 "$python" - "$grid" <<'PY' || status=$?
 import os, sys, time
 import pyatspi
+from gi.repository import GLib
 
 grid_lines = [l.strip() for l in open(sys.argv[1], encoding="ascii", errors="replace").read().splitlines()[:256]]
 pid = int(os.environ["TAVELO_PID"])
@@ -61,32 +63,44 @@ def application():
             pass
     return None
 
-def names(root):
+# Every node under the application, by name (several may share one: "OK").
+def nodes(root):
     found = {}
     stack = [root]
     while stack:
         node = stack.pop()
         try:
-            found.setdefault(node.name, node)
+            found.setdefault(node.name, []).append(node)
             stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
         except Exception:
             pass
     return found
 
-want = []
+def showing(candidates):
+    for node in candidates:
+        try:
+            if node.getState().contains(pyatspi.STATE_SHOWING):
+                return node
+        except Exception:
+            pass
+    return None
+
+def name_of(cell, text):
+    return "C%d L%d, %s" % (cell % 16 + 1, cell // 16 + 1, text)
+
 given = next(i for i, s in enumerate(grid_lines) if s != "0")
 empty = next(i for i, s in enumerate(grid_lines) if s == "0")
-for cell, text in ((given, grid_lines[given] + ", donnée"), (empty, "vide")):
-    want.append("C%d L%d, %s" % (cell % 16 + 1, cell // 16 + 1, text))
-want += ["Nouvelle grille", "Charger une grille", "Résoudre", "Grille"]
+want = [name_of(given, grid_lines[given] + ", donnée"), name_of(empty, "vide"),
+        "Nouvelle grille", "Charger une grille", "Résoudre", "Grille", "OK"]
 
 found = {}
+app = None
 deadline = time.time() + 60
 while time.time() < deadline:
     app = application()
     if app is not None:
-        found = names(app)
-        if all(w in found for w in want):
+        found = nodes(app)
+        if all(w in found for w in want) and showing(found["OK"]):
             break
     time.sleep(0.5)
 missing = [w for w in want if w not in found]
@@ -95,11 +109,35 @@ print("%d named nodes, %d of them cells; e.g. %s" % (len(found), len(cells), cel
 if missing:
     print("FAIL: not found through AT-SPI:", missing)
     sys.exit(1)
-cell = found[want[0]]
-role = cell.getRoleName()
-print("a given's node: %r, role %s" % (cell.name, role))
+print("a given's node: %r, role %s" % (want[0], found[want[0]][0].getRoleName()))
 if len(cells) < 256:
     print("FAIL: only %d cells named" % len(cells))
+    sys.exit(1)
+
+# A change is told to whoever listens: the report box closed and "Résoudre" pressed through
+# their actions, the empty cell's new name comes as an event.
+heard = []
+def listen(event):
+    try:
+        heard.append(event.source.name)
+    except Exception:
+        pass
+    if any(n.startswith(name_of(empty, "")) and n.endswith(", jouée") for n in heard):
+        pyatspi.Registry.stop()
+pyatspi.Registry.registerEventListener(listen, "object:property-change:accessible-name")
+def press(name):
+    node = showing(nodes(app).get(name, []))
+    if node is not None:
+        node.queryAction().doAction(0)
+    return False
+GLib.timeout_add(300, press, "OK")
+GLib.timeout_add(1000, press, "Résoudre")
+GLib.timeout_add(30000, pyatspi.Registry.stop)
+pyatspi.Registry.start()
+told = [n for n in heard if n.startswith(name_of(empty, ""))]
+print("%d name changes heard; the empty cell's: %s" % (len(heard), told[:1]))
+if not any(n.endswith(", jouée") for n in told):
+    print("FAIL: no name change heard for %s" % name_of(empty, ""))
     sys.exit(1)
 print("ok")
 PY
