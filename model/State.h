@@ -75,14 +75,6 @@ struct State {
   // Clock, as day fractions
   double StartTime = 0.0;
   double PauseTime = 0.0;
-
-  // Title animation, fields of the main form: the caption as the window first showed it, the
-  // run of spaces put before it, how many spaces, and which way they move (+1, -1; 0 before the
-  // first tick).
-  std::string SavedCaption;
-  std::string TitlePrefix;
-  std::int32_t TitleOffset = 0;
-  std::int32_t TitleStep = 0;
 };
 
 }  // namespace tavelo

@@ -73,7 +73,6 @@ constexpr EventWire kEvents[] = {
     {Ctl::Depart, DepartClick},
     {Ctl::Repos, ReposClick},
     {Ctl::Timer, TimerTimer},
-    {Ctl::Timer1, Timer1Timer},
     // hints and the check
     // the deduction a hint makes on its last press is a step of its own
     {Ctl::Indice, IndiceClick, true},
@@ -172,6 +171,7 @@ void Wire(MainWindow& window, Online& online) {
     RunAsStep(p, history, [&] { MenuUserSwitch(p, page); });
   });
   window.onHotSpot(DebloqueMouseUp);
+  window.onEvent(Ctl::Timer1, [&window](Program& p) { Timer1Timer(p, window.shell().title); });
 
   window.onEvent(Ctl::Annuler, [&history](Program& p) { AnnulerClick(p, history); });
   window.onEvent(Ctl::Retablir, [&history](Program& p) { RetablirClick(p, history); });

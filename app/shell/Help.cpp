@@ -98,9 +98,9 @@ std::string Image2Hint() {
   return "Merci à " + (host.empty() ? std::string("vous !") : host);
 }
 
-void RememberTitle(Program& p) {
-  p.state.SavedCaption = p.screen.text(Ctl::Form);
-  p.state.TitleOffset = 0;
+void RememberTitle(Program& p, TitleAnimation& title) {
+  title.SavedCaption = p.screen.text(Ctl::Form);
+  title.TitleOffset = 0;
 }
 
 void OpenLocalPage(Program& p, const std::string& file) {
@@ -143,19 +143,18 @@ void Image2Click(Program& p) {
 
 void Image3Click(Program& p) { p.screen.setEnabled(Ctl::Timer1, !p.screen.enabled(Ctl::Timer1)); }
 
-void Timer1Timer(Program& p) {
-  State& s = p.state;
-  s.TitlePrefix.clear();
+void Timer1Timer(Program& p, TitleAnimation& title) {
+  title.TitlePrefix.clear();
   const int turn = p.screen.width(Ctl::Form) - 545;
   // Turning at "at least" rather than "exactly" the far end keeps the title within the window
   // should the window ever be narrower than the end already reached.
-  if (s.TitleOffset <= 0)
-    s.TitleStep = 1;
-  else if (s.TitleOffset >= turn)
-    s.TitleStep = -1;
-  s.TitleOffset += s.TitleStep;
-  s.TitlePrefix.append(static_cast<std::size_t>(std::max(s.TitleOffset, 0)), ' ');
-  p.screen.setText(Ctl::Form, s.TitlePrefix + s.SavedCaption);
+  if (title.TitleOffset <= 0)
+    title.TitleStep = 1;
+  else if (title.TitleOffset >= turn)
+    title.TitleStep = -1;
+  title.TitleOffset += title.TitleStep;
+  title.TitlePrefix.append(static_cast<std::size_t>(std::max(title.TitleOffset, 0)), ' ');
+  p.screen.setText(Ctl::Form, title.TitlePrefix + title.SavedCaption);
 }
 
 }  // namespace tavelo

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,19 @@ std::string ThanksAddress();
 // The hint of Image2: "Merci à " and the name of the site that page belongs to.
 std::string Image2Hint();
 
+// The title animation, fields of the main form: the caption as the window first showed it, the
+// run of spaces put before it, how many spaces, and which way they move (+1, -1; 0 before the
+// first tick). The window keeps it with the shell's state; no rule of the game reads it.
+struct TitleAnimation {
+  std::string SavedCaption;
+  std::string TitlePrefix;
+  std::int32_t TitleOffset = 0;
+  std::int32_t TitleStep = 0;
+};
+
 // The first activation of the window: keep its caption for the title animation and put the
 // title back at its place.
-void RememberTitle(Program& p);
+void RememberTitle(Program& p, TitleAnimation& title);
 
 // Opens one of the program's own pages with the desktop's browser or, when the desktop cannot,
 // in the program's own viewer.
@@ -59,6 +70,6 @@ void Image2Click(Program& p);
 // Image3: starts or stops the title animation.
 void Image3Click(Program& p);
 // Every 50 ms while Timer1 runs: the title moves one space further.
-void Timer1Timer(Program& p);
+void Timer1Timer(Program& p, TitleAnimation& title);
 
 }  // namespace tavelo

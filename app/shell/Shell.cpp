@@ -12,7 +12,7 @@ namespace tavelo {
 void FormActivate(Program& p, ShellState& shell) {
   if (shell.activated) return;
   shell.activated = true;
-  RememberTitle(p);
+  RememberTitle(p, shell.title);
   BringTabToFront(p, kTabResolution);
 }
 

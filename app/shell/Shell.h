@@ -1,4 +1,5 @@
 #pragma once
+#include "Help.h"
 #include "model/Program.h"
 #include "view/Keys.h"
 
@@ -7,6 +8,7 @@ namespace tavelo {
 // What the shell remembers between its events.
 struct ShellState {
   bool activated = false;  // the first activation of the window has run its set-up
+  TitleAnimation title;
 };
 
 // The window becomes active: the first time only, the solving tab is brought to the front.

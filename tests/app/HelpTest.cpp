@@ -238,49 +238,51 @@ TEST(TitleAnimation, DriftsToWidthMinus545AndBackToZero) {
   Program& p = t.p;
   const int turn = p.screen.width(Ctl::Form) - 545;
   ASSERT_GT(turn, 10);
-  RememberTitle(p);
-  EXPECT_EQ(p.state.SavedCaption, "    Tavelo 2.2");
-  EXPECT_EQ(p.state.TitleOffset, 0);
-  EXPECT_EQ(p.state.TitleStep, 0);
+  TitleAnimation title;
+  RememberTitle(p, title);
+  EXPECT_EQ(title.SavedCaption, "    Tavelo 2.2");
+  EXPECT_EQ(title.TitleOffset, 0);
+  EXPECT_EQ(title.TitleStep, 0);
 
   Image3Click(p);
   EXPECT_TRUE(p.screen.enabled(Ctl::Timer1));
   // Out to the far end, one space a tick.
   for (int n = 1; n <= turn; ++n) {
-    Timer1Timer(p);
+    Timer1Timer(p, title);
     ASSERT_EQ(p.screen.text(Ctl::Form), Title(n));
   }
-  EXPECT_EQ(p.state.TitleOffset, turn);
-  EXPECT_EQ(p.state.TitleStep, 1);
+  EXPECT_EQ(title.TitleOffset, turn);
+  EXPECT_EQ(title.TitleStep, 1);
   // The tick at the far end turns back: never one space more.
-  Timer1Timer(p);
+  Timer1Timer(p, title);
   EXPECT_EQ(p.screen.text(Ctl::Form), Title(turn - 1));
-  EXPECT_EQ(p.state.TitleStep, -1);
+  EXPECT_EQ(title.TitleStep, -1);
   for (int n = turn - 2; n >= 0; --n) {
-    Timer1Timer(p);
+    Timer1Timer(p, title);
     ASSERT_EQ(p.screen.text(Ctl::Form), Title(n));
   }
   // At zero it turns again.
-  Timer1Timer(p);
+  Timer1Timer(p, title);
   EXPECT_EQ(p.screen.text(Ctl::Form), Title(1));
-  EXPECT_EQ(p.state.TitlePrefix, " ");
+  EXPECT_EQ(title.TitlePrefix, " ");
 }
 
 TEST(TitleAnimation, TwoClicksStartAndStopAndTheTitleStaysWhereItWas) {
   TestProgram t;
   Program& p = t.p;
-  RememberTitle(p);
+  TitleAnimation title;
+  RememberTitle(p, title);
   EXPECT_FALSE(p.screen.enabled(Ctl::Timer1));
   Image3Click(p);
   EXPECT_TRUE(p.screen.enabled(Ctl::Timer1));
-  for (int i = 0; i < 7; ++i) Timer1Timer(p);
+  for (int i = 0; i < 7; ++i) Timer1Timer(p, title);
   Image3Click(p);
   EXPECT_FALSE(p.screen.enabled(Ctl::Timer1));
   EXPECT_EQ(p.screen.text(Ctl::Form), Title(7));
   // A later activation of the window does not reach RememberTitle (first activation only), so
   // a restart goes on from the place reached.
   Image3Click(p);
-  Timer1Timer(p);
+  Timer1Timer(p, title);
   EXPECT_EQ(p.screen.text(Ctl::Form), Title(8));
 }
 
@@ -289,14 +291,15 @@ TEST(TitleAnimation, ComesBackFromBeyondTheFarEnd) {
   // the title comes back instead of running away.
   TestProgram t;
   Program& p = t.p;
-  RememberTitle(p);
+  TitleAnimation title;
+  RememberTitle(p, title);
   const int turn = p.screen.width(Ctl::Form) - 545;
-  p.state.TitleOffset = turn + 40;
-  p.state.TitleStep = 1;
-  Timer1Timer(p);
-  EXPECT_EQ(p.state.TitleOffset, turn + 39);
-  for (int i = 0; i < 40; ++i) Timer1Timer(p);
-  EXPECT_EQ(p.state.TitleOffset, turn - 1);
+  title.TitleOffset = turn + 40;
+  title.TitleStep = 1;
+  Timer1Timer(p, title);
+  EXPECT_EQ(title.TitleOffset, turn + 39);
+  for (int i = 0; i < 40; ++i) Timer1Timer(p, title);
+  EXPECT_EQ(title.TitleOffset, turn - 1);
 }
 
 // The real opener: xdg-open found on PATH, given the target as its one argument, no shell.

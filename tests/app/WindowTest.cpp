@@ -751,7 +751,7 @@ TEST_F(WindowTest, TheDownloadTabsControlsReachTheirHandlers) {
 // Help, links and the title animation.
 
 TEST_F(WindowTest, Image3StartsAndStopsTheTitleAnimation) {
-  EXPECT_EQ(p().state.SavedCaption, "    Tavelo 2.2");  // kept at the first activation
+  EXPECT_EQ(w().shell().title.SavedCaption, "    Tavelo 2.2");  // kept at the first activation
   QTimer* timer = w().timer(Ctl::Timer1);
   ASSERT_NE(timer, nullptr);
   click(Ctl::Image3);
