@@ -119,7 +119,7 @@ int TriesOf(const Puzzle& puzzle) {
       g.candidateCount = 1;
       g.candidateString.assign(guess);
       u.p.state.StopSearch = false;
-      if (RunTechniques(u.p) && AreValuesConsistent(u.p)) return tries;
+      if (RunTechniques(u.p, CurrentLimit(u.p)) && AreValuesConsistent(u.p)) return tries;
     }
   }
   return tries;

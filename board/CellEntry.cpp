@@ -295,7 +295,7 @@ bool ValidateEntry(Program& p, int cell) {
     if (s.FabricationShown) {
       GoClick(p);
     } else {
-      RunTechniques(p);
+      RunTechniques(p, CurrentLimit(p));
     }
     // The solve reports a clash it ran into through StopSearch: the board alone cannot show
     // a clash between cells whose views still show their candidates.

@@ -58,31 +58,30 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-void Session::printResult(std::ostream& out) const {
+void Session::printResult(std::ostream& out, const Outcome& outcome) const {
   if (!json) {
     out << GridAsText(program);
     return;
   }
-  out << jsonResult() << '\n';
+  out << jsonResult(outcome) << '\n';
 }
 
-std::string Session::jsonResult(int number) const {
-  const State& s = program.state;
+std::string Session::jsonResult(const Outcome& outcome, int number) const {
   auto list = [&](const std::vector<std::string>& items) {
     std::string r = "[";
     for (std::size_t i = 0; i < items.size(); ++i) r += (i ? "," : "") + JsonString(items[i]);
     return r + "]";
   };
   std::string techniques = "[";
-  for (std::size_t i = 0; i < s.TechniquesUsed.size(); ++i)
-    techniques += std::string(i ? "," : "") + (s.TechniquesUsed[i] ? "true" : "false");
+  for (std::size_t i = 0; i < outcome.techniques.size(); ++i)
+    techniques += std::string(i ? "," : "") + (outcome.techniques[i] ? "true" : "false");
   techniques += "]";
   std::string out = "{";
   if (number > 0) out += "\"number\":" + std::to_string(number) + ",";
   out += "\"log\":" + list(screen.log) + ",\"messages\":" + list(screen.messages) +
          ",\"grid\":" + JsonString(GridAsLine(program)) +
-         ",\"level\":" + std::to_string(s.DifficultyLevel) + ",\"techniques\":" + techniques +
-         ",\"guess\":" + (s.GuessStage ? "true" : "false") + "}";
+         ",\"level\":" + std::to_string(outcome.level) + ",\"techniques\":" + techniques +
+         ",\"guess\":" + (outcome.guessed ? "true" : "false") + "}";
   return out;
 }
 

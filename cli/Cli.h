@@ -7,6 +7,7 @@
 #include "files/GameFile.h"
 #include "files/GridFile.h"
 #include "model/Program.h"
+#include "solver/Driver.h"
 #include "view/HeadlessScreen.h"
 
 namespace tavelo::cli {
@@ -33,10 +34,11 @@ class Session {
   bool json;
 
   // Prints what the run left: in text mode the final grid (log lines and messages were
-  // printed as they came), in JSON mode one object with everything.
-  void printResult(std::ostream& out) const;
+  // printed as they came), in JSON mode one object with everything, the level, techniques and
+  // guess taken from the run's outcome.
+  void printResult(std::ostream& out, const Outcome& outcome) const;
   // The JSON object of the run, on one line; a grid of a collection starts with its number.
-  std::string jsonResult(int number = 0) const;
+  std::string jsonResult(const Outcome& outcome, int number = 0) const;
 };
 
 // Reads a grid argument: a file, a grid written out (256 cells or more), or "-" for standard

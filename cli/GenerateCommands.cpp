@@ -262,9 +262,8 @@ int RunAdjust(const std::vector<std::string>& args) {
   GeneratorRandom random = MakeRandom(c);
   LoadGrid(p, cells);
   OpenFabricationTab(p, c.level);
-  AjustageClick(p, random);
-  for (const std::string& m : session.screen.messages)
-    if (m == kMsgCannotAdjust) return kExitFailed;  // nothing written: the grid is unchanged
+  if (AjustageClick(p, random).ending != Ending::Finished)
+    return kExitFailed;  // nothing written: the grid is unchanged
   return WritePuzzle(p, c.output);
 }
 

@@ -38,14 +38,14 @@ GridCommand ParseGridCommand(const std::vector<std::string>& args, bool allowAll
 
 // One run per grid: the grid alone as the window would run it, or every grid of every
 // argument, one JSON object a line, numbered from 1 across the arguments.
-int RunEach(const std::vector<std::string>& args, void (*click)(Program&)) {
+int RunEach(const std::vector<std::string>& args, Outcome (*click)(Program&)) {
   const GridCommand c = ParseGridCommand(args, true);
   if (!c.all) {
     const GridArgument grid = ReadGameArgument(c.grids.front());
     Session session(c.json);
     LoadArgument(session.program, grid);
-    click(session.program);
-    session.printResult(std::cout);
+    const Outcome outcome = click(session.program);
+    session.printResult(std::cout, outcome);
     return kExitOk;
   }
   int number = 0;
@@ -53,8 +53,8 @@ int RunEach(const std::vector<std::string>& args, void (*click)(Program&)) {
     for (const GridArgument& grid : ReadGameArguments(argument)) {
       Session session(true);
       LoadArgument(session.program, grid);
-      click(session.program);
-      std::cout << session.jsonResult(++number) << '\n';
+      const Outcome outcome = click(session.program);
+      std::cout << session.jsonResult(outcome, ++number) << '\n';
     }
   return kExitOk;
 }
@@ -76,8 +76,8 @@ int RunSteps(const std::vector<std::string>& args) {
   PaPClick(p);
   Button1Click(p);
   session.screen.onWait = [&p] { SuivantClick(p); };  // every step goes on at once
-  GoClick(p);
-  session.printResult(std::cout);
+  const Outcome outcome = GoClick(p);
+  session.printResult(std::cout, outcome);
   return kExitOk;
 }
 

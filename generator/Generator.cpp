@@ -142,20 +142,26 @@ void EndStoppedRun(Program& p) {
   ui.setVisible(Ctl::Attente, false);
 }
 
-void StopAutoRun(Program& p) {
+Outcome StopAdjustRun(Program& p) {
+  EndStoppedRun(p);
+  return OutcomeOf(p.state, Ending::Stopped);
+}
+
+Outcome StopAutoRun(Program& p) {
   EndStoppedRun(p);
   PauseClock(p);
+  return OutcomeOf(p.state, Ending::Stopped);
 }
 
 }  // namespace
 
-void AutoClick(Program& p) {
+Outcome AutoClick(Program& p) {
   GeneratorRandom random(GeneratorRandom::TimeSeed());
-  AutoClick(p, random);
+  return AutoClick(p, random);
 }
 
-void AutoClick(Program& p, GeneratorRandom& random) {
-  if (p.state.GeneratorRunning) return;
+Outcome AutoClick(Program& p, GeneratorRandom& random) {
+  if (p.state.GeneratorRunning) return OutcomeOf(p.state, Ending::Refused);
   RunScope run(p);
   Screen& ui = p.screen;
   State& s = p.state;
@@ -195,7 +201,7 @@ void AutoClick(Program& p, GeneratorRandom& random) {
   SetChoix(p, kChoixSolving);
   EnableSolveButtons(p.screen);
   PauseClock(p);
-  InfoClick(p);
+  return InfoClick(p);
 }
 
 bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
@@ -303,6 +309,7 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
   }
 
   s.AllTechniques = false;
+  const CascadeLimit limit = CurrentLimit(p);
   VoirClick(p);
   GoClick(p);
   if (FinishedSoundly(p)) {
@@ -343,7 +350,7 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
     if (Pump(p)) return stopped();
 
     // The restricted cascade goes on from where the last test left it, with the new given.
-    bool done = RunTechniques(p);
+    bool done = RunTechniques(p, limit);
     presumed = presumed || s.TechniquesUsed[kUniquenessRule];
     if (done && presumed) {
       // Finished, but on deductions of the uniqueness rule: only a solve from the givens
@@ -423,13 +430,13 @@ void RemoveUselessGivens(Program& p) {
   s.AllTechniques = true;
 }
 
-void AjustageClick(Program& p) {
+Outcome AjustageClick(Program& p) {
   GeneratorRandom random(GeneratorRandom::TimeSeed());
-  AjustageClick(p, random);
+  return AjustageClick(p, random);
 }
 
-void AjustageClick(Program& p, GeneratorRandom& random) {
-  if (p.state.GeneratorRunning) return;
+Outcome AjustageClick(Program& p, GeneratorRandom& random) {
+  if (p.state.GeneratorRunning) return OutcomeOf(p.state, Ending::Refused);
   RunScope run(p);
   Screen& ui = p.screen;
   State& s = p.state;
@@ -442,6 +449,7 @@ void AjustageClick(Program& p, GeneratorRandom& random) {
     s.AllTechniques = true;
     VoirClick(p);
     ui.showMessage(kMsgCannotAdjust);
+    return OutcomeOf(s, Ending::Refused);
   };
 
   // The full cascade, which leaves the solution in WorkGrid. Without a whole solution the
@@ -451,13 +459,13 @@ void AjustageClick(Program& p, GeneratorRandom& random) {
   if (!SolvedWithoutClash(p)) return refuse();
 
   if (!RaiseToLevel(p, random)) {
-    if (s.GeneratorStop) return EndStoppedRun(p);
+    if (s.GeneratorStop) return StopAdjustRun(p);
     return refuse();
   }
   s.AdjustRunning = true;
   RemoveUselessGivens(p);
   s.AdjustRunning = false;
-  if (s.GeneratorStop) return EndStoppedRun(p);
+  if (s.GeneratorStop) return StopAdjustRun(p);
 
   EmptyCellsInRed(p);
   ui.setVisible(Ctl::Attente, false);
@@ -465,6 +473,7 @@ void AjustageClick(Program& p, GeneratorRandom& random) {
   SetChoix(p, kChoixSolving);
   EnableSolveButtons(p.screen);
   RefreshBoard(p, false);
+  return OutcomeOf(s, Ending::Finished);
 }
 
 }  // namespace tavelo

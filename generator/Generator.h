@@ -3,6 +3,7 @@
 #include <random>
 
 #include "model/Program.h"
+#include "solver/Driver.h"
 
 namespace tavelo {
 
@@ -26,16 +27,17 @@ class GeneratorRandom {
 
 // "Générateur automatique de grille": random givens until the full cascade finishes the grid,
 // givens of the solution added until the chosen level finishes it, then every given the level
-// does not need taken away; ends on the "Résolution" tab with the report of the new grid.
-// Without a generator, the run seeds its own from the clock.
-void AutoClick(Program& p);
-void AutoClick(Program& p, GeneratorRandom& random);
+// does not need taken away; ends on the "Résolution" tab with the report of the new grid, whose
+// outcome it returns (Stopped when the run was asked to stop, Refused when a run was already
+// under way). Without a generator, the run seeds its own from the clock.
+Outcome AutoClick(Program& p);
+Outcome AutoClick(Program& p, GeneratorRandom& random);
 
 // "Ajustage": the grid on the board raised to the chosen level and trimmed of the givens the
 // level does not need, each addition and removal announced. A grid that the full cascade
-// cannot finish has no solution to take givens from: it is refused and left as it was.
-void AjustageClick(Program& p);
-void AjustageClick(Program& p, GeneratorRandom& random);
+// cannot finish has no solution to take givens from: it is refused (Refused) and left as it was.
+Outcome AjustageClick(Program& p);
+Outcome AjustageClick(Program& p, GeneratorRandom& random);
 
 // One attempt of the first stage: random givens, then, cell by cell, candidates tried as
 // givens until the full cascade finishes the grid. True when it did (the givens in ThirdGrid

@@ -69,11 +69,24 @@ void Tell(Program& p, std::string_view text) {
   LeaveIfAbandoned(p);
 }
 
-void Solve(Program& p);
+Outcome Solve(Program& p);
 
 }  // namespace
 
-bool RunTechniques(Program& p, const TechniqueTable& table) {
+CascadeLimit CurrentLimit(const Program& p) {
+  return {.level = ConstructionLevel(p) + 1,  // 0 when no level is selected
+          .allTechniques = !ConstructionMode(p) || p.state.AllTechniques,
+          .uniqueness = !ConstructionMode(p)};
+}
+
+Outcome OutcomeOf(const State& s, Ending ending) {
+  return {.ending = ending,
+          .guessed = s.GuessStage,
+          .level = s.DifficultyLevel,
+          .techniques = s.TechniquesUsed};
+}
+
+bool RunTechniques(Program& p, const CascadeLimit& limit, const TechniqueTable& table) {
   State& s = p.state;
   s.TechniquesUsed.fill(false);
   s.DifficultyLevel = 1;
@@ -82,15 +95,7 @@ bool RunTechniques(Program& p, const TechniqueTable& table) {
   if (s.GridComplete) return true;
   if (s.StopSearch) return false;
 
-  const int level = ConstructionLevel(p) + 1;  // 0 when no level is selected
-  // A technique runs unless the search was stopped or, in construction mode, the level is too
-  // low for it.
-  auto runs = [&](const TechniqueRow& t) {
-    // The uniqueness rule presumes a single solution, which a grid under construction does not
-    // have yet: there it would remove true candidates and refuse true clues.
-    if (t.id == kUniquenessRule && ConstructionMode(p)) return false;
-    return !s.StopSearch && (!ConstructionMode(p) || level > t.threshold || s.AllTechniques);
-  };
+  auto runs = [&](const TechniqueRow& t) { return !s.StopSearch && limit.allows(t); };
   // The tests after each group: stopped, complete, or progress (start again from group 1).
   enum class After { Stop, Complete, Again, Next };
   auto after = [&](bool progress) {
@@ -141,29 +146,33 @@ std::string SolveReport(const State& s) {
   return r;
 }
 
-void GoClick(Program& p) {
+Outcome GoClick(Program& p) {
   State& s = p.state;
   const bool stepMode = s.StepModeOn;
   const bool hold = s.HoldStep;
   ++s.SolveDepth;
+  Outcome outcome;
   try {
-    Solve(p);
+    outcome = Solve(p);
   } catch (const SolveAbandoned&) {
     // Whoever abandoned the solve has set the board and the buttons as they must be; the step
     // flags are as before it.
     s.StepModeOn = stepMode;
     s.HoldStep = hold;
     s.AbandonedSolves = std::min(s.AbandonedSolves, s.SolveDepth - 1);
+    outcome = OutcomeOf(s, Ending::Stopped);
   }
   --s.SolveDepth;
+  return outcome;
 }
 
 namespace {
 
-void Solve(Program& p) {
+Outcome Solve(Program& p) {
   Screen& ui = p.screen;
   State& s = p.state;
   Grid& work = Work(p);
+  const CascadeLimit limit = CurrentLimit(p);
 
   ui.setEnabled(Ctl::Suivant, true);
   EnableSolveButtons(ui, false);
@@ -172,7 +181,7 @@ void Solve(Program& p) {
   std::optional<BoardPicture> before;
   if (!ConstructionMode(p)) before.emplace(p);
   ResetCandidates(p);
-  bool solved = RunTechniques(p);
+  bool solved = RunTechniques(p, limit);
   bool consistent = IsSolveConsistent(p);
   s.GuessStage = false;
 
@@ -180,16 +189,16 @@ void Solve(Program& p) {
     if (ConstructionMode(p)) {
       // The caller (the entry check or the generator) handles the rejection.
       RestoreSnapshot(p);
-      RunTechniques(p);
+      RunTechniques(p, limit);
       s.StopSearch = true;
-      return;
+      return OutcomeOf(s, Ending::Impossible);
     }
     before->restore();
     ui.showMessage(kMsgImpossible);
     s.BatchStop = true;
     ui.setEnabled(Ctl::Suivant, false);
     EnableSolveButtons(ui, true);
-    return;
+    return OutcomeOf(s, Ending::Impossible);
   }
 
   if (FrontTab(p) == kTabResolution) {
@@ -204,11 +213,11 @@ void Solve(Program& p) {
                                 : SolveReport(s));
       s.HoldStep = false;
     }
-    if (solved) return;
+    if (solved) return OutcomeOf(s, Ending::Finished);
   }
 
   SaveSnapshot(p);
-  if (ConstructionMode(p)) return;
+  if (ConstructionMode(p)) return OutcomeOf(s, solved ? Ending::Finished : Ending::Stuck);
 
   s.GuessStage = true;
   ui.setEnabled(Ctl::Suivant, true);
@@ -227,7 +236,7 @@ void Solve(Program& p) {
       if (n < k || n == 1) continue;
       const char tried = c.candidates[k - 1];
       PlaceSymbol(c, tried);
-      solved = RunTechniques(p);
+      solved = RunTechniques(p, limit);
       consistent = IsSolveConsistent(p);
       if (solved && consistent) {
         guessCell = i;
@@ -235,7 +244,7 @@ void Solve(Program& p) {
         break;
       }
       RestoreSnapshot(p);
-      RunTechniques(p);
+      RunTechniques(p, limit);
     }
   }
 
@@ -243,7 +252,7 @@ void Solve(Program& p) {
     if (StepByStepSelected(p)) {
       // Replay the successful guess so that the user can follow it.
       RestoreSnapshot(p);
-      RunTechniques(p);
+      RunTechniques(p, limit);
       s.StepModeOn = true;
       Refresh(p, true);
       const Cell& c = work[guessCell];
@@ -258,7 +267,7 @@ void Solve(Program& p) {
         WaitForSuite(p);
       }
       PlaceSymbol(work[guessCell], guess);
-      RunTechniques(p);
+      RunTechniques(p, limit);
     }
     Refresh(p, true);
     Tell(p, kMsgBingo);
@@ -269,17 +278,19 @@ void Solve(Program& p) {
   }
   ui.setEnabled(Ctl::Suivant, false);
   EnableSolveButtons(ui, true);
+  return OutcomeOf(s, guessCell >= 0 ? Ending::Finished : Ending::Stuck);
 }
 
 }  // namespace
 
-void InfoClick(Program& p) {
+Outcome InfoClick(Program& p) {
   const bool stepDisplay = p.state.StepDisplayOn;
   p.state.StepDisplayOn = false;
   p.state.InfoMode = true;
-  GoClick(p);
+  const Outcome outcome = GoClick(p);
   p.state.InfoMode = false;
   p.state.StepDisplayOn = stepDisplay;
+  return outcome;
 }
 
 }  // namespace tavelo

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "model/Program.h"
@@ -6,18 +7,55 @@
 
 namespace tavelo {
 
-// The cascade: the techniques of the table group by group, from the first group again after
-// any progress, until the grid is complete (true) or nothing more is found or the search was
-// stopped (false). Records TechniquesUsed and DifficultyLevel. A test may run it with a table
-// of its own functions.
-bool RunTechniques(Program& p, const TechniqueTable& table = kTechniques);
+// Which techniques a cascade may use: every one, or in construction mode those whose threshold
+// is below the chosen level.
+struct CascadeLimit {
+  int level = 0;  // the level of NivFab, 1 to 4; 0 when none is selected
+  bool allTechniques = true;
+  // The uniqueness rule presumes a single solution, which a grid under construction does not
+  // have yet: there it would remove true candidates and refuse true clues.
+  bool uniqueness = true;
+  bool allows(const TechniqueRow& t) const {
+    if (t.id == kUniquenessRule && !uniqueness) return false;
+    return allTechniques || level > t.threshold;
+  }
+};
+
+// The limit of a solve that starts now: every technique outside construction mode, and in it
+// while the state allows them all (AllTechniques); otherwise those of the level of NivFab.
+CascadeLimit CurrentLimit(const Program& p);
+
+// The cascade: the techniques of the table that the limit allows, group by group, from the
+// first group again after any progress, until the grid is complete (true) or nothing more is
+// found or the search was stopped (false). Records TechniquesUsed and DifficultyLevel. A test
+// may run it with a table of its own functions.
+bool RunTechniques(Program& p, const CascadeLimit& limit,
+                   const TechniqueTable& table = kTechniques);
+
+// How a handler's run ended. The handler shows it too (messages, report, board); its caller
+// reads it here, never from what was shown.
+enum class Ending {
+  Finished,    // the grid is complete (for the generator: a new grid is made)
+  Stuck,       // the techniques could not finish it, and no guess did either (or none was tried)
+  Impossible,  // the grid contradicts itself
+  Refused,     // the run did not start on this grid, or another run was under way
+  Stopped,     // the run was asked to stop and left things at rest
+};
+struct Outcome {
+  Ending ending = Ending::Stuck;
+  bool guessed = false;  // the guess stage was entered (GuessStage)
+  int level = 0;         // DifficultyLevel of the last cascade
+  std::array<bool, kTechniqueCount> techniques{};  // TechniquesUsed of the last cascade
+};
+// The outcome as the state holds it at the end of a run.
+Outcome OutcomeOf(const State& s, Ending ending);
 
 // "Résoudre" and "Départ": solve the grid now, guessing one cell when the cascade is stuck.
-void GoClick(Program& p);
+Outcome GoClick(Program& p);
 
 // "Info grille": a solve without shown steps that reports the techniques and the level and,
 // when the cascade finishes the grid, leaves only the givens on the board.
-void InfoClick(Program& p);
+Outcome InfoClick(Program& p);
 
 // The techniques-used report of the last cascade, ending with the level.
 std::string SolveReport(const State& s);

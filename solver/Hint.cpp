@@ -219,7 +219,7 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution) {
     SuivantClick(p);
   };
   try {
-    RunTechniques(p);
+    RunTechniques(p, CurrentLimit(p));
     if (!settle()) hint.kind = IsGridComplete(p) ? Hint::Kind::Solved : Hint::Kind::Stuck;
   } catch (const Found&) {
   }

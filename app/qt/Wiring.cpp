@@ -47,19 +47,19 @@ constexpr EventWire kEvents[] = {
     {Ctl::CC, CCChange},
     {Ctl::Direct, PaPClick},
     {Ctl::PaP, PaPClick},
-    {Ctl::Go, GoClick, true},
+    {Ctl::Go, [](Program& p) { GoClick(p); }, true},
     {Ctl::Refaire, RefaireClick, true},
-    {Ctl::Info, InfoClick, true},
+    {Ctl::Info, [](Program& p) { InfoClick(p); }, true},
     {Ctl::Image2, Image2Click},
     // the Techniques panel
-    {Ctl::Aller, GoClick, true},
+    {Ctl::Aller, [](Program& p) { GoClick(p); }, true},
     {Ctl::Suivant, SuivantClick},
     {Ctl::Button1, Button1Click},
     // the Fabrication tab
     {Ctl::NivFab, NivFabClick},
     {Ctl::Voir, VoirClick, true},
     {Ctl::Bcandidats, BcandidatsClick, true},
-    {Ctl::Ajustage, AjustageClick, true},
+    {Ctl::Ajustage, [](Program& p) { AjustageClick(p); }, true},
     {Ctl::Auto, FabricationAutoClick, true},
     {Ctl::Arret, ArretClick},
     // the speed buttons, the link and the picture of the left panel

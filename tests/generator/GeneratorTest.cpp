@@ -59,7 +59,11 @@ void OnFabricationTab(TestProgram& t, int level) {
 std::string Generate(TestProgram& t, int level, std::uint64_t seed) {
   OnFabricationTab(t, level);
   GeneratorRandom random(seed);
-  AutoClick(t.p, random);
+  // The outcome is that of the report of the new grid.
+  const Outcome outcome = AutoClick(t.p, random);
+  EXPECT_EQ(outcome.ending, Ending::Finished);
+  EXPECT_FALSE(outcome.guessed);
+  EXPECT_EQ(outcome.level, t.p.state.DifficultyLevel);
   return t.givens();
 }
 
@@ -204,12 +208,15 @@ TEST(Generator, F2DuringARunCannotBlindItsClashTests) {
 
 // --- Ajustage ---------------------------------------------------------------------------------
 
-std::string Adjust(TestProgram& t, const std::string& puzzle, int level, std::uint64_t seed = 1) {
+// The givens after "Ajustage"; `ending` how it ended.
+std::string Adjust(TestProgram& t, const std::string& puzzle, int level, std::uint64_t seed = 1,
+                   Ending* ending = nullptr) {
   t.load(puzzle);
   OnFabricationTab(t, level);
   t.screen.messages.clear();
   GeneratorRandom random(seed);
-  AjustageClick(t.p, random);
+  const Outcome outcome = AjustageClick(t.p, random);
+  if (ending) *ending = outcome.ending;
   return t.givens();
 }
 
@@ -239,7 +246,9 @@ TEST(Ajustage, AGridThatSolvesAtTheLevelGetsNoAdditionOnlyAnnouncedRemovals) {
     if (padded[i] == '0') padded[i] = solution[i], ++added;
 
   TestProgram t;
-  const std::string adjusted = Adjust(t, padded, 2);
+  Ending ending{};
+  const std::string adjusted = Adjust(t, padded, 2, 1, &ending);
+  EXPECT_EQ(ending, Ending::Finished);
   EXPECT_TRUE(Matching(t.screen.messages, kAdded).empty());
   const auto removed = Matching(t.screen.messages, kRemoved);
   EXPECT_FALSE(removed.empty());
@@ -285,7 +294,9 @@ TEST(Ajustage, RaisesAGridToALowerLevelAnnouncingEachAddition) {
 TEST(Ajustage, AGridTheFullCascadeCannotFinishIsRefusedAndLeftAsItWas) {
   const std::string sparse = testing::PatternSolution().substr(0, 40) + std::string(216, '0');
   TestProgram t;
-  const std::string after = Adjust(t, sparse, 2);
+  Ending ending{};
+  const std::string after = Adjust(t, sparse, 2, 1, &ending);
+  EXPECT_EQ(ending, Ending::Refused);
   ASSERT_EQ(t.screen.messages.size(), 1u);
   EXPECT_EQ(t.screen.messages[0], kMsgCannotAdjust);
   EXPECT_EQ(after, sparse);
@@ -361,7 +372,7 @@ TEST(Generator, AStopRequestEndsTheRunCleanlyAtEveryStage) {
         t.p.state.GeneratorStop = true;
     };
     GeneratorRandom random(21);
-    AutoClick(t.p, random);
+    EXPECT_EQ(AutoClick(t.p, random).ending, Ending::Stopped);
     ASSERT_EQ(pumps, 2) << "the run never reached the stage";
     ExpectCleanStop(t);
     EXPECT_TRUE(t.screen.checked(Ctl::Repos));
@@ -383,7 +394,9 @@ TEST(Ajustage, AStopRequestEndsItBetweenTwoAnnouncements) {
   t.screen.onMessage = [&](std::string_view m) {
     if (m.starts_with("Ajout d'un")) t.p.state.GeneratorStop = true;
   };
-  const std::string after = Adjust(t, base, 1, 5);
+  Ending ending{};
+  const std::string after = Adjust(t, base, 1, 5, &ending);
+  EXPECT_EQ(ending, Ending::Stopped);
   ASSERT_EQ(t.screen.messages.size(), 1u);  // the first announcement, then nothing more
   ExpectCleanStop(t);
   EXPECT_EQ(CountGivens(after), CountGivens(base) + 1);
@@ -396,8 +409,9 @@ TEST(Generator, NoSecondRunStartsInsideARun) {
   int nested = 0;
   t.screen.onProcessEvents = [&] {
     if (t.p.state.GeneratorRunning && nested++ < 3) {
-      AjustageClick(t.p);  // the buttons of the tab stay live during a run
-      AutoClick(t.p);
+      // the buttons of the tab stay live during a run
+      EXPECT_EQ(AjustageClick(t.p).ending, Ending::Refused);
+      EXPECT_EQ(AutoClick(t.p).ending, Ending::Refused);
     }
   };
   GeneratorRandom random(31);

@@ -51,7 +51,8 @@ TEST(QuietSolve, SimpleEliminationLeavesTheGridTheShownStepsLeave) {
 
       // And through the whole cascade, isolated candidates calling elimination after each
       // placement.
-      EXPECT_EQ(RunTechniques(quiet.p), RunTechniques(shown.p));
+      EXPECT_EQ(RunTechniques(quiet.p, CurrentLimit(quiet.p)),
+                RunTechniques(shown.p, CurrentLimit(shown.p)));
       EXPECT_EQ(quiet.p.state.TechniquesUsed, shown.p.state.TechniquesUsed);
       EXPECT_EQ(quiet.p.state.DifficultyLevel, shown.p.state.DifficultyLevel);
       EXPECT_EQ(Describe(quiet.p), Describe(shown.p));

@@ -43,7 +43,7 @@ std::optional<Stuck> FindStuck(const std::vector<std::string>& puzzles,
     TestProgram t;
     t.load(puzzle);
     ResetCandidates(t.p);
-    if (RunTechniques(t.p)) continue;
+    if (RunTechniques(t.p, CurrentLimit(t.p))) continue;
     Stuck s{puzzle};
     for (int i = 0; i < kCells && s.cell < 0; ++i) {
       const Cell& c = t.p.grand.WorkGrid[i];
@@ -87,13 +87,20 @@ TEST(SolveReport, ListsTheTechniquesInItsOrderAndEndsWithTheLevel) {
 TEST(Driver, AGridSimpleEliminationFinishesReportsLevelOneWhateverCameBefore) {
   TestProgram t;
   t.load(OwnGrid("own-givens125.txt", 0));  // needs isolated candidates
-  GoClick(t.p);
+  const Outcome isolated = GoClick(t.p);
+  EXPECT_EQ(isolated.ending, Ending::Finished);
+  EXPECT_EQ(isolated.level, 2);
+  EXPECT_TRUE(isolated.techniques[kIsolatedCandidates]);
+  EXPECT_FALSE(isolated.guessed);
   ASSERT_EQ(t.screen.messages.size(), 1u);
   EXPECT_EQ(t.screen.messages[0], kReportStart + std::string("- Candidats isolés\n\nNiveau 2"));
 
   const std::string puzzle = OwnGrid("own-givens160.txt", 0);
   t.load(puzzle);
-  GoClick(t.p);
+  const Outcome simple = GoClick(t.p);
+  EXPECT_EQ(simple.ending, Ending::Finished);
+  EXPECT_EQ(simple.level, 1);
+  EXPECT_FALSE(simple.techniques[kIsolatedCandidates]);
   ASSERT_EQ(t.screen.messages.size(), 2u);
   EXPECT_EQ(t.screen.messages[1], kReportStart + std::string("\nNiveau 1"));
   EXPECT_TRUE(testing::IsValidSolution(t.grid()));
@@ -111,7 +118,7 @@ TEST(Driver, TwoEqualSymbolsInARowAreImpossible) {
   ASSERT_EQ(other / 16, first / 16);
   puzzle[other] = puzzle[first];
   t.load(puzzle);
-  GoClick(t.p);
+  EXPECT_EQ(GoClick(t.p).ending, Ending::Impossible);
   EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgImpossible});
   EXPECT_TRUE(t.p.state.BatchStop);
   EXPECT_EQ(ButtonsOf(t.screen), (Buttons{false, true, true, true}));
@@ -125,7 +132,9 @@ TEST(Driver, InConstructionModeTheLevelGatesTheCascadeAndNothingIsGuessed) {
     t.screen.setEnabled(Ctl::Voir, true);
     t.screen.setItemIndex(Ctl::NivFab, item);
     t.p.state.AllTechniques = false;
-    GoClick(t.p);
+    const Outcome outcome = GoClick(t.p);
+    EXPECT_EQ(outcome.ending, item > 0 ? Ending::Finished : Ending::Stuck) << "level " << item + 1;
+    EXPECT_FALSE(outcome.guessed);
     EXPECT_EQ(t.p.state.GridComplete, item > 0) << "level " << item + 1;
     EXPECT_TRUE(t.screen.messages.empty() || item > 0);
     EXPECT_FALSE(t.p.state.GuessStage);
@@ -149,7 +158,7 @@ TEST(Driver, AnInconsistentGridInConstructionModeGoesBackAndStopsTheSearch) {
   t.p.grand.ThirdGrid[other].value = puzzle[first];
   t.p.grand.WorkGrid[other].value = puzzle[first];
   t.p.grand.WorkGrid[other].candidateCount = 1;
-  GoClick(t.p);
+  EXPECT_EQ(GoClick(t.p).ending, Ending::Impossible);
   EXPECT_TRUE(t.p.state.StopSearch);
   EXPECT_EQ(t.grid(), solved);
   EXPECT_EQ(ButtonsOf(t.screen), (Buttons{true, false, false, false}));
@@ -166,7 +175,9 @@ TEST(Driver, AStuckGridIsFinishedByOneGuessAndTheResultIsASolution) {
   ASSERT_TRUE(stuck) << "no puzzle of own-givens115.txt is finished by a guess";
   TestProgram t;
   t.load(stuck->puzzle);
-  GoClick(t.p);
+  const Outcome outcome = GoClick(t.p);
+  EXPECT_EQ(outcome.ending, Ending::Finished);
+  EXPECT_TRUE(outcome.guessed);
   EXPECT_EQ(t.screen.messages, (std::vector<std::string>{kMsgGuessing, kMsgBingo}));
   EXPECT_TRUE(testing::IsValidSolution(t.grid()));
   EXPECT_TRUE(testing::KeepsGivens(stuck->puzzle, t.grid()));
@@ -186,7 +197,7 @@ TEST(Driver, AFirstTryThatCompletesTheGridWithAClashIsRejected) {
     c.candidateString.assign(s.guess);
     c.candidates[0] = s.guess;
     c.candidateCount = 1;
-    return RunTechniques(t.p) && IsGridConsistent(t.p) && !AreValuesConsistent(t.p);
+    return RunTechniques(t.p, CurrentLimit(t.p)) && IsGridConsistent(t.p) && !AreValuesConsistent(t.p);
   });
   ASSERT_TRUE(stuck) << "no puzzle whose first try completes with a clash";
   TestProgram t;
@@ -208,7 +219,9 @@ TEST(Driver, AFirstTryThatCompletesTheGridWithAClashIsRejected) {
 TEST(Driver, WhenNoGuessWorksTheStuckGridStays) {
   TestProgram t;
   t.load(std::string(256, '0'));
-  GoClick(t.p);
+  const Outcome outcome = GoClick(t.p);
+  EXPECT_EQ(outcome.ending, Ending::Stuck);
+  EXPECT_TRUE(outcome.guessed);
   EXPECT_EQ(t.screen.messages, (std::vector<std::string>{kMsgGuessing, kMsgNoGuess}));
   EXPECT_EQ(t.grid(), std::string(256, '0'));
   EXPECT_EQ(ButtonsOf(t.screen), (Buttons{false, true, true, true}));
@@ -253,7 +266,9 @@ TEST(Driver, InfoLeavesOnlyTheGivensWhenTheCascadeFinishes) {
   t.load(puzzle);
   t.selectStepByStep();
   t.screen.setChecked(Ctl::Elimination, true);
-  InfoClick(t.p);
+  const Outcome outcome = InfoClick(t.p);
+  EXPECT_EQ(outcome.ending, Ending::Finished);
+  EXPECT_EQ(outcome.level, 2);
   EXPECT_TRUE(t.screen.log.empty());  // no step is shown during the information run
   EXPECT_EQ(t.grid(), puzzle);
   ASSERT_EQ(t.screen.messages.size(), 1u);

@@ -192,7 +192,7 @@ TechniqueTable MirroredTable() {
 bool Cascade(LockStep& ls) {
   static const TechniqueTable table = MirroredTable();
   current = &ls;
-  return RunTechniques(ls.a.t.p, table);
+  return RunTechniques(ls.a.t.p, CurrentLimit(ls.a.t.p), table);
 }
 
 bool SoundGrid(const Program& p) { return IsGridConsistent(p) && AreValuesConsistent(p); }
