@@ -1,5 +1,6 @@
 #include "BoardView.h"
 
+#include "Highlight.h"
 #include "model/GridOperations.h"
 #include "solver/StepDisplay.h"
 
@@ -14,8 +15,12 @@ std::string CellHint(int cell) {
 void CCChange(Program& p) {
   const int m = p.screen.itemIndex(Ctl::CC);
   const char symbol = SymbolChar(m);
-  for (Cell& c : Work(p))
-    c.view->setBackground(m != 0 && symbol && c.value == symbol ? clYellow : clCream);
+  for (Cell& c : Work(p)) {
+    const bool holds = m != 0 && symbol &&
+                       (c.value == symbol ||
+                        (ViewShowsPencilMarks(c, *c.view) && SmallPrintHolds(*c.view, symbol)));
+    c.view->setBackground(holds ? clYellow : clCream);
+  }
 }
 
 void ChoixClick(Program& p) {

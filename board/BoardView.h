@@ -13,8 +13,8 @@ std::string CellHint(int cell);
 inline int CellViewLeft(int column) { return 3 + 35 * column + 2 * (column / 4); }
 inline int CellViewTop(int row) { return 3 + 35 * row + 2 * (row / 4); }
 
-// "Voir les": highlights in yellow the cells whose value is the selected symbol; item "0"
-// clears every highlight.
+// "Voir les": highlights in yellow the cells whose value is the selected symbol, and those whose
+// pencil marks hold it; item "0" clears every highlight.
 void CCChange(Program& p);
 
 // The mode group: item 0 sets up a grid, any other item solves it.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BoardView.h"
+#include "Highlight.h"
 #include "PencilMarks.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
@@ -156,6 +157,10 @@ void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
     }
     if (s.CurrentCell < 0 || s.CurrentCell > 255) s.CurrentCell = remembered;
     FocusCell(p, s.CurrentCell);
+  } else if (!shift.shift && !shift.ctrl && !shift.alt && IsArrow(key)) {
+    // A plain arrow moves across the board, stopping at its edges.
+    p.state.CurrentCell = CellAfterArrow(cell, key);
+    FocusCell(p, p.state.CurrentCell);
   }
 }
 

@@ -1,0 +1,77 @@
+#include "Highlight.h"
+
+#include "view/CellView.h"
+#include "view/Keys.h"
+
+namespace tavelo {
+
+namespace {
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool ShowsSmallPrint(const CellView& view) {
+  return !view.text().empty() && view.fontSize() != ValueFontSize;
+}
+
+}  // namespace
+
+bool ViewShowsPencilMarks(const Cell& cell, const CellView& view) {
+  return ShowsSmallPrint(view) && cell.candidateString.view() != view.text();
+}
+
+char ShownValue(const CellView& view) {
+  const std::string& t = view.text();
+  if (t.size() != 1 || view.fontSize() != ValueFontSize) return '\0';
+  const char c = Upper(t[0]);
+  return IndexOfSymbol(c) ? c : '\0';
+}
+
+bool SmallPrintHolds(const CellView& view, char symbol) {
+  if (!symbol || !ShowsSmallPrint(view)) return false;
+  for (char c : view.text())
+    if (Upper(c) == symbol) return true;
+  return false;
+}
+
+BoardMarks ComputeBoardMarks(const Program& p, int selected) {
+  BoardMarks marks{};
+  const Grid& g = p.grand.WorkGrid;
+  const bool any = selected >= 0 && selected < kCells && g[selected].view;
+  const int row = any ? selected / 16 : -1, column = any ? selected % 16 : -1;
+  const char symbol = any ? ShownValue(*g[selected].view) : '\0';
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = g[i];
+    if (!c.view) continue;
+    const CellView& view = *c.view;
+    std::uint8_t m = ViewShowsPencilMarks(c, view) ? kMarkPencil : 0;
+    if (any) {
+      const int r = i / 16, k = i % 16;
+      if (i == selected) {
+        m |= kMarkSelected;
+      } else if (r == row || k == column || (r / 4 == row / 4 && k / 4 == column / 4)) {
+        m |= kMarkHouse;
+      }
+      if (symbol && i != selected) {
+        if (ShownValue(view) == symbol) m |= kMarkSameSymbol;
+        else if (SmallPrintHolds(view, symbol)) m |= kMarkSymbolInMarks;
+      }
+    }
+    marks[i] = m;
+  }
+  return marks;
+}
+
+int CellAfterArrow(int cell, int key) {
+  const int row = cell / 16, column = cell % 16;
+  switch (key) {
+    case Key::Left: return column > 0 ? cell - 1 : cell;
+    case Key::Right: return column < 15 ? cell + 1 : cell;
+    case Key::Up: return row > 0 ? cell - 16 : cell;
+    case Key::Down: return row < 15 ? cell + 16 : cell;
+  }
+  return cell;
+}
+
+}  // namespace tavelo
