@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <cstdlib>
 
@@ -97,6 +98,38 @@ void BM_OneCellChanges(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OneCellChanges)->Unit(benchmark::kMicrosecond);
+
+// Painting the whole board at once (every cell's paint event, synchronously): its values, every
+// cell with its 16 candidates, or every cell with a few candidates (about six, varying).
+void BM_PaintBoard(benchmark::State& state) {
+  Board& b = TheBoard();
+  const int kind = static_cast<int>(state.range(0));
+  if (kind == 0) {
+    b.solved();
+  } else {
+    b.open();
+  }
+  if (kind == 2) {
+    for (int i = 0; i < kCells; ++i) {
+      Cell& c = b.p().grand.WorkGrid[i];
+      std::string some;
+      for (int k = 1; k <= 16; ++k)
+        if ((i * 7 + k * 5) % 16 < 6) some += SymbolChar(k);
+      c.candidateString = some;
+      c.candidateCount = static_cast<int>(some.size());
+    }
+  }
+  RefreshBoard(b.p(), true);
+  // Rendered into an image: the offscreen platform may leave a repaint of the window undone.
+  QWidget* board = b.window.widget(Ctl::Fond);
+  QImage image(board->size(), QImage::Format_ARGB32_Premultiplied);
+  board->render(&image);
+  const long paintsBefore = qt::CellWidget::paintCount;
+  for (auto _ : state) board->render(&image);
+  state.counters["cells painted"] = benchmark::Counter(
+      static_cast<double>(qt::CellWidget::paintCount - paintsBefore) / state.iterations());
+}
+BENCHMARK(BM_PaintBoard)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Taking the board in the window: the views are read through the screen interface.
 void BM_CaptureBoard(benchmark::State& state) {

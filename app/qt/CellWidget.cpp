@@ -5,12 +5,15 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStaticText>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "QtKeys.h"
 #include "Theme.h"
+#include "board/Highlight.h"
 
 namespace tavelo::qt {
 
@@ -18,33 +21,39 @@ long CellWidget::paintCount = 0;
 
 namespace {
 
-// The cell font at a design size in points, drawn at 96 pixels per inch, and what painting
-// needs of it. The two sizes the board uses are measured once.
+// The cell font at a pixel size, and what painting needs of it. The board uses few sizes (the
+// value and the small print at the cell's size, the candidates of the 4 x 4 square), each
+// measured once.
 struct CellFontMetrics {
   QFont font;
   int charWidth;
   int lineSpacing;
   int ascent;
+  int capHeight;
 };
 
-CellFontMetrics Measure(int points) {
+CellFontMetrics Measure(int pixels) {
   QFont f(QStringLiteral("Microsoft Sans Serif"));
   f.setStyleHint(QFont::TypeWriter);
   f.setFixedPitch(true);
-  f.setPixelSize(std::max(1, (points * 96 + 36) / 72));
+  f.setPixelSize(std::max(1, pixels));
   const QFontMetrics metrics(f);
   return {f, std::max(1, metrics.horizontalAdvance(QLatin1Char('8'))),
-          std::max(1, metrics.lineSpacing()), metrics.ascent()};
+          std::max(1, metrics.lineSpacing()), metrics.ascent(), metrics.capHeight()};
 }
 
-const CellFontMetrics& MetricsFor(int points) {
-  static const CellFontMetrics value = Measure(18);
-  static const CellFontMetrics candidate = Measure(6);
-  if (points == 18) return value;
-  if (points == 6) return candidate;
-  static CellFontMetrics other = Measure(points);
-  if (other.font.pixelSize() != std::max(1, (points * 96 + 36) / 72)) other = Measure(points);
-  return other;
+const CellFontMetrics& MetricsAt(int pixels) {
+  static QHash<int, CellFontMetrics> measured;
+  auto it = measured.constFind(pixels);
+  if (it != measured.constEnd()) return *it;
+  if (measured.size() > 64) measured.clear();
+  return *measured.insert(pixels, Measure(pixels));
+}
+
+// A design size in points, drawn at 96 pixels per inch in a cell of the normal size, and in
+// proportion in a larger one (the same pixels at the normal size).
+int PixelsFor(int points, int cellHeight) {
+  return std::max(1, (points * 96 * cellHeight + 36 * CellWidget::kSize) / (72 * CellWidget::kSize));
 }
 
 // The lines the cells show, laid out once: the board shows few different ones (sixteen
@@ -63,6 +72,31 @@ const QStaticText& StaticLine(const CellFontMetrics& m, std::string_view line) {
   return *cache.insert(key, text);
 }
 
+
+// One symbol of the 4 x 4 square, drawn once per size and colour: a board full of candidates
+// draws thousands of them, and copying a small picture costs far less than drawing text.
+// It is made at the screen's pixel ratio, so that it stays sharp on a dense screen.
+const QPixmap& GlyphPicture(const CellFontMetrics& m, char symbol, const QColor& colour,
+                            qreal ratio) {
+  static QHash<quint64, QPixmap> cache;
+  const int ratioKey = std::clamp(static_cast<int>(ratio * 4 + 0.5), 1, 31);
+  const quint64 key = (static_cast<quint64>(colour.rgba()) << 32) |
+                      (static_cast<quint64>(ratioKey) << 24) |
+                      (static_cast<quint64>(m.font.pixelSize()) << 8) |
+                      static_cast<unsigned char>(symbol);
+  auto it = cache.constFind(key);
+  if (it != cache.constEnd()) return *it;
+  if (cache.size() > 1024) cache.clear();
+  QPixmap picture(QSize(m.charWidth + 2, m.lineSpacing) * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setFont(m.font);
+  painter.setPen(colour);
+  painter.drawStaticText(QPoint(1, 0), StaticLine(m, std::string_view(&symbol, 1)));
+  painter.end();
+  return *cache.insert(key, picture);
+}
 
 }  // namespace
 
@@ -123,6 +157,18 @@ void CellWidget::requestPaint() {
   update();
 }
 
+void CellWidget::setCandidateGrid(bool grid) {
+  if (grid == candidateGrid_) return;
+  candidateGrid_ = grid;
+  if (fontSize_ != ValueFontSize && !text_.empty()) requestPaint();
+}
+
+void CellWidget::setMarks(std::uint8_t marks) {
+  if (marks == marks_) return;
+  marks_ = marks;
+  requestPaint();
+}
+
 void CellWidget::paintEvent(QPaintEvent*) {
   ++paintCount;
   repaintPending_ = false;
@@ -130,20 +176,43 @@ void CellWidget::paintEvent(QPaintEvent*) {
   const QRect all = rect();
   const BoardPalette& palette = Palette();
   painter.fillRect(all, Shown(background_));
+  // The window's marks lie over the logic's background, which stays visible through them.
+  if (marks_ & kMarkHouse) painter.fillRect(all, palette.houseTint);
+  if (marks_ & kMarkSameSymbol) painter.fillRect(all, palette.sameSymbol);
+  if (marks_ & kMarkSymbolInMarks) painter.fillRect(all, palette.symbolInMarks);
   painter.setPen(palette.border);
   painter.drawRect(all.adjusted(0, 0, -1, -1));
 
+  const bool focused = hasFocus();
+  if (candidateGrid_ && fontSize_ != ValueFontSize) {
+    paintCandidateGrid(painter, focused);
+  } else {
+    paintText(painter, focused);
+  }
+  if (marks_ & kMarkSelected) {
+    const int w = std::max(2, (2 * all.height() + kSize / 2) / kSize);
+    const QRect r = all.adjusted(1, 1, -1, -1);
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), palette.selectedFrame);
+    painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), palette.selectedFrame);
+    painter.fillRect(QRect(r.left(), r.top(), w, r.height()), palette.selectedFrame);
+    painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), palette.selectedFrame);
+  }
+}
+
+void CellWidget::paintText(QPainter& painter, bool focused) {
   // The text is cut into lines of as many characters as the cell's width holds (the font has
   // a fixed pitch), each line centred, the block centred too. Drawing lines at points keeps the
   // text layout engine out of a repaint of the whole board.
-  const CellFontMetrics& m = MetricsFor(fontSize_);
+  const BoardPalette& palette = Palette();
+  const int h = height();
+  const CellFontMetrics& m = MetricsAt(PixelsFor(fontSize_, h));
   painter.setFont(m.font);
-  const QRect inner = all.adjusted(2, 1, -2, -1);
+  const int padX = (2 * h + kSize / 2) / kSize, padY = (h + kSize / 2) / kSize;
+  const QRect inner = rect().adjusted(padX, padY, -padX, -padY);
   const int length = static_cast<int>(text_.size());
   const int perLine = std::max(1, inner.width() / m.charWidth);
   const int lines = std::max(1, (length + perLine - 1) / perLine);
   const int blockTop = inner.top() + (inner.height() - lines * m.lineSpacing) / 2;
-  const bool focused = hasFocus();
   const bool selected = focused && allSelected_ && length > 0;
   auto lineLeft = [&](int chars) {
     return inner.left() + (inner.width() - chars * m.charWidth) / 2;
@@ -169,6 +238,41 @@ void CellWidget::paintEvent(QPaintEvent*) {
     const int top = blockTop + line * m.lineSpacing;
     painter.setPen(palette.caret);
     painter.drawLine(x, top, x, top + m.lineSpacing - 1);
+  }
+}
+
+void CellWidget::paintCandidateGrid(QPainter& painter, bool focused) {
+  // No caret: its place in a square would be no place in the text; the frame of the selected
+  // cell shows where the keys go.
+  // Each symbol in its own place of a 4 x 4 square (1 2 3 4 / 5 6 7 8 / 9 A B C / D E F G), so
+  // that a missing one is a gap; lower-case pencil marks show as the symbols they stand for.
+  const BoardPalette& palette = Palette();
+  const QRect inner = rect().adjusted(1, 1, -1, -1);
+  const int slotHeight = inner.height() / 4;
+  const CellFontMetrics& m = MetricsAt((inner.height() * 5 + 8) / 16);  // 1.25 slot heights
+  const bool selected = focused && allSelected_ && !text_.empty();
+  if (selected) painter.fillRect(inner, palette.selection);
+  QColor colour = Shown(textColor_);
+  if (selected) {
+    colour = palette.selectionText;
+  } else if (marks_ & kMarkPencil) {
+    colour = palette.pencilMark;
+  }
+  const qreal ratio = devicePixelRatioF();
+  std::uint32_t drawn = 0;
+  for (char c : text_) {
+    if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
+    const int k = IndexOfSymbol(c);
+    if (!k || (drawn & (1u << k))) continue;
+    drawn |= 1u << k;
+    const int row = (k - 1) / 4, column = (k - 1) % 4;
+    const int left = inner.left() + (inner.width() * column) / 4;
+    const int right = inner.left() + (inner.width() * (column + 1)) / 4;
+    const int top = inner.top() + (inner.height() * row) / 4;
+    const int centreY2 = 2 * top + slotHeight;  // twice the slot's centre, kept in integers
+    const int x = left + (right - left - m.charWidth + 1) / 2;
+    const int y = (centreY2 - 2 * m.ascent + m.capHeight + 1) / 2;
+    painter.drawPixmap(QPoint(x - 1, y), GlyphPicture(m, c, colour, ratio));
   }
 }
 
@@ -257,6 +361,7 @@ void CellWidget::focusInEvent(QFocusEvent* event) {
     caret_ = static_cast<int>(text_.size());
   }
   requestPaint();
+  if (onFocusIn) onFocusIn(index_);
 }
 
 void CellWidget::focusOutEvent(QFocusEvent*) {

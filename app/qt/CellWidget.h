@@ -1,10 +1,13 @@
 #pragma once
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "view/CellView.h"
 #include "view/Keys.h"
+
+class QPainter;
 
 namespace tavelo::qt {
 
@@ -37,6 +40,17 @@ class CellWidget final : public QWidget, public CellView {
   bool allSelected() const { return allSelected_; }
   int caret() const { return caret_; }
 
+  // How the window shows the cell beyond what the logic set, told by the window when it
+  // changes: small print in a 4 x 4 square (or one run of text), and the cell's marks around
+  // the selected one (board/Highlight.h: CellMark bits).
+  void setCandidateGrid(bool grid);
+  bool candidateGrid() const { return candidateGrid_; }
+  void setMarks(std::uint8_t marks);
+  std::uint8_t marks() const { return marks_; }
+
+  // The cell took the keyboard focus.
+  std::function<void(int cell)> onFocusIn;
+
   // The entry handlers, with the cell index, the key code and the modifiers.
   std::function<void(int cell, int key, ShiftState shift)> onKeyDown;
   std::function<void(int cell, int key, ShiftState shift)> onKeyUp;
@@ -61,6 +75,8 @@ class CellWidget final : public QWidget, public CellView {
   // The text editing an edit control does with the key; false when the key is none of its.
   bool edit(QKeyEvent& event);
   void replaceText(std::string text, int caret);
+  void paintText(QPainter& painter, bool focused);
+  void paintCandidateGrid(QPainter& painter, bool focused);
 
   int index_;
   std::string text_;
@@ -69,6 +85,8 @@ class CellWidget final : public QWidget, public CellView {
   Rgb background_ = clCream;
   int caret_ = 0;
   bool allSelected_ = false;
+  bool candidateGrid_ = true;
+  std::uint8_t marks_ = 0;
   // A repaint is asked for and has not come yet: asking again would only make Qt merge the
   // same rectangle into its dirty region once more (the generator rewrites a cell many times
   // between two pumps).

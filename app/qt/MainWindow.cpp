@@ -43,6 +43,7 @@
 #include "app/print/PuzzlePage.h"
 #include "app/shell/Help.h"
 #include "board/BoardView.h"
+#include "board/Highlight.h"
 #include "generator/ExactRun.h"
 #include "solver/Techniques.h"
 
@@ -165,6 +166,7 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
   build();
   program_ = std::make_unique<Program>(*this, platform);
   applyDesignState();
+  refreshBoardMarks();
 }
 
 MainWindow::~MainWindow() = default;
@@ -233,6 +235,10 @@ void MainWindow::buildBoard() {
     auto* cell = new CellWidget(i, fond);
     cell->move(CellViewLeft(i % 16), CellViewTop(i / 16));
     cell->setToolTip(Q(CellHint(i)));
+    cell->onFocusIn = [this](int index) {
+      selectedCell_ = index;
+      refreshBoardMarks();
+    };
     cells_[i] = cell;
   }
 }
@@ -612,6 +618,16 @@ void MainWindow::updateDepartGlyph() {
 // ---------------------------------------------------------------------------------------------
 // Events.
 
+void MainWindow::refreshBoardMarks() {
+  if (!program_) return;  // the cells are built before the program
+  const bool grid = program_->prefs.candidateGrid;
+  const BoardMarks marks = ComputeBoardMarks(*program_, selectedCell_);
+  for (int i = 0; i < kCells; ++i) {
+    cells_[i]->setCandidateGrid(grid);
+    cells_[i]->setMarks(marks[i]);
+  }
+}
+
 void MainWindow::run(const std::function<void(Program&)>& handler) {
   ++handlerDepth_;
   try {
@@ -620,6 +636,7 @@ void MainWindow::run(const std::function<void(Program&)>& handler) {
     QMessageBox::critical(this, QStringLiteral("Tavelo"), QString::fromUtf8(e.what()));
   }
   --handlerDepth_;
+  refreshBoardMarks();
   if (handlerDepth_ == 0 && closePending_) {
     // The close asked for while a handler ran: now that the outermost one has returned.
     closePending_ = false;
@@ -1118,6 +1135,7 @@ void MainWindow::processEvents() {
   // thirty times a second, and what changed meanwhile is painted at the next pump or when the
   // operation returns to the event loop.
   if (lastPump_.isValid() && lastPump_.elapsed() < 33) return;
+  refreshBoardMarks();
   QCoreApplication::processEvents();
   lastPump_.restart();
 }

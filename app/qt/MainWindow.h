@@ -58,6 +58,14 @@ class MainWindow final : public QWidget, public Screen {
   QWidget* hotSpot() const { return hotSpot_; }
   QPlainTextEdit* memo() const { return memo_; }
 
+  // Tells the cells what the window shows over the logic's colours: the candidate layout of
+  // the program's preferences, the selected cell and its marks (board/Highlight.h). Runs after
+  // every handler, at every pump of a long operation and when a cell takes the focus; a cell
+  // repaints only when its own marks change.
+  void refreshBoardMarks();
+  // The cell the board's marks centre on: the cell that had the keyboard focus last (-1: none).
+  int selectedCell() const { return selectedCell_; }
+
   // Runs a handler of the program's logic. Handlers nest (a step waiting for "Suite" lets
   // every other event run); a close requested meanwhile waits until the outermost one returns.
   void run(const std::function<void(Program&)>& handler);
@@ -180,6 +188,7 @@ class MainWindow final : public QWidget, public Screen {
   int memoHeight_ = 0;
   int menuPage_ = 0;
 
+  int selectedCell_ = -1;
   int handlerDepth_ = 0;
   bool closePending_ = false;
   bool settingFromLogic_ = false;  // a control set by the logic raises no event
