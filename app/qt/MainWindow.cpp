@@ -620,6 +620,8 @@ void MainWindow::updateDepartGlyph() {
 
 void MainWindow::refreshBoardMarks() {
   if (!program_) return;  // the cells are built before the program
+  // The window's focus cell, even while the window is not the active one.
+  if (auto* focused = dynamic_cast<CellWidget*>(focusWidget())) selectedCell_ = focused->index();
   const bool grid = program_->prefs.candidateGrid;
   const BoardMarks marks = ComputeBoardMarks(*program_, selectedCell_);
   for (int i = 0; i < kCells; ++i) {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -43,6 +44,18 @@ void ClickItem(MainWindow& window, Ctl group, int n) {
   if (n < items.size()) items[n]->click();
 }
 
+// Types into a cell as the keyboard does: each key pressed and released.
+void TypeInto(QWidget* cell, const char* text) {
+  cell->setFocus();
+  for (const char* c = text; *c; ++c) {
+    const int key = *c >= 'a' && *c <= 'z' ? Qt::Key_A + (*c - 'a') : static_cast<int>(*c);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QLatin1Char(*c)));
+    QApplication::sendEvent(cell, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QLatin1Char(*c)));
+    QApplication::sendEvent(cell, &release);
+  }
+}
+
 int LogLines(MainWindow& window) {
   const std::string log = window.text(Ctl::Memo);
   return log.empty() ? 0 : 1 + static_cast<int>(std::count(log.begin(), log.end(), '\n'));
@@ -69,6 +82,7 @@ int main(int argc, char* argv[]) {
   MainWindow window;
   tavelo::qt::Wire(window, online);
   window.show();
+  window.activateWindow();
 
   // Every box is answered with OK (the reports, the messages): the pictures are of the window.
   QTimer boxes;
@@ -83,6 +97,24 @@ int main(int argc, char* argv[]) {
     window.run([&](tavelo::Program& p) { window.openGrid(p, grid); });
     window.setItemIndex(Ctl::CC, 10);
     window.run([](tavelo::Program& p) { tavelo::CCChange(p); });
+    // The player's pencil marks in three empty cells of the top row (typed with the pencil-mark
+    // box ticked, so that no first symbol is taken for a value), and a given 5 selected: its
+    // row, column and region tinted, the other 5's marked.
+    Click(window, Ctl::Candidat);
+    int marked = 0;
+    for (int column = 0; column < 16 && marked < 3; ++column) {
+      if (!window.cell(column)->text().empty()) continue;
+      static const char* const kMarks[] = {"35a", "5c", "17e"};
+      TypeInto(window.cell(column), kMarks[marked++]);
+    }
+    Click(window, Ctl::Candidat);
+    for (int i = 0; i < tavelo::kCells; ++i) {
+      if (window.program().grand.ThirdGrid[i].value == '5') {
+        window.cell(i)->setFocus();
+        break;
+      }
+    }
+    window.refreshBoardMarks();  // without a window manager the window may not be active
     Settle(300);
     ok &= Save(window, out + "/fenetre.png");
 

@@ -1,5 +1,5 @@
 // Takes the picture of the window shown in the README: a grid being solved step by step, the
-// third step waiting for "Suite". Run it under Xvfb (scripts/screenshot.sh) or offscreen.
+// third step after simple elimination waiting for "Suite", a given selected. Run it under Xvfb (scripts/screenshot.sh) or offscreen.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +15,7 @@
 #include "online/Online.h"
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"
+#include "solver/Techniques.h"
 #include "tests/support/TestProgram.h"
 
 int main(int argc, char* argv[]) {
@@ -50,6 +51,18 @@ int main(int argc, char* argv[]) {
       return;
     }
     if (!saved) {
+      // A given selected, as the player would have clicked it: its row, column and region, and
+      // the other cells holding its symbol, show their marks.
+      window.activateWindow();
+      for (int i = 0; i < tavelo::kCells; ++i) {
+        if (p.grand.ThirdGrid[i].value == '7') {
+          window.cell(i)->setFocus();
+          break;
+        }
+      }
+      QApplication::processEvents();
+      window.refreshBoardMarks();  // without a window manager the window may not be active
+      QApplication::processEvents();
       saved = window.grab().save(QString::fromStdString(out));
       window.close();  // the solve runs out, then the window goes
     }
@@ -66,6 +79,9 @@ int main(int argc, char* argv[]) {
     window.setChecked(tavelo::Ctl::PaP, true);
     window.run(tavelo::PaPClick);
     window.run(tavelo::Button1Click);
+    // Simple elimination runs unseen: the steps shown come after it, when the cells' candidates
+    // have thinned out and their squares show gaps.
+    window.setChecked(tavelo::kTechniques[0].box, false);
     window.setItemIndex(tavelo::Ctl::CC, 10);  // the A's in yellow
     window.run(tavelo::CCChange);
     steps.start(50);
