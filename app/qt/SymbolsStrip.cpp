@@ -56,14 +56,39 @@ void SymbolsStrip::place() {
     else bottom = std::min(bottom, r.top());
   }
   const bool room = bottom - top >= kHeight;
-  if (room) setGeometry(0, top + (bottom - top - kHeight) / 2, kPanelWidth, kHeight);
+  if (room) {
+    setGeometry(0, top + (bottom - top - kHeight) / 2, kPanelWidth, kHeight);
+  } else if (calledUp_ && picture_ && picture_->isVisibleTo(window)) {
+    bool covered = false;
+    for (QWidget* cover : covers_) covered = covered || cover->isVisibleTo(window);
+    if (!covered) {
+      const QRect area(picture_->mapTo(window, QPoint(0, 0)), picture_->size());
+      setGeometry(area.left(), area.top(), area.width(), kHeight);
+      setVisible(true);
+      raise();
+      return;
+    }
+  }
   setVisible(room);
   if (room) raise();
 }
 
+void SymbolsStrip::setCalledUpPlace(QWidget* picture, std::initializer_list<QWidget*> covers) {
+  picture_ = picture;
+  covers_.assign(covers);
+  for (QWidget* cover : covers_) cover->installEventFilter(this);
+  place();
+}
+
+void SymbolsStrip::setCalledUp(bool on) {
+  calledUp_ = on;
+  place();
+}
+
 bool SymbolsStrip::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && (event->type() == QEvent::Resize ||
-                                    event->type() == QEvent::LayoutRequest))
+  const QEvent::Type type = event->type();
+  if ((watched == parentWidget() && type == QEvent::Resize) ||
+      (watched != parentWidget() && (type == QEvent::Show || type == QEvent::Hide)))
     place();
   return QWidget::eventFilter(watched, event);
 }

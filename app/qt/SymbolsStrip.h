@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 #include "view/Screen.h"
 
@@ -9,7 +11,7 @@ namespace tavelo::qt {
 // How many of each of the 16 symbols the board still lacks, a symbol greyed once all 16 are
 // placed. The window has no free pixels for it at its normal size: it shows only where the
 // window has room beside its normal layout (under the left panel of a taller window), and
-// stays hidden otherwise.
+// otherwise only when the player calls it up.
 class SymbolsStrip final : public QWidget {
  public:
   static constexpr int kHeight = 34;
@@ -23,6 +25,11 @@ class SymbolsStrip final : public QWidget {
   const std::array<int, 16>& counts();
   // Shows the strip where the window has room for it, hides it where it has none.
   void place();
+  // Where the window has no room, the player may still call the strip up: over the top of the
+  // decorative picture, while no panel covers the picture.
+  void setCalledUpPlace(QWidget* picture, std::initializer_list<QWidget*> covers);
+  void setCalledUp(bool on);
+  bool calledUp() const { return calledUp_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -32,6 +39,9 @@ class SymbolsStrip final : public QWidget {
   Screen& screen_;
   std::array<int, 16> counts_{};
   bool stale_ = true;
+  bool calledUp_ = false;
+  QWidget* picture_ = nullptr;
+  std::vector<QWidget*> covers_;
 };
 
 }  // namespace tavelo::qt

@@ -3,8 +3,10 @@
 
 #include "Wiring.h"
 
+#include <QAction>
 #include <QKeySequence>
 #include <QTimer>
+#include <memory>
 
 #include "CellAccessible.h"
 #include "MainWindow.h"
@@ -236,6 +238,15 @@ void Wire(MainWindow& window, Online& online) {
       strip->boardChanged();
       CellShownChanged(cell);
     };
+  // At the normal size the window has no room for the strip: the player calls it up over the
+  // decorative picture, off by default so that the window stays as designed.
+  strip->setCalledUpPlace(window.widget(Ctl::Image3),
+                          {window.widget(Ctl::Techniques), window.widget(Ctl::ChampProxy)});
+  auto called = std::make_shared<QAction*>(nullptr);
+  *called = window.addBoardAction(QStringLiteral("Symboles restants"),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                                  [strip, called](Program&) { strip->setCalledUp((*called)->isChecked()); });
+  (*called)->setCheckable(true);
   MakeAccessible(window);
 }
 

@@ -127,6 +127,24 @@ TEST_F(MarksWindowTest, TheSymbolsStripShowsOnlyWhereTheWindowHasRoomAndFollowsT
   EXPECT_FALSE(picture.isNull());
 }
 
+TEST_F(MarksWindowTest, AtTheNormalSizeThePlayerCallsTheStripUpOverThePicture) {
+  open(writeGrid("g.tvl16", puzzle));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
+  ASSERT_FALSE(strip().isVisible());
+  QApplication::setActiveWindow(&w());
+  QTest::keyClick(&cell(0), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(strip().isVisible());
+  EXPECT_EQ(strip().geometry(), QRect(8, 248, 249, SymbolsStrip::kHeight));  // Image3's top
+  // The step-by-step panel covers the picture, and the strip with it.
+  click(Ctl::PaP);
+  EXPECT_TRUE(w().widget(Ctl::Techniques)->isVisible());
+  EXPECT_FALSE(strip().isVisible());
+  click(Ctl::Direct);
+  EXPECT_TRUE(strip().isVisible());
+  QTest::keyClick(&cell(0), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(strip().isVisible());
+}
+
 TEST_F(MarksWindowTest, CellsAndControlsHaveNamesAScreenReaderCanSpeak) {
   open(writeGrid("g.tvl16", puzzle));
   ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
