@@ -14,6 +14,8 @@ struct Preferences {
   Theme theme = Theme::System;
   // The board's size, in percent of the normal size.
   int zoomPercent = 100;
+
+  bool operator==(const Preferences&) const = default;
 };
 
 inline constexpr int kMinZoomPercent = 100;

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "files/Settings.h"
+#include "files/SettingsForm.h"
 
 namespace tavelo {
 namespace {
@@ -230,6 +232,125 @@ TEST(Settings, PrivateFilesAndFolders) {
   // Under a file, nothing can be written; the reason is told.
   EXPECT_FALSE(WritePrivateFile(path + "/x", "z", &error));
   EXPECT_FALSE(error.empty());
+  std::filesystem::remove_all(root);
+}
+
+
+// Writing settings back keeps the user's file: comments, unknown keys, order, line ends.
+TEST(SettingsWriting, KeysAreSetInPlaceAndTheRestOfTheFileIsKept) {
+  const std::string before =
+      "# mes réglages\r\n"
+      "site = http://old.example\r\n"
+      "future_key=whatever\n"
+      "\n"
+      "ZOOM=150\n"
+      "zoom=175";
+  const std::string after = UpdateSettingsText(
+      before, {{"zoom", "200"}, {"site", "https://new.example"}, {"theme", "dark"}});
+  EXPECT_EQ(after,
+            "# mes réglages\r\n"
+            "site =https://new.example\r\n"
+            "future_key=whatever\n"
+            "\n"
+            "ZOOM=200\n"
+            "zoom=200\n"
+            "theme=dark\n");
+  const Settings read = ParseSettings(after);
+  EXPECT_EQ(read.site, "https://new.example");
+  EXPECT_EQ(read.prefs.zoomPercent, 200);
+  EXPECT_EQ(read.prefs.theme, Preferences::Theme::Dark);
+  // An empty file gets the keys alone; a commented key is not a key.
+  EXPECT_EQ(UpdateSettingsText("", {{"auto_clean", "1"}}), "auto_clean=1\n");
+  EXPECT_EQ(UpdateSettingsText("#zoom=120\n", {{"zoom", "130"}}), "#zoom=120\nzoom=130\n");
+}
+
+TEST(SettingsWriting, TheFormRefusesBadValuesWithTheirFieldAndSavesGoodOnes) {
+  SettingsForm good;
+  good.site = " HTTPS://Grilles.example:8443/ ";
+  good.thanks = "https://grilles.example/merci";
+  good.connectTimeout = "15";
+  good.timeout = "60";
+  good.prefs.candidateGrid = false;
+  good.prefs.zoomPercent = 125;
+  const FormCheck ok = CheckSettingsForm(good);
+  ASSERT_EQ(ok.error, "");
+  const Settings saved = ParseSettings(UpdateSettingsText("", ok.values));
+  EXPECT_EQ(saved.site, "https://Grilles.example:8443");
+  EXPECT_EQ(saved.thanks, "https://grilles.example/merci");
+  EXPECT_EQ(saved.connectTimeoutSeconds, 15);
+  EXPECT_EQ(saved.timeoutSeconds, 60);
+  EXPECT_FALSE(saved.prefs.candidateGrid);
+  EXPECT_EQ(saved.prefs.zoomPercent, 125);
+
+  const struct {
+    const char* site;
+    const char* thanks;
+    const char* connect;
+    const char* timeout;
+    SettingsField field;
+    const char* start;
+  } bad[] = {
+      {"ftp://grilles.example", "", "10", "30", SettingsField::Site,
+       "L'adresse du site de téléchargement n'est pas valable :\nftp://grilles.example"},
+      {"https://grilles.example/chemin", "", "10", "30", SettingsField::Site,
+       "L'adresse du site"},
+      {"https://a b", "", "10", "30", SettingsField::Site, "L'adresse du site"},
+      {"https://user@grilles.example", "", "10", "30", SettingsField::Site, "L'adresse du site"},
+      {"", "merci.html", "10", "30", SettingsField::Thanks,
+       "L'adresse de la page de remerciement n'est pas valable"},
+      {"", "https://x.example/a b", "10", "30", SettingsField::Thanks, "L'adresse de la page"},
+      {"", "", "0", "30", SettingsField::ConnectTimeout, "Le délai de connexion"},
+      {"", "", "dix", "30", SettingsField::ConnectTimeout, "Le délai de connexion"},
+      {"", "", "10", "601", SettingsField::Timeout, "Le délai d'une requête"},
+      {"", "", "10", "", SettingsField::Timeout, "Le délai d'une requête"},
+  };
+  for (const auto& b : bad) {
+    SettingsForm form;
+    form.site = b.site;
+    form.thanks = b.thanks;
+    form.connectTimeout = b.connect;
+    form.timeout = b.timeout;
+    const FormCheck check = CheckSettingsForm(form);
+    EXPECT_EQ(check.field, b.field) << b.site << b.thanks << b.connect << b.timeout;
+    EXPECT_EQ(check.error.rfind(b.start, 0), 0u) << check.error;
+    EXPECT_NE(check.error.find("Rien n'a été enregistré."), std::string::npos);
+    EXPECT_TRUE(check.values.empty());
+  }
+  // No site at all is allowed: downloads then say how to set one.
+  SettingsForm none = good;
+  none.site = "";
+  EXPECT_EQ(CheckSettingsForm(none).error, "");
+}
+
+TEST(SettingsWriting, SavingIsPrivateKeepsTheFileAndLeavesAnUnreadableOneAlone) {
+  const std::string root = TempDir();
+  ScopedEnv xdg("XDG_CONFIG_HOME", root.c_str());
+  ScopedEnv site("TAVELO_SITE", nullptr);
+  const std::string path = root + "/tavelo/tavelo.conf";
+  std::string error;
+  // No file yet: it is made, private, folder included.
+  ASSERT_TRUE(SaveSettingValues({{"zoom", "150"}}, &error)) << error;
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(LoadSettings().prefs.zoomPercent, 150);
+  {
+    std::ofstream out(path, std::ios::app);
+    out << "# gardé\nsite=http://127.0.0.1:4\n";
+  }
+  ASSERT_TRUE(SaveSettingValues(PreferenceValues(Preferences{}), &error)) << error;
+  const Settings s = LoadSettings();
+  EXPECT_EQ(s.prefs.zoomPercent, 100);
+  EXPECT_EQ(s.site, "http://127.0.0.1:4");
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("# gardé\n"), std::string::npos);
+  // A FIFO in its place is neither read nor replaced.
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_FALSE(SaveSettingValues({{"zoom", "120"}}, &error));
+  EXPECT_NE(error.find("ce n'est pas un fichier ordinaire"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
   std::filesystem::remove_all(root);
 }
 
