@@ -73,6 +73,35 @@ void BM_RefreshBoardEveryCellChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshBoardEveryCellChanges)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A full refresh of the board at a zoom (the argument, in percent): every cell changing, then
+// the whole board painted into a picture of its size, so that the painting is measured on
+// every platform (the offscreen one leaves most of a window's own painting out).
+void BM_FullRefreshAtZoom(benchmark::State& state) {
+  Board& b = TheBoard();
+  b.window.setZoomPercent(static_cast<int>(state.range(0)));
+  QWidget* fond = b.window.widget(Ctl::Fond);
+  QImage picture(fond->size(), QImage::Format_RGB32);
+  const long paintsBefore = qt::CellWidget::paintCount;
+  bool values = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    values = !values;
+    if (values) {
+      b.solved();
+    } else {
+      b.open();
+    }
+    state.ResumeTiming();
+    RefreshBoard(b.p(), true);
+    fond->render(&picture);
+  }
+  state.counters["cell size"] = fond->findChild<qt::CellWidget*>()->width();
+  state.counters["cells painted per refresh"] = benchmark::Counter(
+      static_cast<double>(qt::CellWidget::paintCount - paintsBefore) / state.iterations());
+  b.window.setZoomPercent(100);
+}
+BENCHMARK(BM_FullRefreshAtZoom)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_RefreshBoardNothingChanges(benchmark::State& state) {
   Board& b = TheBoard();
   b.solved();

@@ -165,19 +165,20 @@ Settings CurrentSettings(const Online& o) {
   return s;
 }
 
-std::string NoSiteMessage(const Settings& settings) {
-  std::string text;
+std::string NoSiteReason(const Settings& settings) {
   if (!settings.refusedSite.empty()) {
     // Outside text: shown with its control characters escaped, without a password, cut on a
     // character boundary.
-    text = "L'adresse du site de téléchargement n'est pas valable :\n" +
-           ShownOutsideText(settings.refusedSite) + "\n\n";
-  } else if (!settings.fileProblem.empty()) {
-    text = "Le fichier de réglages n'a pas été lu (" + settings.fileProblem + ").\n\n";
-  } else {
-    text = "Aucun site de téléchargement n'est indiqué.\n\n";
+    return "L'adresse du site de téléchargement n'est pas valable :\n" +
+           ShownOutsideText(settings.refusedSite);
   }
-  return text + "Indiquez son adresse dans le fichier\n" + SettingsPath() +
+  if (!settings.fileProblem.empty())
+    return "Le fichier de réglages n'a pas été lu (" + settings.fileProblem + ").";
+  return "Aucun site de téléchargement n'est indiqué.";
+}
+
+std::string NoSiteMessage(const Settings& settings) {
+  return NoSiteReason(settings) + "\n\nIndiquez son adresse dans le fichier\n" + SettingsPath() +
          "\npar une ligne comme :\n\n" + std::string(kSiteKey) +
          "=https://nom.du.site\n\n(http ou https, un port si besoin, sans chemin ; ou bien dans "
          "la variable d'environnement " +
@@ -207,10 +208,15 @@ bool DownloadByLevel(Program& p, Online& o) {
   if (o.downloading) return false;  // one download at a time
   DownloadGuard guard(o);
   // No address, no request. Until a grid has arrived, the board stays as the player left it.
-  const Settings settings = CurrentSettings(o);
+  Settings settings = CurrentSettings(o);
   if (settings.site.empty()) {
-    ui.showMessage(NoSiteMessage(settings));
-    return false;
+    // The window opens its settings at the site's field; elsewhere a message says where to
+    // set one. A site saved there is used at once.
+    const std::optional<bool> saved = ui.editSettings(NoSiteReason(settings));
+    if (!saved) ui.showMessage(NoSiteMessage(settings));
+    if (!saved || !*saved) return false;
+    settings = CurrentSettings(o);
+    if (settings.site.empty()) return false;
   }
   if (!ReadProxySettings(p, o)) return false;
   ui.setEnabled(Ctl::SiteLogo, false);

@@ -61,6 +61,8 @@ bool DownloadByLevel(Program& p, Online& o);
 
 // The settings as the download uses them: the file, TAVELO_SITE, then the command line.
 Settings CurrentSettings(const Online& o);
+// Why no usable site is set, in one sentence (the first of NoSiteMessage).
+std::string NoSiteReason(const Settings& settings);
 // What a click says while no usable site is set: where and how to set one.
 std::string NoSiteMessage(const Settings& settings);
 // The download site's name for hints and captions: its host, or a plain description.

@@ -76,6 +76,14 @@ class Screen {
   // cannot open it.
   virtual void showHtmlPage(std::string_view file) = 0;
 
+  // The program's settings to correct: a dialog opened at the download site's field, `reason`
+  // said above it. True when the user saved them, false when cancelled; nullopt where there is
+  // no such dialog (the headless screen), leaving the caller to explain in a message.
+  virtual std::optional<bool> editSettings(std::string_view reason) {
+    (void)reason;
+    return std::nullopt;
+  }
+
   // Let pending window events run once, without waiting.
   virtual void processEvents() = 0;
   // Wait until at least one event comes, then let it run: the pause of a shown step, which

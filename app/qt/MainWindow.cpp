@@ -36,9 +36,17 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyleHints>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 
+#include "SettingsDialog.h"
+#include "Theme.h"
 #include "Widgets.h"
 #include "app/print/PuzzlePage.h"
 #include "app/shell/Help.h"
@@ -58,15 +66,7 @@ std::string S(const QString& s) {
   return s.toStdString();
 }
 
-QColor ToQColor(Rgb rgb) {
-  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
 
-// The design's colours that are not the board's.
-const QColor kFormColour(255, 190, 125);   // 8240895
-const QColor kStripColour(221, 219, 213);  // 14015453, the strips of the left panel
-const QColor kMaroon = ToQColor(clMaroon);
-const QColor kCream = ToQColor(clCream);
 
 // The design names its fonts after faces that Linux lacks: they are mapped once to the
 // metric-compatible Liberation faces, with DejaVu behind them.
@@ -161,12 +161,32 @@ class FromLogic {
 
 }  // namespace
 
+namespace {
+// The desktop's palette, as it was before the program set any of its own.
+const QPalette& DesktopPalette() {
+  static const QPalette palette = QApplication::palette();
+  return palette;
+}
+}  // namespace
+
 MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
   InstallDesignFonts();
+  desktopPalette_ = DesktopPalette();
+  // The window is built in the light theme (a window before this one may have left the dark
+  // one), then takes the desktop's.
+  if (DarkTheme()) {
+    SetDarkTheme(false);
+    QApplication::setPalette(desktopPalette_);
+  }
   build();
   program_ = std::make_unique<Program>(*this, platform);
   applyDesignState();
   refreshBoardMarks();
+  applyTheme(Preferences::Theme::System);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
+          [this] { applyTheme(theme_); });
+#endif
 }
 
 MainWindow::~MainWindow() = default;
@@ -176,28 +196,21 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::build() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setFont(DesignFont("MS Sans Serif", 11));
   setAutoFillBackground(true);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, kFormColour);
+  pal.setColor(QPalette::Window, Colours().form);
   setPalette(pal);
   control(Ctl::Form).widget = this;
+  themed_.push_back({this, &WindowColours::form});
 
-  // The labels around the board.
-  const QFont labelFont = DesignFont("Times New Roman", 9);
-  const int boardLeft = 283, boardTop = 18;
-  auto* label4 = new BoardLabels(BoardLabels::Axis::Columns, boardLeft - 296, this);
-  label4->setGeometry(296, 3, 547, 12);
-  auto* label5 = new BoardLabels(BoardLabels::Axis::Columns, boardLeft - 296, this);
-  label5->setGeometry(296, 595, 547, 12);
-  auto* label6 = new BoardLabels(BoardLabels::Axis::Rows, boardTop - 28, this);
-  label6->setGeometry(266, 28, 16, 560);
-  auto* label7 = new BoardLabels(BoardLabels::Axis::Rows, boardTop - 28, this);
-  label7->setGeometry(860, 28, 16, 560);
-  for (QWidget* l : {static_cast<QWidget*>(label4), static_cast<QWidget*>(label5),
-                     static_cast<QWidget*>(label6), static_cast<QWidget*>(label7)})
-    l->setFont(labelFont);
+  // The labels around the board, placed with it (layoutBoard).
+  labels_ = {new BoardLabels(BoardLabels::Axis::Columns, this),
+             new BoardLabels(BoardLabels::Axis::Columns, this),
+             new BoardLabels(BoardLabels::Axis::Rows, this),
+             new BoardLabels(BoardLabels::Axis::Rows, this)};
 
   buildBoard();
   buildLeftPanel();
@@ -209,7 +222,7 @@ void MainWindow::build() {
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   {
     QPalette mp = memo_->palette();
-    mp.setColor(QPalette::Base, kCream);
+    mp.setColor(QPalette::Base, Colours().log);
     memo_->setPalette(mp);
   }
   control(Ctl::Memo).widget = memo_;
@@ -221,6 +234,22 @@ void MainWindow::build() {
   title->setInterval(50);
   control(Ctl::Timer1).timer = title;
 
+  // The zoom's keys: Ctrl+plus (or Ctrl+= without the shift), Ctrl+minus, Ctrl+0.
+  const struct {
+    QKeyCombination keys;
+    int direction;
+  } zoomKeys[] = {{Qt::CTRL | Qt::Key_Plus, 1},
+                  {Qt::CTRL | Qt::Key_Equal, 1},
+                  {Qt::CTRL | Qt::Key_Minus, -1},
+                  {Qt::CTRL | Qt::Key_0, 0}};
+  for (const auto& z : zoomKeys) {
+    auto* shortcut = new QShortcut(QKeySequence(z.keys), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, d = z.direction] {
+      if (!settingFromLogic_) zoomStep(d);
+    });
+  }
+
   // Hints show at once and stay six seconds (the style answers the delay, see main.cpp).
   for (QWidget* w : findChildren<QWidget*>())
     if (!w->toolTip().isEmpty()) w->setToolTipDuration(6000);
@@ -229,7 +258,7 @@ void MainWindow::build() {
 }
 
 void MainWindow::buildBoard() {
-  QFrame* fond = Panel(this, kMaroon, QRect(283, 18, 573, 573));
+  QFrame* fond = themedPanel(this, &WindowColours::frame, QRect(283, 18, 573, 573));
   control(Ctl::Fond).widget = fond;
   for (int i = 0; i < kCells; ++i) {
     auto* cell = new CellWidget(i, fond);
@@ -239,16 +268,17 @@ void MainWindow::buildBoard() {
       selectedCell_ = index;
       refreshBoardMarks();
     };
+    cell->installEventFilter(this);  // Ctrl + keypad 0 is "Voir les", not the zoom's Ctrl+0
     cells_[i] = cell;
   }
 }
 
 void MainWindow::buildLeftPanel() {
-  QFrame* panel1 = Panel(this, kMaroon, QRect(0, 0, 262, kClientHeight));
+  QFrame* panel1 = themedPanel(this, &WindowColours::frame, QRect(0, 0, 262, kClientHeight));
   control(Ctl::Panel1).widget = panel1;
 
   // The strip of speed buttons.
-  QFrame* panel2 = Panel(panel1, kStripColour, QRect(0, 0, 262, 33));
+  QFrame* panel2 = themedPanel(panel1, &WindowColours::strip, QRect(0, 0, 262, 33));
   auto speed = [&](Ctl c, const char* glyph, QStyle::StandardPixmap icon, const char* hint,
                    int left) {
     auto* b = new QToolButton(panel2);
@@ -295,6 +325,29 @@ void MainWindow::buildLeftPanel() {
     b->setToolTip(QStringLiteral("Indice (Ctrl+I)"));
     control(Ctl::Indice).widget = b;
   }
+  {
+    // "Réglages": beside "Indice", under "Rétablir", in the strip's last free corner.
+    auto* b = new QToolButton(panel2);
+    b->setObjectName(QStringLiteral("reglages"));
+    b->setGeometry(180, 17, 22, 16);
+    const QPixmap own = DataPicture("reglages.png");
+    if (own.isNull()) b->setText(QString::fromUtf8("⚙"));
+    else b->setIcon(QIcon(own));
+    b->setIconSize(QSize(14, 14));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(QString::fromUtf8("Réglages (Ctrl+,)"));
+    b->setAccessibleName(QString::fromUtf8("Réglages"));
+    connect(b, &QToolButton::clicked, this, [this] {
+      if (!settingFromLogic_) openSettings();
+    });
+    auto* keys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+    keys->setContext(Qt::WindowShortcut);
+    connect(keys, &QShortcut::activated, this, [this] {
+      if (!settingFromLogic_) openSettings();
+    });
+    settingsButton_ = b;
+  }
   auto* kwz = new ClickLabel(QStringLiteral("KWZ"), panel2);
   kwz->setGeometry(205, 6, 50, 20);
   kwz->setFont(DesignFont("MS Sans Serif", 13, true));
@@ -309,9 +362,10 @@ void MainWindow::buildLeftPanel() {
   kwz->setCursor(Qt::PointingHandCursor);
   kwz->setToolTip(QString::fromUtf8("Si vous voulez m'envoyer un petit mot..."));
   control(Ctl::Label2).widget = kwz;
+  link_ = kwz;
 
   // The page control on its cream panel.
-  QFrame* panel3 = Panel(panel1, kCream, QRect(8, 40, 249, 201));
+  QFrame* panel3 = themedPanel(panel1, &WindowColours::panel, QRect(8, 40, 249, 201));
   menu_ = new MenuTabs(panel3);
   menu_->setGeometry(1, 2, 247, 198);
   control(Ctl::Menu).widget = menu_;
@@ -319,8 +373,9 @@ void MainWindow::buildLeftPanel() {
     auto* w = new QWidget;
     w->setAutoFillBackground(true);
     QPalette pp = w->palette();
-    pp.setColor(QPalette::Window, kCream);
+    pp.setColor(QPalette::Window, Colours().panel);
     w->setPalette(pp);
+    themed_.push_back({w, &WindowColours::panel});
     menu_->addTab(w, caption);
     control(c).widget = w;
     return w;
@@ -365,11 +420,12 @@ void MainWindow::buildLeftPanel() {
   indication->setFont(DesignFont("MS Sans Serif", 11, true));
   {
     QPalette ip = indication->palette();
-    ip.setColor(QPalette::Window, kCream);
+    ip.setColor(QPalette::Window, Colours().panel);
     ip.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
     indication->setPalette(ip);
   }
   control(Ctl::Indication).widget = indication;
+  notice_ = indication;
 
   auto* attente = new QLabel(panel1);
   attente->setGeometry(4, 568, 261, 17);
@@ -381,6 +437,7 @@ void MainWindow::buildLeftPanel() {
     attente->setPalette(ap);
   }
   control(Ctl::Attente).widget = attente;
+  waiting_ = attente;
 
   // Stops a search for an exact-level grid: shown only while one runs, above Attente, over
   // the picture (the tabs are disabled meanwhile).
@@ -388,7 +445,7 @@ void MainWindow::buildLeftPanel() {
       Place(new QPushButton(QString::fromUtf8("Arrêter"), panel1), QRect(88, 540, 86, 24));
 
   // The clock's strip.
-  QFrame* temps = Panel(panel1, kStripColour, QRect(0, kClientHeight - 25, 262, 25));
+  QFrame* temps = themedPanel(panel1, &WindowColours::strip, QRect(0, kClientHeight - 25, 262, 25));
   control(Ctl::Temps).widget = temps;
   auto* caption = new QLabel(temps);
   caption->setGeometry(0, 0, 262, 25);
@@ -527,7 +584,7 @@ void MainWindow::buildDownloadTab(QWidget* page) {
 }
 
 void MainWindow::buildTechniques(QWidget* parent) {
-  QFrame* panel = Panel(parent, kCream, QRect(8, 245, 249, 337));
+  QFrame* panel = themedPanel(parent, &WindowColours::panel, QRect(8, 245, 249, 337));
   control(Ctl::Techniques).widget = panel;
   auto* title = Place(new QLabel(QString::fromUtf8("Cocher les opérations à visualiser"), panel),
                       QRect(8, 8, 235, 17));
@@ -549,7 +606,7 @@ void MainWindow::buildTechniques(QWidget* parent) {
 }
 
 void MainWindow::buildProxyPanel(QWidget* parent) {
-  QFrame* panel = Panel(parent, kCream, QRect(6, 245, 251, 337));
+  QFrame* panel = themedPanel(parent, &WindowColours::panel, QRect(6, 245, 251, 337));
   control(Ctl::ChampProxy).widget = panel;
   auto* title = Place(new QLabel(QString::fromUtf8("Paramètres disponibles :"), panel),
                       QRect(10, 10, 230, 17));
@@ -595,15 +652,242 @@ void MainWindow::applyDesignState() {
   setHeight(Ctl::Techniques, 0);
 }
 
+namespace {
+
+// The board's side of the window at its normal size: right of the left panel, 615 x 613.
+constexpr int kLeftPanelWidth = 262;
+constexpr int kBoardSideWidth = MainWindow::kClientWidth - kLeftPanelWidth;
+constexpr int kBoardSideHeight = MainWindow::kClientHeight;
+// Where the board's frame lies at the normal size.
+constexpr int kFondLeft = 283, kFondTop = 18;
+
+// A length of the normal size at a scale, in whole pixels.
+int Scaled(double length, double scale) {
+  return static_cast<int>(std::floor(length * scale + 1e-9));
+}
+
+// The zoom steps of Ctrl+plus and Ctrl+minus.
+constexpr int kZoomSteps[] = {100, 110, 125, 150, 175, 200, 250, 300};
+
+}  // namespace
+
+QFrame* MainWindow::themedPanel(QWidget* parent, QColor WindowColours::*colour,
+                                const QRect& geometry) {
+  QFrame* panel = Panel(parent, Colours().*colour, geometry);
+  themed_.push_back({panel, colour});
+  return panel;
+}
+
+bool MainWindow::desktopIsDark() const {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  const Qt::ColorScheme scheme = QGuiApplication::styleHints()->colorScheme();
+  if (scheme != Qt::ColorScheme::Unknown) return scheme == Qt::ColorScheme::Dark;
+#endif
+  // Without a scheme from Qt, the desktop's palette tells: light text on a dark window.
+  return desktopPalette_.color(QPalette::Window).lightness() <
+         desktopPalette_.color(QPalette::WindowText).lightness();
+}
+
+void MainWindow::applyTheme(Preferences::Theme theme) {
+  theme_ = theme;
+  const bool dark = theme == Preferences::Theme::Dark ||
+                    (theme == Preferences::Theme::System && desktopIsDark());
+  // The window was built light: nothing to change while it stays so.
+  if (dark == DarkTheme()) return;
+  SetDarkTheme(dark);
+  // Qt's own parts of the controls: the desktop's palette while it is light (the window as it
+  // always was), a light one of Qt's own when the desktop is dark but the light theme chosen.
+  QPalette controls = desktopPalette_;
+  if (dark) {
+    controls = DarkControlsPalette();
+  } else if (desktopIsDark()) {
+    controls = style()->standardPalette();
+  }
+  QApplication::setPalette(controls);
+  const WindowColours& colours = Colours();
+  auto set = [](QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+    QPalette pal = w->palette();
+    pal.setColor(role, colour);
+    w->setPalette(pal);
+  };
+  for (const auto& [w, colour] : themed_) set(w, QPalette::Window, colours.*colour);
+  set(memo_, QPalette::Base, colours.log);
+  set(memo_, QPalette::Text, colours.logText);
+  set(link_, QPalette::WindowText, colours.link);
+  set(notice_, QPalette::Window, colours.panel);
+  set(notice_, QPalette::WindowText, colours.notice);
+  set(waiting_, QPalette::WindowText, colours.waiting);
+  // The board paints through the theme: every cell and label again.
+  for (QWidget* w : findChildren<QWidget*>()) w->update();
+}
+
 void MainWindow::relayout() {
   const int panelHeight = clientHeight_ - memoHeight_;
-  setFixedSize(kClientWidth, clientHeight_);
   if (QWidget* panel1 = widget(Ctl::Panel1)) panel1->setGeometry(0, 0, 262, panelHeight);
   if (QWidget* temps = widget(Ctl::Temps)) temps->setGeometry(0, panelHeight - 25, 262, 25);
-  memo_->setGeometry(0, panelHeight, kClientWidth, memoHeight_);
   memo_->setVisible(control(Ctl::Memo).visible && memoHeight_ > 0);
   QWidget* techniques = widget(Ctl::Techniques);
   techniques->setVisible(control(Ctl::Techniques).visible && techniques->height() > 0);
+
+  // The design's size is the smallest; the zoom asks for more room on the board's side. (A
+  // minimum above the present size would resize the window behind the zoom's back: it is set
+  // in full once the window has its size.)
+  const QSize minimum(kClientWidth, clientHeight_);
+  setMinimumSize(minimum.boundedTo(size()));
+  QSize client(kClientWidth, clientHeight_);
+  if (isMaximized() || isFullScreen()) {
+    client = size();
+  } else {
+    const double zoom = zoomPercent_ / 100.0;
+    QSize wanted(kLeftPanelWidth + Scaled(kBoardSideWidth, zoom),
+                 Scaled(panelHeight, zoom) + memoHeight_);
+    // A size the user gave the window stays, the log's height aside.
+    if (userBoardSide_.isValid())
+      wanted = QSize(userBoardSide_.width(), userBoardSide_.height() + memoHeight_);
+    // As far as the screen allows; a screen smaller than the design (a virtual one) does not
+    // bound it.
+    if (const QScreen* s = screen()) {
+      const QSize room = s->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+      if (room.width() >= kClientWidth && room.height() >= clientHeight_)
+        wanted = wanted.boundedTo(room);
+    }
+    client = wanted.expandedTo(QSize(kClientWidth, clientHeight_));
+    if (size() != client) {
+      // The platform may report it later, after other requests: each is known as the window's.
+      if (requestedSizes_.size() > 16) requestedSizes_.erase(requestedSizes_.begin());
+      requestedSizes_.push_back(client);
+      const bool before = sizingFromZoom_;
+      sizingFromZoom_ = true;
+      resize(client);
+      sizingFromZoom_ = before;
+    }
+  }
+  setMinimumSize(minimum);
+  layoutBoard(client);
+}
+
+void MainWindow::layoutBoard(QSize client) {
+  const int boardHeight = client.height() - memoHeight_;
+  const int areaWidth = client.width() - kLeftPanelWidth;
+  double s = std::min(areaWidth / double(kBoardSideWidth), boardHeight / double(kBoardSideHeight));
+  s = std::clamp(s, 1.0, kMaxZoomPercent / 100.0);
+  // A cell is a whole number of pixels, and everything else follows its scale.
+  const int cellSize = Scaled(CellWidget::kSize, s);
+  s = cellSize / double(CellWidget::kSize);
+  scale_ = s;
+  const int left = kLeftPanelWidth + (areaWidth - Scaled(kBoardSideWidth, s)) / 2;
+  const int top = std::max(0, (boardHeight - Scaled(kBoardSideHeight, s)) / 2);
+
+  const int margin = Scaled(3, s), gap = Scaled(2, s);
+  const int fondSize = 2 * margin + 16 * cellSize + 3 * gap + 1;
+  fondOrigin_ = QPoint(left + Scaled(kFondLeft - kLeftPanelWidth, s), top + Scaled(kFondTop, s));
+  QWidget* fond = widget(Ctl::Fond);
+  fond->setGeometry(QRect(fondOrigin_, QSize(fondSize, fondSize)));
+  for (int i = 0; i < kCells; ++i) {
+    const int row = i / 16, column = i % 16;
+    cells_[i]->setGeometry(margin + cellSize * column + gap * (column / 4),
+                           margin + cellSize * row + gap * (row / 4), cellSize, cellSize);
+  }
+
+  // The labels: C1-C16 above and below, L1-L16 on either side, centred on their cells.
+  const QRect f = fond->geometry();
+  const int inset = Scaled(13, s), thickness = Scaled(12, s);
+  const int rowsInset = Scaled(10, s), rowsWidth = Scaled(16, s);
+  const QRect columnsTop(f.left() + inset, f.top() - Scaled(15, s), f.width() - 2 * inset,
+                         thickness);
+  const QRect columnsBottom(columnsTop.left(), f.bottom() + 1 + Scaled(4, s), columnsTop.width(),
+                            thickness);
+  const QRect rowsLeft(f.left() - Scaled(17, s), f.top() + rowsInset, rowsWidth,
+                       f.height() - rowsInset - Scaled(3, s));
+  const QRect rowsRight(f.right() + 1 + Scaled(4, s), rowsLeft.top(), rowsWidth,
+                        rowsLeft.height());
+  const QRect places[] = {columnsTop, columnsBottom, rowsLeft, rowsRight};
+  QFont labelFont = DesignFont("Times New Roman", Scaled(9, s));
+  for (int i = 0; i < 4; ++i) {
+    auto* label = static_cast<BoardLabels*>(labels_[i]);
+    label->setGeometry(places[i]);
+    label->setFont(labelFont);
+    const bool columns = i < 2;
+    label->setCells((columns ? f.left() - places[i].left() : f.top() - places[i].top()) + margin,
+                    cellSize, gap);
+  }
+  memo_->setGeometry(0, boardHeight, client.width(), memoHeight_);
+}
+
+QRect MainWindow::boardRect(const QRect& normal) const {
+  return QRect(fondOrigin_.x() + Scaled(normal.x() - kFondLeft, scale_),
+               fondOrigin_.y() + Scaled(normal.y() - kFondTop, scale_),
+               Scaled(normal.width(), scale_), Scaled(normal.height(), scale_));
+}
+
+void MainWindow::applyPreferences(const Preferences& prefs) {
+  program_->prefs = prefs;
+  applyTheme(prefs.theme);
+  setZoomPercent(prefs.zoomPercent);
+  // The candidates' layout is painted by the cells.
+  for (CellWidget* cell : cells_) cell->update();
+}
+
+void MainWindow::setZoomPercent(int percent) {
+  percent = std::clamp(percent, kMinZoomPercent, kMaxZoomPercent);
+  zoomPercent_ = percent;
+  userBoardSide_ = QSize();
+  if (program_) program_->prefs.zoomPercent = percent;
+  if (isMaximized() || isFullScreen()) showNormal();
+  relayout();
+}
+
+void MainWindow::zoomStep(int direction) {
+  int next = 100;
+  if (direction > 0) {
+    next = kZoomSteps[std::size(kZoomSteps) - 1];
+    for (int step : kZoomSteps)
+      if (step > zoomPercent_) {
+        next = step;
+        break;
+      }
+  } else if (direction < 0) {
+    next = kZoomSteps[0];
+    for (int step : kZoomSteps)
+      if (step < zoomPercent_) next = step;
+  }
+  setZoomPercent(next);
+  if (preferencesChanged) run(preferencesChanged);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layoutBoard(event->size());
+  // The user gave the window another size: the zoom is what the board now shows. A maximised
+  // window keeps the zoom it will come back to.
+  if (const auto asked = std::find(requestedSizes_.begin(), requestedSizes_.end(), event->size());
+      asked != requestedSizes_.end()) {
+    requestedSizes_.erase(requestedSizes_.begin(), asked + 1);
+    return;
+  }
+  if (sizingFromZoom_ || event->size() == event->oldSize() || !isVisible() || isMaximized() ||
+      isFullScreen() || !program_)
+    return;
+  userBoardSide_ = QSize(event->size().width(), event->size().height() - memoHeight_);
+  const int percent =
+      std::clamp(static_cast<int>(std::lround(scale_ * 100)), kMinZoomPercent, kMaxZoomPercent);
+  if (percent == zoomPercent_) return;
+  zoomPercent_ = percent;
+  program_->prefs.zoomPercent = percent;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Ctrl with a keypad digit goes to the cell ("Voir les"), before any shortcut of the
+    // window takes it as the same digit of the main keyboard.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & Qt::KeypadModifier) && (key->modifiers() & Qt::ControlModifier) &&
+        key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::updateDepartGlyph() {
@@ -766,6 +1050,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) activateOnce();
+  // The desktop's theme changed: the System theme follows it.
+  if (event->type() == QEvent::ThemeChange && theme_ == Preferences::Theme::System)
+    applyTheme(theme_);
   QWidget::changeEvent(event);
 }
 
@@ -1128,6 +1415,23 @@ QAction* MainWindow::addBoardAction(const QString& text, const QKeySequence& key
   board->addAction(action);
   board->setContextMenuPolicy(Qt::ActionsContextMenu);
   return action;
+}
+
+std::optional<bool> MainWindow::editSettings(std::string_view reason) {
+  return openSettings(reason, true);
+}
+
+bool MainWindow::openSettings(std::string_view reason, bool atSite) {
+  SettingsForm form = FormOf(ReadSettingsFile());
+  form.prefs = program_->prefs;  // what the window shows now, the zoom included
+  const QString why = Q(reason).trimmed();
+  SettingsDialog dialog(form, why, this);
+  // Opened for the site: its field first.
+  if (atSite) dialog.focusField(SettingsField::Site);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  applyPreferences(dialog.form().prefs);
+  if (preferencesChanged) preferencesChanged(*program_);
+  return true;
 }
 
 void MainWindow::processEvents() {

@@ -7,8 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CellWidget.h"
+#include "Theme.h"
 #include "app/shell/Shell.h"
 #include "files/Autosave.h"
 #include "model/History.h"
@@ -16,8 +19,10 @@
 #include "view/Screen.h"
 
 class QAction;
+class QResizeEvent;
 class QButtonGroup;
 class QKeySequence;
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
@@ -142,6 +147,36 @@ class MainWindow final : public QWidget, public Screen {
   void showHtmlPage(std::string_view file) override;
   void processEvents() override;
   void waitForEvents() override;
+  std::optional<bool> editSettings(std::string_view reason) override;
+
+  // "Réglages" (the small button at 180, 17 of the top strip, Ctrl+,): the settings dialog;
+  // what it saves applies at once. True when saved.
+  // Opened by a download without a site: `reason` above the fields, the site's field first.
+  bool openSettings(std::string_view reason = {}, bool atSite = false);
+  QWidget* settingsButton() const { return settingsButton_; }
+
+  // The board's zoom, in percent of its normal size (kMinZoomPercent to kMaxZoomPercent, kept
+  // in p.prefs.zoomPercent): the window takes the size that shows the board that large, as
+  // far as the screen allows, the left panel keeping its own. A window resized or maximised
+  // by the user scales the board to what it has room for.
+  void setZoomPercent(int percent);
+  // Ctrl+plus / Ctrl+minus: the next zoom step up or down; Ctrl+0: the normal size.
+  void zoomStep(int direction);
+  // The scale the board is drawn at: 1 at the normal size, a whole number of pixels a cell.
+  double boardScale() const { return scale_; }
+  // Where a rectangle of the board's side of the window (right of the left panel), given at
+  // the normal size, lies at the current scale.
+  QRect boardRect(const QRect& normal) const;
+  // Takes these preferences into p.prefs and shows them: theme, zoom, the cells repainted.
+  void applyPreferences(const Preferences& prefs);
+  // The theme: Preferences::Theme::System follows the desktop's colour scheme.
+  void applyTheme(Preferences::Theme theme);
+  // Whether the desktop asks for dark colours.
+  bool desktopIsDark() const;
+
+  // The preferences were changed by the window itself (a zoom key, the window resized): the
+  // program keeps them (see Wiring.cpp).
+  std::function<void(Program&)> preferencesChanged;
 
   // "Tavelo|*tvl16" as Qt writes a filter: "Tavelo (*tvl16)".
   static QString QtFilter(std::string_view filter);
@@ -150,6 +185,8 @@ class MainWindow final : public QWidget, public Screen {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // When the last pump of pending events ran (see processEvents).
@@ -174,6 +211,8 @@ class MainWindow final : public QWidget, public Screen {
   void buildBoard();
   void applyDesignState();
   void relayout();
+  // Places the board, its frame and its labels for a window of this client size.
+  void layoutBoard(QSize client);
   void activateOnce();
   void updateDepartGlyph();
   std::optional<std::string> askFileName(std::string_view filter, bool save);
@@ -187,6 +226,23 @@ class MainWindow final : public QWidget, public Screen {
   int clientHeight_ = kClientHeight;
   int memoHeight_ = 0;
   int menuPage_ = 0;
+  // The zoom (see setZoomPercent) and the scale the board is drawn at.
+  int zoomPercent_ = 100;
+  double scale_ = 1.0;
+  QPoint fondOrigin_{283, 18};  // the board's frame, at the current scale
+  bool sizingFromZoom_ = false;  // a resize asked by the zoom, not by the user
+  std::vector<QSize> requestedSizes_;  // sizes the window asked for, not yet reported
+  QSize userBoardSide_;  // the size the user gave the window, the log left out
+  std::array<QWidget*, 4> labels_{};  // above, below, left, right of the board
+  // The theme: the widgets painted in the window's own colours, and the desktop's palette.
+  QFrame* themedPanel(QWidget* parent, QColor WindowColours::*colour, const QRect& geometry);
+  std::vector<std::pair<QWidget*, QColor WindowColours::*>> themed_;
+  QWidget* settingsButton_ = nullptr;
+  QWidget* link_ = nullptr;
+  QWidget* notice_ = nullptr;
+  QWidget* waiting_ = nullptr;
+  QPalette desktopPalette_;
+  Preferences::Theme theme_ = Preferences::Theme::System;
 
   int selectedCell_ = -1;
   int handlerDepth_ = 0;

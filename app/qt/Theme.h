@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QPalette>
 
 #include "view/Colours.h"
 
@@ -20,10 +21,30 @@ struct BoardPalette {
   QColor pencilMark;      // the player's pencil marks
 };
 
+// The window's own colours around the board.
+struct WindowColours {
+  QColor form;       // behind everything (the window itself)
+  QColor strip;      // the strips of the left panel (speed buttons, clock)
+  QColor frame;      // the left panel and the board's frame
+  QColor panel;      // the panels and tabs of the left panel
+  QColor log;        // behind the log
+  QColor logText;
+  QColor labels;     // C1-C16 and L1-L16 around the board
+  QColor link;       // "KWZ"
+  QColor notice;     // the hint's line, on `panel`
+  QColor waiting;    // "Veuillez patienter SVP...", on `frame`
+};
+
 // The colour painted for a colour the logic set (a cell's text or background).
 QColor Shown(Rgb logicColour);
 // The colours of the window's own marks, in the current theme.
 const BoardPalette& Palette();
+const WindowColours& Colours();
+// The palette of Qt's own parts of the controls (buttons, edits, lists, boxes) in the dark
+// theme.
+QPalette DarkControlsPalette();
+// The WCAG contrast ratio of two opaque colours (1 to 21).
+double ContrastRatio(const QColor& a, const QColor& b);
 bool DarkTheme();
 void SetDarkTheme(bool dark);
 

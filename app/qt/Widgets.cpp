@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "QtKeys.h"
+#include "Theme.h"
 #include "app/shell/Help.h"
 #include "app/shell/JpegImage.h"
 #include "board/BoardView.h"
@@ -105,22 +106,30 @@ void HotSpot::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
-BoardLabels::BoardLabels(Axis axis, int offset, QWidget* parent)
-    : QWidget(parent), axis_(axis), offset_(offset) {
+BoardLabels::BoardLabels(Axis axis, QWidget* parent) : QWidget(parent), axis_(axis) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void BoardLabels::setCells(int first, int cellSize, int regionGap) {
+  if (first == first_ && cellSize == cellSize_ && regionGap == regionGap_) return;
+  first_ = first;
+  cellSize_ = cellSize;
+  regionGap_ = regionGap;
+  update();
 }
 
 void BoardLabels::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(font());
-  p.setPen(QColor(128, 0, 0));
+  p.setPen(Colours().labels);
   for (int i = 0; i < 16; ++i) {
+    const int start = first_ + cellSize_ * i + regionGap_ * (i / 4);
     if (axis_ == Axis::Columns) {
-      const int left = offset_ + CellViewLeft(i);
-      p.drawText(QRect(left, 0, 35, height()), Qt::AlignCenter, QStringLiteral("C%1").arg(i + 1));
+      p.drawText(QRect(start, 0, cellSize_, height()), Qt::AlignCenter,
+                 QStringLiteral("C%1").arg(i + 1));
     } else {
-      const int top = offset_ + CellViewTop(i);
-      p.drawText(QRect(0, top, width(), 35), Qt::AlignCenter, QStringLiteral("L%1").arg(i + 1));
+      p.drawText(QRect(0, start, width(), cellSize_), Qt::AlignCenter,
+                 QStringLiteral("L%1").arg(i + 1));
     }
   }
 }

@@ -55,15 +55,19 @@ class HotSpot final : public QWidget {
 class BoardLabels final : public QWidget {
  public:
   enum class Axis { Columns, Rows };
-  // `offset`: where the first cell's edge lies, in this widget's coordinates.
-  BoardLabels(Axis axis, int offset, QWidget* parent);
+  BoardLabels(Axis axis, QWidget* parent);
+  // Where the first cell's edge lies, in this widget's coordinates, the cells' size and the
+  // gap between two regions: the board as it is drawn at its present scale.
+  void setCells(int first, int cellSize, int regionGap);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   Axis axis_;
-  int offset_;
+  int first_ = 0;
+  int cellSize_ = 35;
+  int regionGap_ = 2;
 };
 
 // Hands the key events of a control to a handler: key presses that type a character (before

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 #include "CellAccessible.h"
@@ -20,6 +21,7 @@
 #include "board/PencilMarks.h"
 #include "files/FileHandlers.h"
 #include "files/GridTransfer.h"
+#include "files/SettingsForm.h"
 #include "generator/ExactRun.h"
 #include "board/Fabrication.h"
 #include "generator/Generator.h"
@@ -199,9 +201,18 @@ void Wire(MainWindow& window, Online& online) {
     autosave.restoreAtStart(p);
     EnableUndoButtons(p, history);
   };
-  window.onCloseQuery([&autosave, &history](Program& p) {
+  // The preferences the window changes by itself (the zoom's keys, a window resized) are kept
+  // for the next run: at once for a key, on closing for the rest.
+  auto savedPrefs = std::make_shared<Preferences>(window.program().prefs);
+  window.preferencesChanged = [savedPrefs](Program& p) {
+    std::string error;
+    if (!SavePreferencesIfChanged(p.prefs, *savedPrefs, &error))
+      std::fprintf(stderr, "tavelo: %s\n", error.c_str());
+  };
+  window.onCloseQuery([&autosave, &history, &window](Program& p) {
     const bool close = FormCloseQuery(p);
     autosave.atClose(p, history.changes());
+    if (close && window.preferencesChanged) window.preferencesChanged(p);
     return close;
   });
   auto* timer = new QTimer(&window);

@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "Wiring.h"
+#include "files/Settings.h"
 #include "online/Online.h"
 
 int main(int argc, char* argv[]) {
@@ -30,6 +31,8 @@ int main(int argc, char* argv[]) {
     }
   }
   tavelo::qt::MainWindow window;
+  // How the player likes the board (theme, zoom, candidates), from the settings file.
+  window.applyPreferences(tavelo::LoadSettings().prefs);
   window.autosave().enable();
   tavelo::qt::Wire(window, online);
   window.show();

@@ -65,8 +65,9 @@ TEST_F(WindowTest, EveryControlStartsInItsDesignState) {
 TEST_F(WindowTest, TheLayoutFollowsTheDesign) {
   EXPECT_EQ(w().windowTitle(), QStringLiteral("    Tavelo 2.2"));
   EXPECT_EQ(w().size(), QSize(877, 613));
-  EXPECT_EQ(w().minimumSize(), w().maximumSize());  // not resizable
-  EXPECT_FALSE(w().windowFlags() & Qt::WindowMaximizeButtonHint);
+  // Resizable and maximisable (the board scales), never smaller than the design.
+  EXPECT_EQ(w().minimumSize(), QSize(877, 613));
+  EXPECT_TRUE(w().windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(w().widget(Ctl::Fond)->geometry(), QRect(283, 18, 573, 573));
   EXPECT_EQ(w().widget(Ctl::Panel1)->geometry(), QRect(0, 0, 262, 613));
   EXPECT_EQ(w().widget(Ctl::Temps)->geometry(), QRect(0, 588, 262, 25));
@@ -716,8 +717,12 @@ TEST_F(WindowTest, TheDownloadTabsControlsReachTheirHandlers) {
           .startsWith(QString::fromUtf8(
               "Si vous êtes sur le web,\nvous pouvez récupérer directement les grilles de ")));
 
-  // No site set: the click says where to set one, and sends nothing.
-  boxes.message(NoSiteMessage(CurrentSettings(online)));
+  // No site set: the click opens "Réglages" at the site's field (cancelled here) and sends
+  // nothing; the headless screen's message is checked with the download's logic.
+  boxes.dialog([](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "reglages");
+    dialog->reject();
+  });
   click(Ctl::SiteLogo);
   EXPECT_TRUE(boxes.allCame());
 

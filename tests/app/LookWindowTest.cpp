@@ -1,0 +1,295 @@
+// The board's zoom, the dark theme and the settings dialog "Réglages", on the real window.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "WindowFixture.h"
+#include "app/qt/Theme.h"
+#include "files/Settings.h"
+#include "solver/HintHandlers.h"
+
+namespace tavelo::qt::testing {
+namespace {
+
+class LookTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove(SettingsPath());
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    // The settings folder serves every test of the run.
+    std::filesystem::remove(SettingsPath());
+  }
+  // Every widget of the window and where it lies in the window.
+  std::map<QWidget*, QRect> geometries() {
+    std::map<QWidget*, QRect> all;
+    for (QWidget* child : w().findChildren<QWidget*>())
+      if (!child->isWindow()) all[child] = QRect(child->mapTo(&w(), QPoint(0, 0)), child->size());
+    return all;
+  }
+  void zoomKey(Qt::Key key) {
+    cell(5, 5).setFocus();
+    QTest::keyClick(&cell(5, 5), key, Qt::ControlModifier);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Zoom.
+
+TEST_F(LookTest, TheZoomScalesTheBoardAloneAndComesBackToTheDesignExactly) {
+  ASSERT_EQ(w().size(), QSize(877, 613));
+  EXPECT_EQ(w().widget(Ctl::Fond)->geometry(), QRect(283, 18, 573, 573));
+  EXPECT_EQ(cell(0).geometry(), QRect(3, 3, 35, 35));
+  EXPECT_EQ(cell(255).geometry(), QRect(3 + 35 * 15 + 6, 3 + 35 * 15 + 6, 35, 35));
+  const std::map<QWidget*, QRect> normal = geometries();
+  const QRect leftPanel = w().widget(Ctl::Panel1)->geometry();
+
+  // Ctrl+plus five times: 110, 125, 150, 175, 200 %.
+  for (int i = 0; i < 5; ++i) zoomKey(Qt::Key_Plus);
+  EXPECT_EQ(p().prefs.zoomPercent, 200);
+  EXPECT_EQ(w().size(), QSize(262 + 1230, 1226));
+  EXPECT_DOUBLE_EQ(w().boardScale(), 2.0);
+  const QRect fond = w().widget(Ctl::Fond)->geometry();
+  EXPECT_EQ(fond.size(), QSize(2 * 6 + 16 * 70 + 3 * 4 + 1, 2 * 6 + 16 * 70 + 3 * 4 + 1));
+  EXPECT_EQ(fond.topLeft(), QPoint(262 + 42, 36));
+  for (int i = 0; i < kCells; ++i) {
+    ASSERT_EQ(cell(i).size(), QSize(70, 70)) << i;
+    ASSERT_TRUE(QRect(QPoint(0, 0), fond.size()).contains(cell(i).geometry())) << i;
+  }
+  // Columns and rows keep their regions' gaps, twice as wide.
+  EXPECT_EQ(cell(4).x() - cell(3).x(), 74);
+  EXPECT_EQ(cell(16 * 4).y() - cell(16 * 3).y(), 74);
+  // The left panel and everything on it stay where they are.
+  EXPECT_EQ(w().widget(Ctl::Panel1)->geometry(), leftPanel);
+  for (const auto& [widget, place] : normal) {
+    if (w().widget(Ctl::Panel1)->isAncestorOf(widget)) {
+      EXPECT_EQ(QRect(widget->mapTo(&w(), QPoint(0, 0)), widget->size()), place)
+          << widget->metaObject()->className();
+    }
+  }
+  // The zoom is kept for the next run at once.
+  EXPECT_EQ(LoadSettings().prefs.zoomPercent, 200);
+
+  // Ctrl+keypad 0 is still "Voir les" in a cell, not the zoom's Ctrl+0.
+  QTest::keyClick(&cell(5, 5), Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(p().prefs.zoomPercent, 200);
+  // Ctrl+minus goes down a step; Ctrl+0 is the design again, every control in its place.
+  zoomKey(Qt::Key_Minus);
+  EXPECT_EQ(p().prefs.zoomPercent, 175);
+  zoomKey(Qt::Key_0);
+  EXPECT_EQ(p().prefs.zoomPercent, 100);
+  EXPECT_EQ(w().size(), QSize(877, 613));
+  EXPECT_EQ(geometries(), normal);
+  zoomKey(Qt::Key_Minus);
+  EXPECT_EQ(p().prefs.zoomPercent, 100);
+  EXPECT_EQ(LoadSettings().prefs.zoomPercent, 100);
+}
+
+TEST_F(LookTest, AWindowResizedByTheUserScalesTheBoardToFitAndTheLogGoesUnderIt) {
+  w().resize(1400, 1000);
+  // The height bounds it: 1000 / 613 of the design, a whole number of pixels a cell.
+  const int cellSize = 35 * 1000 / 613;
+  EXPECT_EQ(cell(0).width(), cellSize);
+  EXPECT_DOUBLE_EQ(w().boardScale(), cellSize / 35.0);
+  EXPECT_EQ(p().prefs.zoomPercent, static_cast<int>(std::lround(cellSize * 100 / 35.0)));
+  // Centred in the room right of the left panel.
+  const QRect fond = w().widget(Ctl::Fond)->geometry();
+  EXPECT_GE(fond.left(), 262);
+  EXPECT_LE(fond.right(), 1400);
+  EXPECT_LE(std::abs((fond.left() - 262) - (1400 - 1 - fond.right())), 40);
+  EXPECT_EQ(w().widget(Ctl::Panel1)->geometry(), QRect(0, 0, 262, 613));
+  // Never smaller than the design.
+  EXPECT_EQ(w().minimumSize(), QSize(877, 613));
+
+  // The log's variant of the window: the log under everything, as wide as the window.
+  w().setZoomPercent(150);
+  w().setHeight(Ctl::Form, 750);
+  w().setHeight(Ctl::Memo, 110);
+  w().setVisible(Ctl::Memo, true);
+  EXPECT_EQ(w().height(Ctl::Form), 750);  // what the program reads stays the design's
+  EXPECT_EQ(w().size(), QSize(262 + 922, 919 + 110));
+  EXPECT_EQ(w().memo()->geometry(), QRect(0, 919, 262 + 922, 110));
+  EXPECT_LE(w().widget(Ctl::Fond)->geometry().bottom(), 919);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dark theme.
+
+// A tint painted over a cell's background.
+QColor Over(const QColor& background, const QColor& tint) {
+  const double a = tint.alphaF();
+  return QColor::fromRgbF(tint.redF() * a + background.redF() * (1 - a),
+                          tint.greenF() * a + background.greenF() * (1 - a),
+                          tint.blueF() * a + background.blueF() * (1 - a));
+}
+
+TEST_F(LookTest, TheDarkThemeKeepsEveryTextReadableAndTheLightOneComesBackPixelForPixel) {
+  const QImage light = w().grab().toImage();
+  w().applyTheme(Preferences::Theme::Dark);
+  ASSERT_TRUE(DarkTheme());
+  const BoardPalette& board = Palette();
+  const WindowColours& window = Colours();
+
+  // The board: every text colour on every background a cell can have, tints included.
+  const QColor cellBackground = Shown(clCream);
+  const std::vector<QColor> backgrounds = {
+      cellBackground,         Shown(clYellow),       Shown(clAqua),
+      Shown(clHintUnit),      Shown(clWrongEntry),   Over(cellBackground, board.houseTint),
+      Over(cellBackground, board.sameSymbol), Over(cellBackground, board.symbolInMarks),
+      Over(Shown(clYellow), board.sameSymbol)};
+  const std::vector<QColor> texts = {Shown(clBlack), Shown(clRed), Shown(clSolution),
+                                     board.pencilMark};
+  for (const QColor& text : texts)
+    for (const QColor& background : backgrounds)
+      EXPECT_GE(ContrastRatio(text, background), 4.5) << text.name().toStdString() << " on "
+                                                      << background.name().toStdString();
+  EXPECT_GE(ContrastRatio(board.selectionText, board.selection), 4.5);
+  // The window's own texts, and Qt's controls.
+  const QPalette controls = QApplication::palette();
+  const std::pair<QColor, QColor> pairs[] = {
+      {window.labels, window.form},
+      {window.logText, window.log},
+      {window.notice, window.panel},
+      {window.waiting, window.frame},
+      {window.link, window.strip},
+      {controls.color(QPalette::WindowText), window.panel},
+      {controls.color(QPalette::WindowText), window.strip},
+      {controls.color(QPalette::WindowText), controls.color(QPalette::Window)},
+      {controls.color(QPalette::Text), controls.color(QPalette::Base)},
+      {controls.color(QPalette::ButtonText), controls.color(QPalette::Button)},
+      {controls.color(QPalette::HighlightedText), controls.color(QPalette::Highlight)}};
+  for (const auto& [text, background] : pairs)
+    EXPECT_GE(ContrastRatio(text, background), 4.5)
+        << text.name().toStdString() << " on " << background.name().toStdString();
+  // The same meaning: the colours that stand apart in the light theme stand apart here.
+  const Rgb distinct[] = {clCream, clYellow, clAqua, clHintUnit, clWrongEntry};
+  for (Rgb a : distinct) {
+    for (Rgb b : distinct) {
+      if (a != b) {
+        EXPECT_NE(Shown(a), Shown(b));
+      }
+    }
+  }
+
+  // What is painted follows: a cell, the window, the log, the labels.
+  QTest::qWait(20);
+  const QImage dark = w().grab().toImage();
+  const QPoint cellCentre = cell(0, 0).mapTo(&w(), QPoint(1, 1));
+  EXPECT_EQ(dark.pixelColor(cellCentre), cellBackground);
+  EXPECT_EQ(dark.pixelColor(270, 2), window.form);
+  EXPECT_EQ(w().memo()->palette().color(QPalette::Base), window.log);
+
+  // Back to light: the window exactly as it was.
+  w().applyTheme(Preferences::Theme::Light);
+  EXPECT_FALSE(DarkTheme());
+  QTest::qWait(20);
+  EXPECT_EQ(w().grab().toImage(), light);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings.
+
+TEST_F(LookTest, ReglagesRefusesABadAddressThenSavesAGoodOneKeepingTheFile) {
+  QWidget* button = w().settingsButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->geometry(), QRect(180, 17, 22, 16));
+  EXPECT_EQ(button->parentWidget()->geometry(), QRect(0, 0, 262, 33));  // the top strip
+  EXPECT_EQ(button->toolTip(), QString::fromUtf8("Réglages (Ctrl+,)"));
+  {
+    std::filesystem::create_directories(ConfigDir());
+    std::ofstream out(SettingsPath());
+    out << "# mes réglages\nune_cle_future=42\ntimeout=45\n";
+  }
+
+  bool refusedThenSaved = false;
+  boxes.dialog([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "reglages");
+    auto* site = dialog->findChild<QLineEdit*>("site");
+    auto* timeout = dialog->findChild<QLineEdit*>("timeout");
+    auto* zoom = dialog->findChild<QSpinBox*>("zoom");
+    auto* theme = dialog->findChild<QComboBox*>("theme");
+    auto* layout = dialog->findChild<QComboBox*>("candidate_layout");
+    auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(site && timeout && zoom && theme && layout && ok);
+    EXPECT_EQ(timeout->text(), "45");  // the file's value
+    EXPECT_EQ(zoom->value(), 100);
+    site->setText("https://grilles.example/page");
+    ok->click();  // the box is answered meanwhile
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), site);
+    EXPECT_EQ(LoadSettings().site, "");  // nothing saved
+    site->setText(" https://Grilles.example:8443/ ");
+    zoom->setValue(125);
+    theme->setCurrentIndex(2);
+    layout->setCurrentIndex(1);
+    ok->click();
+    refusedThenSaved = !dialog->isVisible();
+  });
+  boxes.messageStartingWith(
+      "L'adresse du site de téléchargement n'est pas valable :\nhttps://grilles.example/page");
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(boxes.allCame());
+  EXPECT_TRUE(refusedThenSaved);
+
+  const Settings saved = LoadSettings();
+  EXPECT_EQ(saved.site, "https://Grilles.example:8443");
+  EXPECT_EQ(saved.timeoutSeconds, 45);
+  EXPECT_EQ(saved.prefs.zoomPercent, 125);
+  EXPECT_EQ(saved.prefs.theme, Preferences::Theme::Dark);
+  EXPECT_FALSE(saved.prefs.candidateGrid);
+  struct stat st {};
+  ASSERT_EQ(::stat(SettingsPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::ifstream in(SettingsPath());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("# mes réglages\nune_cle_future=42\ntimeout=45\n", 0), 0u) << text;
+  // Applied at once.
+  EXPECT_EQ(p().prefs.zoomPercent, 125);
+  EXPECT_FALSE(p().prefs.candidateGrid);
+  EXPECT_TRUE(DarkTheme());
+  EXPECT_EQ(w().width(), 262 + 768);
+}
+
+TEST_F(LookTest, CtrlCommaOpensReglagesAndTheSitePictureWithoutASiteOpensItAtTheSiteField) {
+  // Ctrl+, from anywhere in the window, without a reason above the fields.
+  boxes.dialog([](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "reglages");
+    EXPECT_EQ(dialog->findChild<QLabel*>("raison"), nullptr);
+    dialog->reject();
+  });
+  cell(0).setFocus();
+  QTest::keyClick(&cell(0), Qt::Key_Comma, Qt::ControlModifier);
+  EXPECT_TRUE(boxes.allCame());
+
+  QTabBar* bar = w().menu()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kTabDownload).center());
+  boxes.dialog([](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "reglages");
+    auto* reason = dialog->findChild<QLabel*>("raison");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->text(), QString::fromUtf8("Aucun site de téléchargement n'est indiqué."));
+    EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QLineEdit*>("site"));
+    dialog->reject();
+  });
+  click(Ctl::SiteLogo);
+  EXPECT_TRUE(boxes.allCame());
+  // Cancelled: nothing written, nothing asked.
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+}  // namespace
+}  // namespace tavelo::qt::testing
