@@ -34,11 +34,12 @@ class LookTest : public WindowTest {
     // The settings folder serves every test of the run.
     std::filesystem::remove(SettingsPath());
   }
-  // Every widget of the window and where it lies in the window.
+  // Every widget the window shows and where it lies in the window.
   std::map<QWidget*, QRect> geometries() {
     std::map<QWidget*, QRect> all;
     for (QWidget* child : w().findChildren<QWidget*>())
-      if (!child->isWindow()) all[child] = QRect(child->mapTo(&w(), QPoint(0, 0)), child->size());
+      if (!child->isWindow() && child->isVisibleTo(&w()))
+        all[child] = QRect(child->mapTo(&w(), QPoint(0, 0)), child->size());
     return all;
   }
   void zoomKey(Qt::Key key) {
