@@ -189,7 +189,8 @@ TEST_F(LookTest, TheDarkThemeKeepsEveryTextReadableAndTheLightOneComesBackPixelF
   // What is painted follows: a cell, the window, the log, the labels.
   QTest::qWait(20);
   const QImage dark = w().grab().toImage();
-  const QPoint cellCentre = cell(0, 0).mapTo(&w(), QPoint(1, 1));
+  // A cell away from the selected one and its houses, where nothing is written.
+  const QPoint cellCentre = cell(9, 9).mapTo(&w(), QPoint(4, 4));
   EXPECT_EQ(dark.pixelColor(cellCentre), cellBackground);
   EXPECT_EQ(dark.pixelColor(270, 2), window.form);
   EXPECT_EQ(w().memo()->palette().color(QPalette::Base), window.log);
