@@ -58,7 +58,9 @@ bool Sound(const TestProgram& t, const Puzzle& puzzle) {
   return grid.find('0') != std::string::npos || grid == puzzle.solution;
 }
 
-enum class Run { Info, Solve };
+// Cascade: "Résoudre" alone, the loading of the grid (which also counts its solutions for the
+// line under the tabs) left out of the time.
+enum class Run { Info, Solve, Cascade };
 
 // One iteration solves every puzzle of the list once, so that every result is checked; the
 // counter per_puzzle gives the mean time of one puzzle.
@@ -68,7 +70,9 @@ void SolveEach(benchmark::State& state, const std::vector<Puzzle>& puzzles, Run 
   for (auto _ : state) {
     finished = 0;
     for (const Puzzle& puzzle : puzzles) {
+      if (run == Run::Cascade) state.PauseTiming();
       LoadGrid(t->p, puzzle.cells);
+      if (run == Run::Cascade) state.ResumeTiming();
       if (run == Run::Info) {
         InfoClick(t->p);
       } else {
@@ -138,6 +142,9 @@ void RegisterFile(const std::string& label, std::vector<Puzzle> puzzles) {
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark(("solve/" + label).c_str(), [shared](benchmark::State& s) {
     SolveEach(s, *shared, Run::Solve);
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(("cascade/" + label).c_str(), [shared](benchmark::State& s) {
+    SolveEach(s, *shared, Run::Cascade);
   })->Unit(benchmark::kMicrosecond);
 }
 
