@@ -877,6 +877,19 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The board shows a selected cell once the player has gone to it: a click, a key, a tab into
+  // the board. The focus the program gives a cell by itself (at start, after a load) marks
+  // nothing, so that the board looks as it always did until the player picks a cell.
+  if (!playerOnBoard_ && dynamic_cast<CellWidget*>(watched)) {
+    const QEvent::Type type = event->type();
+    bool picked = type == QEvent::KeyPress || type == QEvent::MouseButtonPress;
+    if (type == QEvent::FocusIn) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      picked = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+               reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    }
+    if (picked) playerOnBoard_ = true;
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     // Ctrl with a keypad digit goes to the cell ("Voir les"), before any shortcut of the
     // window takes it as the same digit of the main keyboard.
@@ -907,7 +920,7 @@ void MainWindow::refreshBoardMarks() {
   // The window's focus cell, even while the window is not the active one.
   if (auto* focused = dynamic_cast<CellWidget*>(focusWidget())) selectedCell_ = focused->index();
   const bool grid = program_->prefs.candidateGrid;
-  const BoardMarks marks = ComputeBoardMarks(*program_, selectedCell_);
+  const BoardMarks marks = ComputeBoardMarks(*program_, playerOnBoard_ ? selectedCell_ : -1);
   for (int i = 0; i < kCells; ++i) {
     cells_[i]->setCandidateGrid(grid);
     cells_[i]->setMarks(marks[i]);

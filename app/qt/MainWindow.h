@@ -245,6 +245,7 @@ class MainWindow final : public QWidget, public Screen {
   Preferences::Theme theme_ = Preferences::Theme::System;
 
   int selectedCell_ = -1;
+  bool playerOnBoard_ = false;  // the player has picked a cell (see eventFilter)
   int handlerDepth_ = 0;
   bool closePending_ = false;
   bool settingFromLogic_ = false;  // a control set by the logic raises no event

@@ -117,6 +117,16 @@ TEST_F(BoardReading, PencilMarksAreDrawnInTheirColourAndLowerCaseShowsAsUpperCas
   EXPECT_EQ(inPlace(lower, 3, Shown(clRed)), 0);
 }
 
+TEST_F(BoardReading, NothingIsMarkedUntilThePlayerPicksACell) {
+  // The focus the program gives a cell by itself (at start) selects nothing: the board looks
+  // as it always did.
+  cell(0, 0).setFocus();
+  QTest::qWait(20);
+  for (int i = 0; i < kCells; ++i) ASSERT_EQ(cell(i).marks(), 0) << i;
+  QTest::mouseClick(&cell(2, 3), Qt::LeftButton);
+  EXPECT_EQ(cell(2, 3).marks(), kMarkSelected);
+}
+
 TEST_F(BoardReading, TheSelectedCellIsFramedAndItsHousesAndSymbolMarkedOverTheLogicsColours) {
   w().setItemIndex(Ctl::Choix, kChoixSolving);
   typeInto(cell(0, 0), "7");
