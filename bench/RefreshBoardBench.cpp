@@ -46,6 +46,16 @@ struct Board {
     }
     ResetCandidates(p());
   }
+  // The other of the two boards than last time: every cell changes at each call.
+  void flip() {
+    showsValues = !showsValues;
+    if (showsValues) {
+      solved();
+    } else {
+      open();
+    }
+  }
+  bool showsValues = false;
 };
 
 Board& TheBoard() {
@@ -56,15 +66,9 @@ Board& TheBoard() {
 void BM_RefreshBoardEveryCellChanges(benchmark::State& state) {
   Board& b = TheBoard();
   const long paintsBefore = qt::CellWidget::paintCount;
-  bool values = false;
   for (auto _ : state) {
     state.PauseTiming();
-    values = !values;
-    if (values) {
-      b.solved();
-    } else {
-      b.open();
-    }
+    b.flip();
     state.ResumeTiming();
     RefreshBoard(b.p(), true);
   }
@@ -82,15 +86,9 @@ void BM_FullRefreshAtZoom(benchmark::State& state) {
   QWidget* fond = b.window.widget(Ctl::Fond);
   QImage picture(fond->size(), QImage::Format_RGB32);
   const long paintsBefore = qt::CellWidget::paintCount;
-  bool values = false;
   for (auto _ : state) {
     state.PauseTiming();
-    values = !values;
-    if (values) {
-      b.solved();
-    } else {
-      b.open();
-    }
+    b.flip();
     state.ResumeTiming();
     RefreshBoard(b.p(), true);
     fond->render(&picture);
