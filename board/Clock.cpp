@@ -22,10 +22,10 @@ void DepartClick(Program& p) {
   Screen& ui = p.screen;
   const bool running = !ui.enabled(Ctl::Timer);
   ui.setEnabled(Ctl::Timer, running);
-  if (running) {
-    p.state.PauseTime = p.platform.timeOfDay();
-    p.state.StartTime = p.state.PauseTime;
-  }
+  // A start counts from now; a stop remembers when, so that a pause taken on the stopped clock
+  // holds the time it had, and unticking it goes on from there.
+  p.state.PauseTime = p.platform.timeOfDay();
+  if (running) p.state.StartTime = p.state.PauseTime;
   ui.setText(Ctl::Temps, FormatClock(0.0));
   if (ui.checked(Ctl::Repos)) {
     ui.setChecked(Ctl::Repos, false);
@@ -36,18 +36,19 @@ void DepartClick(Program& p) {
 void ReposClick(Program& p) {
   Screen& ui = p.screen;
   State& s = p.state;
+  const double now = p.platform.timeOfDay();
   if (ui.checked(Ctl::Repos)) {
-    if (!ui.enabled(Ctl::Timer)) {
-      // A stopped clock has nothing to pause: "Pause" stays unticked, so that unticking it can
-      // never resume a time nobody played. Ticked means paused, for the saved game too.
-      ui.setChecked(Ctl::Repos, false);
-      return;
+    // Paused at the exact time, not at the last second the display showed. A stopped clock
+    // pauses at the time of its stop (PauseTime already holds it).
+    if (ui.enabled(Ctl::Timer)) {
+      ui.setEnabled(Ctl::Timer, false);
+      s.PauseTime = now;
     }
-    ui.setEnabled(Ctl::Timer, false);
-    s.PauseTime = p.platform.timeOfDay();
+    ui.setText(Ctl::Temps, FormatClock(s.PauseTime - s.StartTime));
   } else {
     ui.setEnabled(Ctl::Timer, true);
-    s.StartTime += p.platform.timeOfDay() - s.PauseTime;
+    s.StartTime += now - s.PauseTime;
+    ui.setText(Ctl::Temps, FormatClock(now - s.StartTime));
   }
 }
 

@@ -5,7 +5,9 @@
 
 namespace tavelo {
 
-// The stopwatch of the panel Temps: Depart starts and stops it, Repos ("Pause") pauses it.
+// The stopwatch of the panel Temps: Depart starts and stops it, Repos ("Pause") pauses it. A
+// pause shows the exact time it holds; on a stopped clock it holds the time of the stop, and
+// unticking it makes the clock go on from there.
 void DepartClick(Program& p);
 void ReposClick(Program& p);
 // Each second while the clock runs.

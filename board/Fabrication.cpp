@@ -1,6 +1,7 @@
 #include "Fabrication.h"
 
 #include "board/BoardView.h"
+#include "model/BoardState.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
 #include "solver/Driver.h"
@@ -45,11 +46,24 @@ void BcandidatsClick(Program& p) {
   RefreshBoard(p, true);
 }
 
+void PutGameAside(Program& p) { p.gameAside = std::make_unique<BoardState>(Capture(p)); }
+
+void GiveGameBack(Program& p, std::unique_ptr<BoardState> aside) {
+  if (aside && SameGivens(*aside, p)) {
+    Restore(p, *aside);
+  } else {
+    VoirClick(p);
+  }
+}
+
 void BringTabToFront(Program& p, int page) {
   const int old = FrontTab(p);
   if (old == page) return;
   p.screen.setItemIndex(Ctl::Menu, page);
-  if (old == kTabFabrication) TabFabHide(p);
+  if (old == kTabFabrication) {
+    TabFabHide(p);
+    p.gameAside.reset();
+  }
   if (page == kTabFabrication) TabFabShow(p);
 }
 

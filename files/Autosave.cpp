@@ -43,7 +43,7 @@ std::string StateDir() {
 std::string SavedGamePath() { return StateDir() + "/partie.tvl16"; }
 
 bool SaveGameState(const Program& p, std::string* error) {
-  const Game game = CaptureGame(p);
+  const Game game = GameToKeep(p);
   const std::string path = SavedGamePath();
   if (game.empty() || game.finished()) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {

@@ -194,6 +194,23 @@ bool Game::finished() const {
   return true;
 }
 
+namespace {
+
+// The clock's part of a game: the program's, whichever board the game is taken from.
+void TakeClock(const Program& p, Game& g) {
+  const Screen& ui = p.screen;
+  const double now = p.platform.timeOfDay();
+  if (ui.enabled(Ctl::Timer)) {
+    g.clock = Game::Clock::Running;
+    g.clockSeconds = SecondsOf(now - p.state.StartTime);
+  } else if (ui.checked(Ctl::Repos)) {
+    g.clock = Game::Clock::Paused;
+    g.clockSeconds = SecondsOf(p.state.PauseTime - p.state.StartTime);
+  }
+}
+
+}  // namespace
+
 Game CaptureGame(const Program& p) {
   Game g;
   for (int i = 0; i < kCells; ++i) {
@@ -204,19 +221,31 @@ Game CaptureGame(const Program& p) {
     const CellView& view = *c.view;
     if (view.fontSize() == CandidateFontSize && IsMark(view.text())) g.marks[i] = view.text();
   }
-  const Screen& ui = p.screen;
   const int item = ModeGroupItem(p);
   g.choix = item >= 0 && item <= 2 ? item : kChoixSolving;
   g.candidat = PencilMarkMode(p);
-  const double now = p.platform.timeOfDay();
-  if (ui.enabled(Ctl::Timer)) {
-    g.clock = Game::Clock::Running;
-    g.clockSeconds = SecondsOf(now - p.state.StartTime);
-  } else if (ui.checked(Ctl::Repos)) {
-    g.clock = Game::Clock::Paused;
-    g.clockSeconds = SecondsOf(p.state.PauseTime - p.state.StartTime);
-  }
+  TakeClock(p, g);
   return g;
+}
+
+Game CaptureGame(const Program& p, const BoardState& board) {
+  Game g;
+  for (int i = 0; i < kCells; ++i) {
+    const char value = board.work[i].value, given = board.givens[i].value;
+    g.givens[i] = IndexOfSymbol(given) ? given : '\0';
+    if (IndexOfSymbol(value) && value != g.givens[i]) g.played[i] = value;
+    const std::string_view text = ViewText(board, i);
+    if (board.views[i].fontSize == CandidateFontSize && IsMark(text)) g.marks[i] = text;
+  }
+  g.choix = board.choix >= 0 && board.choix <= 2 ? board.choix : kChoixSolving;
+  g.candidat = board.candidat;
+  TakeClock(p, g);
+  return g;
+}
+
+Game GameToKeep(const Program& p) {
+  if (p.gameAside && SameGivens(*p.gameAside, p)) return CaptureGame(p, *p.gameAside);
+  return CaptureGame(p);
 }
 
 void RestoreGame(Program& p, const Game& g) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "GridFile.h"
+#include "model/BoardState.h"
 #include "model/Program.h"
 
 namespace tavelo {
@@ -40,6 +41,11 @@ const char* ClockWord(Game::Clock clock);
 
 // The game on the board now.
 Game CaptureGame(const Program& p);
+// The game a board taken earlier holds, with the program's clock.
+Game CaptureGame(const Program& p, const BoardState& board);
+// The game to keep for the next start: the one on the board, or the one put aside while the
+// Fabrication tab shows its givens (as long as the givens are those it was played on).
+Game GameToKeep(const Program& p);
 
 // Puts a game back on the board: the givens as "Charger une grille" loads them, then the
 // player's symbols in red, the pencil marks in small print, the modes, and the clock paused at

@@ -7,21 +7,20 @@
 #include "FileHandlers.h"
 #include "ReplaceFile.h"
 #include "solver/Driver.h"
+#include "solver/HintHandlers.h"
 #include "view/HeadlessScreen.h"
 
 namespace tavelo {
 
 namespace {
 
-// The level the information run gives, on a screen of its own: the board stays as it is while
-// the user chooses.
+// What the information run, on a screen of its own, says of the grid: the board stays as it
+// is while the user chooses.
 std::string LevelOf(const GridSymbols& cells) {
   HeadlessScreen screen;
   Program q{screen};
   LoadGrid(q, cells);
-  InfoClick(q);
-  const int level = q.state.DifficultyLevel;
-  return level >= 5 ? "4+" : std::to_string(level);
+  return GradeWords(InfoClick(q), KnownSolutionCount(q));
 }
 
 }  // namespace
@@ -29,7 +28,7 @@ std::string LevelOf(const GridSymbols& cells) {
 std::string CollectionItem(int number, const GridSymbols& cells) {
   const auto givens = std::count_if(cells.begin(), cells.end(), [](char c) { return c != 0; });
   return "n° " + std::to_string(number) + " — " + std::to_string(givens) +
-         " chiffres donnés — niveau " + LevelOf(cells);
+         " chiffres donnés — " + LevelOf(cells);
 }
 
 bool LoadNotationRead(Program& p, const NotationRead& read) {

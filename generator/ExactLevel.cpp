@@ -264,11 +264,11 @@ bool ExactGenerator::accepts(std::string_view grid, const ExactTarget& target) {
   GridSymbols cells{};
   for (int i = 0; i < kCells; ++i) cells[i] = IndexOfSymbol(grid[i]) ? grid[i] : 0;
   LoadGrid(program_, cells);
-  InfoClick(program_);
+  const Outcome outcome = InfoClick(program_);
   screen_.messages.clear();
   screen_.log.clear();
   const State& s = program_.state;
-  if (!s.GridComplete || s.GuessStage) return false;
+  if (outcome.ending != Ending::Finished || outcome.guessed) return false;
   bool reported = target.reported == 0;
   for (int k = 0; k < 10; ++k)
     if ((target.reported & (1u << k)) && s.TechniquesUsed[k]) reported = true;

@@ -31,7 +31,9 @@ void Put(const std::array<CellFacts, kCells>& from, Grid& grid) {
   }
 }
 
-std::string_view TextOf(const BoardState& s, int cell) {
+}  // namespace
+
+std::string_view ViewText(const BoardState& s, int cell) {
   const ViewFacts& v = s.views[cell];
   if (!v.longText) return {v.text.data(), v.textSize};
   const auto it = std::lower_bound(s.longTexts.begin(), s.longTexts.end(), cell,
@@ -39,8 +41,6 @@ std::string_view TextOf(const BoardState& s, int cell) {
   return it != s.longTexts.end() && it->first == cell ? std::string_view(it->second)
                                                        : std::string_view();
 }
-
-}  // namespace
 
 void Capture(const Program& p, BoardState& into) {
   const Grand& g = p.grand;
@@ -74,6 +74,12 @@ void Capture(const Program& p, BoardState& into) {
   into.cc = ui.itemIndex(Ctl::CC);
 }
 
+bool SameGivens(const BoardState& s, const Program& p) {
+  for (int i = 0; i < kCells; ++i)
+    if (s.givens[i].value != p.grand.ThirdGrid[i].value) return false;
+  return true;
+}
+
 BoardState Capture(const Program& p) {
   BoardState s;
   Capture(p, s);
@@ -88,7 +94,7 @@ void Restore(Program& p, const BoardState& s) {
   for (int i = 0; i < kCells; ++i) {
     CellView& view = *g.WorkGrid[i].view;
     const ViewFacts& v = s.views[i];
-    const std::string_view text = TextOf(s, i);
+    const std::string_view text = ViewText(s, i);
     if (view.text() != text) view.setText(text);
     if (view.fontSize() != v.fontSize) view.setFontSize(v.fontSize);
     if (view.textColor() != v.textColor) view.setTextColor(v.textColor);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,11 @@ struct BoardState {
 
   friend bool operator==(const BoardState&, const BoardState&) = default;
 };
+
+// The text a view of the board shows.
+std::string_view ViewText(const BoardState& state, int cell);
+// The board holds the same givens as the program's grid.
+bool SameGivens(const BoardState& state, const Program& p);
 
 // Takes the board as it stands; the screen is only read.
 BoardState Capture(const Program& p);

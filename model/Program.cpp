@@ -1,12 +1,17 @@
 #include "Program.h"
 
+#include "BoardState.h"
+
 namespace tavelo {
 
 Program::Program(Screen& screen_, Platform& platform_) : screen(screen_), platform(platform_) {
   for (int i = 0; i < kCells; ++i) grand.WorkGrid[i].view = &screen.cellView(i);
-  // The clock counts from the start of the program until its first start.
+  // The clock counts from the start of the program until its first start; a pause before that
+  // holds a time of zero.
   state.StartTime = platform.timeOfDay();
-  state.PauseTime = 0.0;
+  state.PauseTime = state.StartTime;
 }
+
+Program::~Program() = default;
 
 }  // namespace tavelo

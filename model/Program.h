@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "Grid.h"
 #include "Preferences.h"
 #include "State.h"
@@ -7,9 +9,12 @@
 
 namespace tavelo {
 
+struct BoardState;
+
 // Everything a handler works on: the grids, the flags, the screen and the machine.
 struct Program {
   explicit Program(Screen& screen, Platform& platform = DefaultPlatform());
+  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -18,6 +23,9 @@ struct Program {
   Preferences prefs;
   Screen& screen;
   Platform& platform;
+  // The player's game, put aside while the Fabrication tab shows the givens alone: it comes
+  // back when the player leaves the tab with the givens unchanged.
+  std::unique_ptr<BoardState> gameAside;
 };
 
 // Shorthands used throughout the handlers.

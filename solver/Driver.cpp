@@ -10,9 +10,11 @@
 #include "HintHandlers.h"
 #include "StepDisplay.h"
 #include "Techniques.h"
+#include "model/BoardState.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
 #include "model/Names.h"
+#include "view/HeadlessScreen.h"
 
 namespace tavelo {
 
@@ -129,21 +131,45 @@ bool RunTechniques(Program& p, const CascadeLimit& limit, const TechniqueTable& 
   }
 }
 
-std::string SolveReport(const State& s) {
+namespace {
+
+// The techniques in the order of the report.
+std::array<const TechniqueRow*, kTechniqueCount> ReportRows() {
   std::array<const TechniqueRow*, kTechniqueCount> rows;
   for (int k = 0; k < kTechniqueCount; ++k) rows[k] = &kTechniques[k];
   std::sort(rows.begin(), rows.end(),
             [](const TechniqueRow* a, const TechniqueRow* b) { return a->reportOrder < b->reportOrder; });
+  return rows;
+}
+
+}  // namespace
+
+std::string SolveReport(const State& s) {
   std::string r = "Méthodes utilisées pour résoudre cette grille :\n\n";
-  for (const TechniqueRow* t : rows) {
+  for (const TechniqueRow* t : ReportRows()) {
     if (!t->alwaysReported && !s.TechniquesUsed[t->id]) continue;
     r += "- ";
     r += t->reportLine;
     r += '\n';
   }
-  r += "\nNiveau ";
-  r += s.DifficultyLevel >= 5 ? std::string("4+") : std::to_string(s.DifficultyLevel);
-  return r;
+  return r + "\nNiveau " + LevelText(s.DifficultyLevel);
+}
+
+std::string LevelText(int level) { return level >= 5 ? "4+" : std::to_string(level); }
+
+std::string GradeWords(const Outcome& outcome, int solutionCount) {
+  switch (outcome.ending) {
+    case Ending::Impossible: return "sans solution";
+    case Ending::Finished:
+      return outcome.guessed ? "demande un essai" : "niveau " + LevelText(outcome.level);
+    default: break;
+  }
+  switch (solutionCount) {
+    case 0: return "sans solution";
+    case 1: return "au-delà des techniques et d'un essai";
+    case 2: return "plusieurs solutions";
+  }
+  return "au-delà des techniques et d'un essai";
 }
 
 Outcome GoClick(Program& p) {
@@ -283,13 +309,59 @@ Outcome Solve(Program& p) {
 
 }  // namespace
 
+std::string InfoReport(const Outcome& outcome, int solutionCount) {
+  std::string r;
+  if (outcome.guessed && outcome.ending == Ending::Finished) {
+    r = "Les techniques ne suffisent pas à résoudre cette grille : il faut jouer l'erreur "
+        "(un essai).\n\nMéthodes utilisées avant l'essai :\n\n";
+  } else {
+    r = "Les techniques et un essai ne suffisent pas à résoudre cette grille.\n\n"
+        "Méthodes utilisées :\n\n";
+  }
+  for (const TechniqueRow* t : ReportRows()) {
+    if (!t->alwaysReported && !outcome.techniques[t->id]) continue;
+    r += "- ";
+    r += t->reportLine;
+    r += '\n';
+  }
+  return r + "\n" + SolutionCountLine(solutionCount);
+}
+
 Outcome InfoClick(Program& p) {
-  const bool stepDisplay = p.state.StepDisplayOn;
-  p.state.StepDisplayOn = false;
-  p.state.InfoMode = true;
-  const Outcome outcome = GoClick(p);
-  p.state.InfoMode = false;
-  p.state.StepDisplayOn = stepDisplay;
+  // The report is worked out on a copy of the board with a screen of its own: the player's
+  // symbols, pencil marks and colours stay as they are, no step or guess is shown, and the
+  // board never shows the solution, not even while the report is read.
+  HeadlessScreen screen;
+  Program copy(screen, p.platform);
+  Restore(copy, Capture(p));
+  screen.setItemIndex(Ctl::Menu, FrontTab(p));
+  screen.setEnabled(Ctl::Voir, ConstructionMode(p));
+  screen.setItemIndex(Ctl::NivFab, ConstructionLevel(p));
+  State& s = copy.state;
+  s.AllTechniques = p.state.AllTechniques;
+  s.ShowSolveReport = p.state.ShowSolveReport;
+  s.SolutionGivens = p.state.SolutionGivens;
+  s.SolutionCount = p.state.SolutionCount;
+  s.Solution = p.state.Solution;
+  s.InfoMode = true;
+  const Outcome outcome = GoClick(copy);
+
+  // What the run learnt of the grid: its report's facts, and its solution count.
+  State& t = p.state;
+  t.DifficultyLevel = s.DifficultyLevel;
+  t.TechniquesUsed = s.TechniquesUsed;
+  t.SolutionGivens = s.SolutionGivens;
+  t.SolutionCount = s.SolutionCount;
+  t.Solution = s.Solution;
+  if (outcome.ending == Ending::Impossible) t.BatchStop = true;
+
+  Screen& ui = p.screen;
+  if (!ConstructionMode(p) && (outcome.guessed || outcome.ending == Ending::Stuck)) {
+    // A level would mean nothing here: the report says what the grid needs.
+    ui.showMessage(InfoReport(outcome, KnownSolutionCount(p)));
+  } else {
+    for (const std::string& message : screen.messages) ui.showMessage(message);
+  }
   return outcome;
 }
 

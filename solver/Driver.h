@@ -53,9 +53,17 @@ Outcome OutcomeOf(const State& s, Ending ending);
 // "Résoudre" and "Départ": solve the grid now, guessing one cell when the cascade is stuck.
 Outcome GoClick(Program& p);
 
-// "Info grille": a solve without shown steps that reports the techniques and the level and,
-// when the cascade finishes the grid, leaves only the givens on the board.
+// "Info grille": a solve without shown steps, on a copy of the board, that reports the
+// techniques and the level — or, for a grid the techniques cannot finish, that it needs a guess
+// or more. The board stays exactly as it was; the level and techniques go to the state.
 Outcome InfoClick(Program& p);
+// That report for a grid the techniques alone cannot finish.
+std::string InfoReport(const Outcome& outcome, int solutionCount);
+// The few words that rate a grid in a list ("niveau 3", "demande un essai", "plusieurs
+// solutions"...), from its information run and its exact solution count.
+std::string GradeWords(const Outcome& outcome, int solutionCount);
+// The level as the report writes it: 1 to 4, "4+" beyond.
+std::string LevelText(int level);
 
 // The techniques-used report of the last cascade, ending with the level.
 std::string SolveReport(const State& s);

@@ -3,6 +3,8 @@
 #include "Help.h"
 
 #include "board/Fabrication.h"
+#include "model/BoardState.h"
+#include "solver/HintHandlers.h"
 #include "model/Modes.h"
 #include "solver/Givens.h"
 #include "solver/StepDisplay.h"
@@ -30,7 +32,10 @@ bool FormCloseQuery(Program& p) {
 void MenuChanging(Program& p) {
   p.state.HoldStep = false;
   AbandonSolves(p);  // the solve of the old tab ends here: no step of it runs afterwards
-  VoirClick(p);
+  // The board itself stays: a tab is no reason to lose a game. Only what pointed at it for the
+  // old tab goes (a hint, a step's or a highlight's colours).
+  ForgetHint(p);
+  for (int i = 0; i < kCells; ++i) ViewOf(p, i).setBackground(clCream);
 }
 
 void MenuChange(Program& p) {
@@ -44,10 +49,15 @@ void MenuUserSwitch(Program& p, int page) {
   const int old = FrontTab(p);
   if (old == page) return;
   MenuChanging(p);
+  std::unique_ptr<BoardState> aside = std::move(p.gameAside);
   p.screen.setItemIndex(Ctl::Menu, page);
   if (old == kTabFabrication) TabFabHide(p);
-  if (page == kTabFabrication) TabFabShow(p);
+  if (page == kTabFabrication) {
+    PutGameAside(p);
+    TabFabShow(p);
+  }
   MenuChange(p);
+  if (old == kTabFabrication) GiveGameBack(p, std::move(aside));
 }
 
 void DebloqueMouseUp(Program& p, ShiftState shift) {

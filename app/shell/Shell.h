@@ -19,13 +19,15 @@ void FormActivate(Program& p, ShellState& shell);
 // the running solve shows no step. Closing is always allowed.
 bool FormCloseQuery(Program& p);
 
-// The user is about to switch tabs: a waiting step goes on, the board goes back to the givens.
+// The user is about to switch tabs: the solve under way ends, a hint shown and the board's
+// colours go; the board's symbols and pencil marks stay.
 void MenuChanging(Program& p);
 // The user has switched tabs.
 void MenuChange(Program& p);
 // A user's switch to `page` of Menu, with its events in their order: MenuChanging, the page
 // change (with the Fabrication tab's hide or show event), MenuChange. Nothing when the page is
-// already the active one.
+// already the active one. Showing "Fabrication" puts the game aside; leaving it gives the game
+// back when the givens are those it left (board/Fabrication.h).
 void MenuUserSwitch(Program& p, int page);
 
 // A mouse button released over the hot spot of the left panel: with Ctrl and Alt held, hides a

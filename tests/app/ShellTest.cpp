@@ -4,6 +4,8 @@
 #include "app/shell/Shell.h"
 #include "board/BoardView.h"
 #include "board/Fabrication.h"
+#include "files/GameFile.h"
+#include "model/BoardState.h"
 #include "solver/Driver.h"
 #include "solver/StepDisplay.h"
 #include "tests/support/ExactCover.h"
@@ -68,22 +70,22 @@ TEST(Shell, ClosingWhileAStepWaitsEndsTheSolveWithoutAnyBox) {
   EXPECT_EQ(s.t.p.state.SolveDepth, 0);
 }
 
-TEST(Shell, SwitchingTabsWhileAStepWaitsEndsTheSolveAndPutsTheBoardBackToTheGivens) {
-  std::string givensWhileSwitched;
+TEST(Shell, SwitchingTabsWhileAStepWaitsEndsTheSolveAndLeavesTheBoardAsItStood) {
+  std::string boardWhenSwitched;
   StepSolve s([&](Program& p) {
     p.screen.setItemIndex(Ctl::CC, 5);
+    for (const Cell& c : p.grand.WorkGrid) boardWhenSwitched += c.value ? c.value : '0';
     MenuUserSwitch(p, kTabDownload);
-    for (const Cell& c : p.grand.WorkGrid) givensWhileSwitched += c.value ? c.value : '0';
   });
   GoClick(s.t.p);
-  EXPECT_EQ(givensWhileSwitched, s.t.givens());
   EXPECT_EQ(s.t.screen.itemIndex(Ctl::Menu), kTabDownload);
   EXPECT_EQ(s.t.screen.itemIndex(Ctl::CC), 0);
-  // The step was released at once and the solve ended there: nothing of it runs over the
-  // board put back to its givens.
+  // The step was released at once and the solve ended there: nothing of it runs afterwards,
+  // and the board is what it was when the player left the tab, its step colours gone.
   EXPECT_TRUE(s.sawFirstWait);
   EXPECT_EQ(s.waitsAfterFirst, 0);
-  EXPECT_EQ(s.t.grid(), s.t.givens());
+  EXPECT_EQ(s.t.grid(), boardWhenSwitched);
+  for (int i = 0; i < kCells; ++i) EXPECT_EQ(s.t.screen.cell(i).background(), clCream) << i;
   EXPECT_TRUE(s.t.screen.messages.empty());
   EXPECT_TRUE(s.t.screen.enabled(Ctl::Go));
   EXPECT_FALSE(s.t.screen.enabled(Ctl::Suivant));
@@ -101,6 +103,87 @@ TEST(Shell, SwitchingToAndFromFabricationRunsItsShowAndHideEvents) {
   MenuUserSwitch(t.p, kTabResolution);
   EXPECT_FALSE(t.p.state.FabricationShown);
   EXPECT_FALSE(t.screen.enabled(Ctl::Voir));
+}
+
+// A game in progress: givens, two of the player's symbols and a cell of pencil marks.
+struct GameInProgress {
+  TestProgram t;
+  std::string puzzle = testing::OwnGrid("own-givens125.txt", 0);
+  std::string solution = *testing::FirstSolution(puzzle);
+  std::vector<int> played;
+  int marked = -1;
+  BoardState before;
+
+  GameInProgress() {
+    t.load(puzzle);
+    for (int i = 0; i < kCells && (played.size() < 2 || marked < 0); ++i) {
+      if (puzzle[i] != '0') continue;
+      if (played.size() < 2) {
+        t.type(i, std::string(1, solution[i]));
+        played.push_back(i);
+      } else {
+        t.press(i, Key::F2, "");
+        t.type(i, "1B");
+        t.press(i, Key::F2, "1B");  // pencil-mark mode off again
+        marked = i;
+      }
+    }
+    before = Capture(t.p);
+  }
+  bool unchanged() const { return Capture(t.p) == before; }
+};
+
+TEST(Shell, ATabChangeNeverLosesTheGame) {
+  {
+    SCOPED_TRACE("En ligne and back: the board is left alone");
+    GameInProgress g;
+    ASSERT_EQ(g.t.screen.cell(g.played[0]).text(), std::string(1, g.solution[g.played[0]]));
+    ASSERT_EQ(g.t.screen.cell(g.marked).text(), "1B");
+    MenuUserSwitch(g.t.p, kTabDownload);
+    EXPECT_TRUE(g.unchanged());
+    MenuUserSwitch(g.t.p, kTabResolution);
+    EXPECT_TRUE(g.unchanged());
+  }
+  {
+    SCOPED_TRACE("Fabrication shows the givens; the game comes back on leaving it");
+    GameInProgress g;
+    MenuUserSwitch(g.t.p, kTabFabrication);
+    EXPECT_EQ(g.t.grid(), g.puzzle);
+    EXPECT_EQ(g.t.screen.cell(g.played[0]).text(), "");
+    // What the next start would find is the game, not the board the tab shows.
+    const Game kept = GameToKeep(g.t.p);
+    EXPECT_EQ(kept.played[g.played[0]], g.solution[g.played[0]]);
+    EXPECT_EQ(kept.marks[g.marked], "1B");
+    MenuUserSwitch(g.t.p, kTabDownload);
+    EXPECT_TRUE(g.unchanged());
+  }
+  {
+    SCOPED_TRACE("a given added on Fabrication makes a new puzzle");
+    GameInProgress g;
+    MenuUserSwitch(g.t.p, kTabFabrication);
+    const int cell = g.played[1];
+    g.t.type(cell, std::string(1, g.solution[cell]));
+    ASSERT_EQ(g.t.p.grand.ThirdGrid[cell].value, g.solution[cell]);
+    EXPECT_EQ(CaptureGame(g.t.p).givens, GameToKeep(g.t.p).givens);
+    MenuUserSwitch(g.t.p, kTabResolution);
+    std::string expected = g.puzzle;
+    expected[cell] = g.solution[cell];
+    EXPECT_EQ(g.t.grid(), expected);
+    EXPECT_EQ(g.t.givens(), expected);
+    EXPECT_EQ(g.t.screen.cell(g.played[0]).text(), "");
+    EXPECT_EQ(g.t.screen.cell(g.marked).text(), "");
+    EXPECT_FALSE(g.t.p.gameAside);
+  }
+  {
+    SCOPED_TRACE("a grid opened meanwhile is the game now");
+    GameInProgress g;
+    MenuUserSwitch(g.t.p, kTabFabrication);
+    const std::string other = testing::OwnGrid("own-givens125.txt", 1);
+    g.t.load(other);
+    BringTabToFront(g.t.p, kTabResolution);
+    EXPECT_FALSE(g.t.p.gameAside);
+    EXPECT_EQ(g.t.grid(), other);
+  }
 }
 
 TEST(Shell, TheProxyPanelStaysOnlyOnTheDownloadTab) {
@@ -199,42 +282,68 @@ TEST_F(Clock, DepartWhilePausedRestartsFromZeroAndUnticksPause) {
   EXPECT_EQ(shown(), "00:00:04");
 }
 
-// A stopped clock shows "00:00:00" and no pause can bring back the time it had: "Pause" does
-// not stay ticked on it, the clock stays stopped, and "Départ" still starts it from zero.
-TEST_F(Clock, PauseHasNoEffectOnAStoppedClock) {
+// "Pause" on a stopped clock holds the time of the stop, and unticking it goes on from there
+// (the time between the stop and the resume is not counted); "Départ" still starts from zero.
+TEST_F(Clock, PauseOnAStoppedClockHoldsItsTimeAndUntickingGoesOnFromThere) {
   at(0);
   DepartClick(t.p);
   at(10);
   DepartClick(t.p);  // stopped
-  t.screen.setChecked(Ctl::Repos, true);
+  EXPECT_EQ(shown(), "00:00:00");
   at(20);
-  ReposClick(t.p);
-  EXPECT_FALSE(running());
-  EXPECT_FALSE(t.screen.checked(Ctl::Repos));
-  EXPECT_EQ(shown(), "00:00:00");
-  at(25);
-  t.screen.setChecked(Ctl::Repos, true);  // once more
-  ReposClick(t.p);
-  EXPECT_FALSE(running());
-  EXPECT_FALSE(t.screen.checked(Ctl::Repos));
-  EXPECT_EQ(shown(), "00:00:00");
-  at(40);
-  DepartClick(t.p);
-  EXPECT_TRUE(running());
-  EXPECT_FALSE(t.screen.checked(Ctl::Repos));
-  at(43);
-  TimerTimer(t.p);
-  EXPECT_EQ(shown(), "00:00:03");
-  // A real pause of the running clock still resumes where it stood.
   t.screen.setChecked(Ctl::Repos, true);
   ReposClick(t.p);
-  at(60);
+  EXPECT_FALSE(running());
+  EXPECT_TRUE(t.screen.checked(Ctl::Repos));
+  EXPECT_EQ(shown(), "00:00:10");
+  at(25);
   t.screen.setChecked(Ctl::Repos, false);
   ReposClick(t.p);
   EXPECT_TRUE(running());
-  at(61);
+  EXPECT_EQ(shown(), "00:00:10");
+  at(28);
   TimerTimer(t.p);
-  EXPECT_EQ(shown(), "00:00:04");
+  EXPECT_EQ(shown(), "00:00:13");
+  at(40);
+  DepartClick(t.p);  // stopped again, then started from zero
+  DepartClick(t.p);
+  at(43);
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "00:00:03");
+}
+
+TEST_F(Clock, APauseBeforeTheFirstStartHoldsZero) {
+  at(5);
+  t.screen.setChecked(Ctl::Repos, true);
+  ReposClick(t.p);
+  EXPECT_EQ(shown(), "00:00:00");
+  at(9);
+  t.screen.setChecked(Ctl::Repos, false);
+  ReposClick(t.p);
+  at(12);
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "00:00:03");
+}
+
+// The display ticks once a second: a pause shows the exact time held, and the clock goes on
+// from it without a leap.
+TEST_F(Clock, APauseShowsTheTimeItHoldsAndResumesWithoutALeap) {
+  at(0);
+  DepartClick(t.p);
+  at(20.2);
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "00:00:20");
+  at(21.6);
+  t.screen.setChecked(Ctl::Repos, true);
+  ReposClick(t.p);
+  EXPECT_EQ(shown(), "00:00:21");
+  at(50);
+  t.screen.setChecked(Ctl::Repos, false);
+  ReposClick(t.p);
+  EXPECT_EQ(shown(), "00:00:21");
+  at(50.5);
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "00:00:22");
 }
 
 TEST(ClockFormat, TimesAcrossMidnightAndPastADay) {

@@ -152,7 +152,6 @@ const StepCase kSteps[] = {
        u.step([&] { GoClick(u.p); });
      },
      [](Undo& u) { u.step([&] { RefaireClick(u.p); }); }},
-    {"Info grille", [](Undo& u) { u.play(); }, [](Undo& u) { u.step([&] { InfoClick(u.p); }); }},
     {"the deduction of a hint",
      [](Undo& u) {
        u.play();
@@ -221,15 +220,17 @@ INSTANTIATE_TEST_SUITE_P(Steps, EachStep, ::testing::ValuesIn(kSteps),
                            return name;
                          });
 
-TEST_F(Undo, RefaireInfoNouvelleGrilleAndAFileComeBackOneAfterAnother) {
+// "Info grille" leaves the board as it is: it is no step to undo.
+TEST_F(Undo, RefaireAndNouvelleGrilleComeBackOneAfterAnotherAndInfoIsNoStep) {
   play();
   const std::string played = t.grid();
   const BoardState game = Capture(p);
   step([&] { RefaireClick(p); });
+  const std::size_t steps = history.size();
   step([&] { InfoClick(p); });
+  EXPECT_EQ(history.size(), steps);
   step([&] { EffaceClick(p); });
   EXPECT_EQ(t.grid(), std::string(256, '0'));
-  AnnulerClick(p, history);
   AnnulerClick(p, history);
   AnnulerClick(p, history);
   EXPECT_EQ(Capture(p), game);

@@ -150,10 +150,6 @@ TEST_F(PlayerWork, AResetWhileAStepWaitsEndsTheSolve) {
          f.load(other);
          InfoClick(f.p);
        }},
-      {"a tab change and back", [](TestProgram& f) {
-         MenuUserSwitch(f.p, kTabFabrication);
-         MenuUserSwitch(f.p, kTabResolution);
-       }},
   };
   // What the cells show (their print sizes are what the last refresh left).
   auto looks = [](TestProgram& f) {

@@ -136,8 +136,8 @@ TEST_F(FileHandlers, SavingAndOpeningMakesEveryFoundSymbolAGiven) {
   EXPECT_TRUE(ui.log.empty());
   EXPECT_EQ(ui.itemIndex(Ctl::Choix), 1);
   EXPECT_TRUE(ui.visible(Ctl::Solution));
-  for (Ctl c : {Ctl::Go, Ctl::Info, Ctl::Ajustage}) EXPECT_TRUE(ui.enabled(c));
-  EXPECT_FALSE(ui.enabled(Ctl::Aller));  // the information run finished the grid
+  // "Départ" too: the information run works on a copy and leaves the buttons alone.
+  for (Ctl c : {Ctl::Go, Ctl::Aller, Ctl::Info, Ctl::Ajustage}) EXPECT_TRUE(ui.enabled(c));
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_EQ(ui.messages.back().rfind("Méthodes utilisées", 0), 0u);  // the information run
 }

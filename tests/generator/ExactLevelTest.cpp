@@ -23,10 +23,11 @@ using testing::TestProgram;
 struct InfoRun {
   explicit InfoRun(const std::string& puzzle) {
     t.load(puzzle);
-    InfoClick(t.p);
+    outcome = InfoClick(t.p);
   }
   const State& s() const { return t.p.state; }
   TestProgram t;
+  Outcome outcome;
 };
 
 // The cascade in construction mode at a level, as the Fabrication tab tries a grid.
@@ -66,8 +67,8 @@ TEST_P(ExactTargets, GridsNeedTheirLevel) {
     SCOPED_TRACE(*puzzle);
     EXPECT_EQ(testing::CountSolutions(*puzzle), 1);
     const InfoRun info(*puzzle);
-    EXPECT_TRUE(info.s().GridComplete);
-    EXPECT_FALSE(info.s().GuessStage);
+    EXPECT_EQ(info.outcome.ending, Ending::Finished);
+    EXPECT_FALSE(info.outcome.guessed);
     if (c.mustReport != kSimpleElimination) {
       EXPECT_TRUE(info.s().TechniquesUsed[c.mustReport]);
     }

@@ -80,9 +80,9 @@ void ExpectPuzzleOfLevel(const std::string& puzzle, int level) {
   {
     TestProgram t;
     t.load(puzzle);
-    InfoClick(t.p);
-    EXPECT_TRUE(t.p.state.GridComplete) << puzzle;
-    EXPECT_FALSE(t.p.state.GuessStage) << puzzle;
+    const Outcome outcome = InfoClick(t.p);
+    EXPECT_EQ(outcome.ending, Ending::Finished) << puzzle;
+    EXPECT_FALSE(outcome.guessed) << puzzle;
   }
   // The level finishes it, and needs every given.
   LevelCheck check(puzzle, level);
@@ -114,6 +114,7 @@ TEST_P(GeneratedGrid, SolvesAtItsLevelWithEveryGivenNeededAndOneSolution) {
       captions.push_back(caption);
     menuEnabled.push_back(t.screen.enabled(Ctl::Menu));
   };
+  t.screen.onMessage = [&](std::string_view) { menuEnabled.push_back(t.screen.enabled(Ctl::Menu)); };
   const std::string puzzle = Generate(t, level, seed);
   ExpectPuzzleOfLevel(puzzle, level);
 
@@ -126,7 +127,7 @@ TEST_P(GeneratedGrid, SolvesAtItsLevelWithEveryGivenNeededAndOneSolution) {
   EXPECT_FALSE(t.screen.visible(Ctl::Attente));
   ASSERT_GE(menuEnabled.size(), 2u);
   EXPECT_FALSE(menuEnabled.front());
-  EXPECT_TRUE(menuEnabled.back());  // the report's own refresh
+  EXPECT_TRUE(menuEnabled.back());  // while the report is read
 
   // The end of a run: the "Résolution" tab in front, ready to play, the clock paused, and the
   // report of the new grid with only its givens on the board.
@@ -134,8 +135,7 @@ TEST_P(GeneratedGrid, SolvesAtItsLevelWithEveryGivenNeededAndOneSolution) {
   EXPECT_EQ(t.screen.itemIndex(Ctl::Menu), kTabResolution);
   EXPECT_TRUE(t.screen.enabled(Ctl::Menu));
   EXPECT_EQ(t.screen.itemIndex(Ctl::Choix), kChoixSolving);
-  // (the closing information run leaves "Départ" disabled, as every solve the cascade finishes)
-  for (Ctl c : {Ctl::Go, Ctl::Info, Ctl::Ajustage}) EXPECT_TRUE(t.screen.enabled(c));
+  for (Ctl c : {Ctl::Go, Ctl::Aller, Ctl::Info, Ctl::Ajustage}) EXPECT_TRUE(t.screen.enabled(c));
   EXPECT_FALSE(t.screen.enabled(Ctl::Voir));
   EXPECT_TRUE(t.screen.checked(Ctl::Repos));
   EXPECT_FALSE(t.screen.enabled(Ctl::Timer));

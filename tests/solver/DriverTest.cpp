@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/BoardState.h"
 #include "model/GridOperations.h"
 #include "solver/Driver.h"
 #include "solver/HintHandlers.h"
@@ -260,21 +261,85 @@ TEST(Driver, StepByStepReplaysTheSuccessfulGuessAndWaitsOnIt) {
   EXPECT_TRUE(testing::IsValidSolution(t.grid()));
 }
 
-TEST(Driver, InfoLeavesOnlyTheGivensWhenTheCascadeFinishes) {
+TEST(Driver, InfoReportsTheLevelAndLeavesTheBoardAsItWas) {
   TestProgram t;
   const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::string solution = *testing::FirstSolution(puzzle);
   t.load(puzzle);
+  // The player's game: a symbol, pencil marks, a colour of "Voir les".
+  const int played = static_cast<int>(puzzle.find('0'));
+  const int marked = static_cast<int>(puzzle.find('0', played + 1));
+  t.type(played, std::string(1, solution[played]));
+  t.press(marked, Key::F2, "");
+  t.type(marked, "3C");
   t.selectStepByStep();
   t.screen.setChecked(Ctl::Elimination, true);
+  ViewOf(t.p, 0).setBackground(clYellow);
+  const BoardState before = Capture(t.p);
+  const Buttons buttons = ButtonsOf(t.screen);
+  BoardState whileReportOpen;
+  t.screen.onMessage = [&](std::string_view) { whileReportOpen = Capture(t.p); };
+
   const Outcome outcome = InfoClick(t.p);
   EXPECT_EQ(outcome.ending, Ending::Finished);
+  EXPECT_FALSE(outcome.guessed);
   EXPECT_EQ(outcome.level, 2);
   EXPECT_TRUE(t.screen.log.empty());  // no step is shown during the information run
-  EXPECT_EQ(t.grid(), puzzle);
+  EXPECT_TRUE(Capture(t.p) == before);
+  EXPECT_TRUE(whileReportOpen == before);  // never the solution, even while it is read
+  EXPECT_EQ(ButtonsOf(t.screen), buttons);
   ASSERT_EQ(t.screen.messages.size(), 1u);
   EXPECT_EQ(t.screen.messages[0].rfind(kReportStart, 0), 0u);
+  EXPECT_NE(t.screen.messages[0].find("\nNiveau 2\n\nCette grille a une seule solution."),
+            std::string::npos);
+  EXPECT_EQ(t.p.state.DifficultyLevel, 2);
   EXPECT_TRUE(t.p.state.StepDisplayOn);
   EXPECT_FALSE(t.p.state.InfoMode);
+}
+
+// A grid the techniques cannot finish gets no level that would mean nothing: the report says
+// what it needs, and neither the guess nor the solver's partial work reaches the board.
+TEST(Driver, InfoSaysPlainlyWhenAGridNeedsAGuessOrHasSeveralSolutions) {
+  const auto stuck = FindStuck(OwnGrids("own-givens115.txt"), [](TestProgram&, const Stuck& s) {
+    TestProgram t;
+    t.load(s.puzzle);
+    GoClick(t.p);
+    return t.screen.messages.back() == kMsgBingo;
+  });
+  ASSERT_TRUE(stuck);
+  // Several solutions: a grid with its last twenty givens taken away.
+  std::string several = OwnGrid("own-givens125.txt", 0);
+  for (int i = kCells - 1, n = 0; i >= 0 && n < 20; --i)
+    if (several[i] != '0') several[i] = '0', ++n;
+  const struct {
+    std::string name, puzzle, opening, words;
+    bool guessed;
+    Ending ending;
+  } cases[] = {
+      {"one guess", stuck->puzzle,
+       "Les techniques ne suffisent pas à résoudre cette grille : il faut jouer l'erreur "
+       "(un essai).\n\nMéthodes utilisées avant l'essai :\n\n- Elimination simple de candidats\n",
+       "demande un essai", true, Ending::Finished},
+      {"several solutions", several,
+       "Les techniques et un essai ne suffisent pas à résoudre cette grille.\n\nMéthodes "
+       "utilisées :\n\n- Elimination simple de candidats\n",
+       "plusieurs solutions", true, Ending::Stuck},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    t.load(c.puzzle);
+    const BoardState before = Capture(t.p);
+    const Outcome outcome = InfoClick(t.p);
+    EXPECT_EQ(outcome.ending, c.ending);
+    EXPECT_EQ(outcome.guessed, c.guessed);
+    EXPECT_TRUE(Capture(t.p) == before);
+    EXPECT_FALSE(t.p.state.GuessStage);  // the player has guessed nothing
+    ASSERT_EQ(t.screen.messages.size(), 1u);
+    EXPECT_EQ(t.screen.messages[0].rfind(c.opening, 0), 0u) << t.screen.messages[0];
+    EXPECT_EQ(t.screen.messages[0].find("Niveau"), std::string::npos);
+    EXPECT_EQ(GradeWords(outcome, KnownSolutionCount(t.p)), c.words);
+  }
 }
 
 }  // namespace
