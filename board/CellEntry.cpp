@@ -122,6 +122,15 @@ void TestAtLevel(Program& p) {
 
 }  // namespace
 
+void CellClick(Program& p, int cell) {
+  CellView& view = ViewOf(p, cell);
+  if (PencilMarkMode(p)) {
+    view.placeCaretAtEnd();
+  } else {
+    view.selectAll();
+  }
+}
+
 void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
   Screen& ui = p.screen;
   CellView& view = ViewOf(p, cell);

@@ -9,6 +9,11 @@ namespace tavelo {
 // plain arrow to the neighbouring cell. The key still reaches the view.
 void CellKeyDown(Program& p, int cell, int key, ShiftState shift);
 
+// A click in a cell view: its whole content is selected, so that a symbol typed replaces it as
+// after an arrow; in pencil-mark mode the caret goes after the marks, so that a symbol typed is
+// one more mark.
+void CellClick(Program& p, int cell);
+
 // Key-up handler of every cell view: turns the view's text into the cell's value and checks it.
 void CellKeyUp(Program& p, int cell, int key, ShiftState shift);
 

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev          # the window (Widgets), its offscreen and xcb platforms, JPEG plugin
   libcurl4-openssl-dev  # grid download over HTTP, through a proxy if need be
   libsecret-1-dev       # the proxy password in the desktop's secret store, never in a file
+  libxcb1-dev           # the X server's close request for a window a box is blocking
   libjpeg62-turbo-dev   # the window's JPEG pictures
   fonts-liberation fonts-dejavu-core
   xdg-utils             # xdg-open for the guide and the links

@@ -20,7 +20,10 @@ class CellView {
   virtual Rgb background() const = 0;
   virtual void setBackground(Rgb colour) = 0;
   virtual void setFocus() = 0;
+  // The whole text selected (what is typed next replaces it), or the caret after it (what is
+  // typed next is added to it).
   virtual void selectAll() = 0;
+  virtual void placeCaretAtEnd() = 0;
 };
 
 }  // namespace tavelo

@@ -22,10 +22,16 @@ class HeadlessCellView final : public CellView {
   Rgb background() const override { return background_; }
   void setBackground(Rgb colour) override { background_ = colour; }
   void setFocus() override { ++focusCount_; }
-  void selectAll() override { ++selectAllCount_; }
+  void selectAll() override {
+    ++selectAllCount_;
+    allSelected_ = true;
+  }
+  void placeCaretAtEnd() override { allSelected_ = false; }
 
   int focusCount() const { return focusCount_; }
   int selectAllCount() const { return selectAllCount_; }
+  // The last of selectAll and placeCaretAtEnd was selectAll.
+  bool allSelected() const { return allSelected_; }
 
  private:
   std::string text_;
@@ -34,6 +40,7 @@ class HeadlessCellView final : public CellView {
   Rgb background_ = clCream;
   int focusCount_ = 0;
   int selectAllCount_ = 0;
+  bool allSelected_ = false;
 };
 
 // The screen without a window: controls start in their design state, every box and dialog is

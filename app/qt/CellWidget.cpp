@@ -369,12 +369,20 @@ void CellWidget::focusOutEvent(QFocusEvent*) {
   requestPaint();
 }
 
+void CellWidget::placeCaretAtEnd() {
+  if (!allSelected_ && caret_ == static_cast<int>(text_.size())) return;
+  allSelected_ = false;
+  caret_ = static_cast<int>(text_.size());
+  requestPaint();
+}
+
 void CellWidget::mousePressEvent(QMouseEvent* event) {
   QWidget::setFocus(Qt::MouseFocusReason);
-  if (allSelected_ || caret_ != static_cast<int>(text_.size())) {
-    allSelected_ = false;
-    caret_ = static_cast<int>(text_.size());
-    requestPaint();
+  // Where the typing goes is the logic's to say (it knows the pencil-mark mode).
+  if (onClick) {
+    onClick(index_);
+  } else {
+    placeCaretAtEnd();
   }
   event->accept();
 }

@@ -36,6 +36,7 @@ class CellWidget final : public QWidget, public CellView {
   void setBackground(Rgb colour) override;
   void setFocus() override;
   void selectAll() override;
+  void placeCaretAtEnd() override;
 
   bool allSelected() const { return allSelected_; }
   int caret() const { return caret_; }
@@ -48,8 +49,9 @@ class CellWidget final : public QWidget, public CellView {
   void setMarks(std::uint8_t marks);
   std::uint8_t marks() const { return marks_; }
 
-  // The cell took the keyboard focus.
+  // The cell took the keyboard focus; it was clicked (after taking the focus).
   std::function<void(int cell)> onFocusIn;
+  std::function<void(int cell)> onClick;
 
   // The entry handlers, with the cell index, the key code and the modifiers.
   std::function<void(int cell, int key, ShiftState shift)> onKeyDown;

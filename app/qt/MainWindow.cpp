@@ -45,6 +45,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "CloseWatch.h"
 #include "SettingsDialog.h"
 #include "Theme.h"
 #include "Widgets.h"
@@ -183,6 +184,7 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
   applyDesignState();
   refreshBoardMarks();
   applyTheme(Preferences::Theme::System);
+  closeWatch_ = std::make_unique<CloseWatch>(*this, [this] { closeRequestedUnderBox(); });
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
   connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
           [this] { applyTheme(theme_); });
@@ -744,10 +746,12 @@ void MainWindow::relayout() {
     // A size the user gave the window stays, the log's height aside.
     if (userBoardSide_.isValid())
       wanted = QSize(userBoardSide_.width(), userBoardSide_.height() + memoHeight_);
-    // As far as the screen allows; a screen smaller than the design (a virtual one) does not
-    // bound it.
-    if (const QScreen* s = screen()) {
-      const QSize room = s->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+    // As far as the screen allows, frame included; a screen smaller than the design (a virtual
+    // one) does not bound it.
+    const QScreen* s = screen();
+    const QSize frame = frameSize();
+    if (s) {
+      const QSize room = s->availableGeometry().size() - frame;
       if (room.width() >= kClientWidth && room.height() >= clientHeight_)
         wanted = wanted.boundedTo(room);
     }
@@ -760,6 +764,15 @@ void MainWindow::relayout() {
       sizingFromZoom_ = true;
       resize(client);
       sizingFromZoom_ = before;
+    }
+    // A window grown where it stands could reach past the screen's edge: it moves back in.
+    if (s && isVisible()) {
+      const QRect avail = s->availableGeometry();
+      const QSize outer = client + frame;
+      const QPoint at = frameGeometry().topLeft();
+      const int x = std::max(avail.left(), std::min(at.x(), avail.right() + 1 - outer.width()));
+      const int y = std::max(avail.top(), std::min(at.y(), avail.bottom() + 1 - outer.height()));
+      if (QPoint(x, y) != at) move(x, y);
     }
   }
   setMinimumSize(minimum);
@@ -826,6 +839,12 @@ void MainWindow::applyPreferences(const Preferences& prefs) {
   setZoomPercent(prefs.zoomPercent);
   // The candidates' layout is painted by the cells.
   for (CellWidget* cell : cells_) cell->update();
+}
+
+QSize MainWindow::frameSize() const {
+  // The window manager's frame once the window has one, else the design's allowance for it.
+  const QSize real = frameGeometry().size() - geometry().size();
+  return real.expandedTo(QSize(kFrameWidth, kFrameHeight));
 }
 
 void MainWindow::setZoomPercent(int percent) {
@@ -1004,6 +1023,11 @@ void MainWindow::onCellKeys(std::function<void(Program&, int, int, ShiftState)> 
   }
 }
 
+void MainWindow::onCellClick(std::function<void(Program&, int)> handler) {
+  for (CellWidget* cell : cells_)
+    cell->onClick = [this, handler](int i) { run([&](Program& p) { handler(p, i); }); };
+}
+
 void MainWindow::onTabSwitch(std::function<void(Program&, int)> handler) {
   tabSwitch_ = std::move(handler);
 }
@@ -1053,12 +1077,38 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (closeQuery_) closeQuery_(*program_);
   if (handlerDepth_ > 0) {
     // A handler is still running (a step released just now, a box, a long operation): the
-    // window goes once it has returned, never under its feet.
+    // window goes once it has returned, never under its feet. A box it has open is answered
+    // as cancelled, and it opens no other, so that nothing holds the window open.
     closePending_ = true;
+    dismissBox();
     event->ignore();
     return;
   }
   event->accept();
+}
+
+void MainWindow::dismissBox() {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void MainWindow::closeRequestedUnderBox() {
+  // What closeEvent would have done, had Qt not dropped the request for the blocked window.
+  if (closePending_) return;
+  if (closeQuery_) closeQuery_(*program_);
+  closePending_ = true;
+  dismissBox();
+  if (handlerDepth_ == 0) {
+    // A box of no handler (a dialog of the window's own): the window goes once it has.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          closePending_ = false;
+          close();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -1290,7 +1340,17 @@ void MainWindow::clearLog() {
   memo_->clear();
 }
 
+bool MainWindow::closing() {
+  // A close asked for while a handler ran may still wait in the queue, behind a pump left out
+  // (processEvents): it is taken now, before a box could open in front of it. User input stays
+  // queued, as the box's own loop would leave it to the box.
+  if (handlerDepth_ > 0 && !closePending_)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return closePending_;
+}
+
 void MainWindow::showMessage(std::string_view text) {
+  if (closing()) return;  // the player asked to close: no box holds the window open
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavelo"), Q(text), QMessageBox::Ok, this);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // an address given to copy
   box.exec();
@@ -1304,6 +1364,12 @@ void MainWindow::showHtmlPage(std::string_view file) {
     pageViewer_->setWindowTitle(QStringLiteral("Mode d'emploi - Tavelo"));
     pageViewer_->resize(820, 640);
     pageViewer_->setOpenLinks(false);
+    // Named after the page it shows (the guide, the contact page).
+    connect(pageViewer_, &QTextBrowser::sourceChanged, this, [this] {
+      const QString title = pageViewer_->documentTitle();
+      pageViewer_->setWindowTitle(title.isEmpty() ? QStringLiteral("Mode d'emploi - Tavelo")
+                                                  : title);
+    });
     connect(pageViewer_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
       const QUrl target = pageViewer_->source().resolved(link);
       if (target.isLocalFile()) {
@@ -1321,6 +1387,7 @@ void MainWindow::showHtmlPage(std::string_view file) {
 }
 
 bool MainWindow::askYesNo(std::string_view text, std::string_view caption) {
+  if (closing()) return false;
   QMessageBox box(QMessageBox::Warning, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No,
                   this);
   return box.exec() == QMessageBox::Yes;
@@ -1337,6 +1404,7 @@ QString MainWindow::QtFilter(std::string_view filter) {
 }
 
 std::optional<std::string> MainWindow::askFileName(std::string_view filter, bool save) {
+  if (closing()) return std::nullopt;
   // The dialogs open in the folder used last, kept between runs.
   QSettings settings(QStringLiteral("Tavelo"), QStringLiteral("Tavelo"));
   // A folder deleted or unmounted since then gives way to the nearest one still there.
@@ -1364,6 +1432,7 @@ std::optional<std::string> MainWindow::askSaveFileName(std::string_view filter) 
 
 std::optional<int> MainWindow::askChoice(std::string_view title, std::string_view prompt,
                                          const std::vector<std::string>& items) {
+  if (closing()) return std::nullopt;
   QDialog dialog(this);
   dialog.setObjectName(QStringLiteral("choix"));
   dialog.setWindowTitle(Q(title));
@@ -1431,6 +1500,7 @@ QAction* MainWindow::addBoardAction(const QString& text, const QKeySequence& key
 }
 
 std::optional<bool> MainWindow::editSettings(std::string_view reason) {
+  if (closing()) return false;
   return openSettings(reason, true);
 }
 

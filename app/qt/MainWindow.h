@@ -33,6 +33,8 @@ namespace tavelo::qt {
 // The main window: every control of the design at its place, the 256 cells of the board, and
 // the screen interface the program's logic talks through. The window only draws and forwards
 // events; which handler answers which control is set in Wiring.cpp.
+class CloseWatch;
+
 class MainWindow final : public QWidget, public Screen {
  public:
   // The window frame that the design's heights include (the title bar and the borders): the
@@ -85,6 +87,7 @@ class MainWindow final : public QWidget, public Screen {
   // Key releases in a control.
   void onKeyUp(Ctl control, std::function<void(Program&, int key, ShiftState shift)> handler);
   // The cells' key-down and key-up.
+  void onCellClick(std::function<void(Program&, int cell)> handler);
   void onCellKeys(std::function<void(Program&, int cell, int key, ShiftState)> down,
                   std::function<void(Program&, int cell, int key, ShiftState)> up);
   // The user's switch to another tab of Menu.
@@ -189,6 +192,14 @@ class MainWindow final : public QWidget, public Screen {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The player asked to close the window while a handler runs: boxes are no longer shown.
+  bool closing();
+  // The modal box open, if any, answered as cancelled.
+  void dismissBox();
+  // The window manager asked to close the window while a box blocked it.
+  void closeRequestedUnderBox();
+  // What the window's frame adds to its client area.
+  QSize frameSize() const;
   // When the last pump of pending events ran (see processEvents).
   QElapsedTimer lastPump_;
   struct Control {
@@ -257,6 +268,7 @@ class MainWindow final : public QWidget, public Screen {
   History history_;
   Autosave autosave_;
   std::unique_ptr<Program> program_;
+  std::unique_ptr<CloseWatch> closeWatch_;
 };
 
 }  // namespace tavelo::qt

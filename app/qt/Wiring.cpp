@@ -170,7 +170,8 @@ void Wire(MainWindow& window, Online& online) {
         CellKeyUp(p, cell, key, shift);
         EntryKeyUp(p, history);
       });
-  // Leaving a tab puts the board back to its givens: a step too.
+  window.onCellClick(CellClick);
+  // A tab switch may put the game aside or give it back: a step too.
   window.onTabSwitch([&history](Program& p, int page) {
     RunAsStep(p, history, [&] { MenuUserSwitch(p, page); });
   });

@@ -125,10 +125,12 @@ void SpeedButton1Click(Program& p, const std::vector<std::string>& folders) {
 void Label2Click(Program& p) { Label2Click(p, DataSearchPath()); }
 
 void Label2Click(Program& p, const std::vector<std::string>& folders) {
-  // No check and no message of our own: a missing page is the browser's to report. The name
-  // handed over is where the installation puts it.
-  std::string page = FindDataFile(kContactFile, folders);
-  if (page.empty()) page = (fs::path(TAVELO_DATADIR) / kContactFile).string();
+  // A missing page is said as the guide's is: with no browser, nobody else would say it.
+  const std::string page = FindDataFile(kContactFile, folders);
+  if (page.empty()) {
+    p.screen.showMessage(kContactMissing);
+    return;
+  }
   OpenLocalPage(p, page);
 }
 

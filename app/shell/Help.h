@@ -13,6 +13,8 @@ inline constexpr const char* kGuideFile = "Mode d'emploi.html";
 inline constexpr const char* kContactFile = "Don.htm";
 inline constexpr const char* kGuideMissing =
     " Le fichier d'aide est introuvable dans le répertoire d'installation";
+inline constexpr const char* kContactMissing =
+    " La page « Don.htm » est introuvable dans le répertoire d'installation";
 // An outside address that no browser could open: the user can copy it from the message.
 inline constexpr const char* kNoBrowser =
     "Aucun navigateur n'a pu être lancé.\nAdresse à copier :\n";
@@ -62,7 +64,7 @@ void OpenOutsideAddress(Program& p, const std::string& address);
 // that it is missing. The overloads with folders search there instead of DataSearchPath().
 void SpeedButton1Click(Program& p);
 void SpeedButton1Click(Program& p, const std::vector<std::string>& folders);
-// Label2 ("KWZ"): opens the contact page.
+// Label2 ("KWZ"): opens the contact page, or says that it is missing.
 void Label2Click(Program& p);
 void Label2Click(Program& p, const std::vector<std::string>& folders);
 // Image2: opens the outside thank-you page.

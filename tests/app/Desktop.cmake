@@ -30,11 +30,29 @@ if(TARGET tavelo)
   add_test(NAME window_closes_during_step_by_step_solve
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-close-during-run.sh $<TARGET_FILE:tavelo>
                    steps ${PROJECT_SOURCE_DIR}/samples/exemple.tvl16)
-  add_test(NAME window_closes_during_generation
+  foreach(delay 0.01 0.1 0.3)
+    add_test(NAME window_closes_during_generation_after_${delay}s
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-close-during-run.sh
+                     $<TARGET_FILE:tavelo> generator ${delay})
+    set_tests_properties(window_closes_during_generation_after_${delay}s
+                         PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endforeach()
+  add_test(NAME window_closes_under_a_box
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-close-during-run.sh $<TARGET_FILE:tavelo>
-                   generator)
-  set_tests_properties(window_closes_during_step_by_step_solve window_closes_during_generation
+                   box ${PROJECT_SOURCE_DIR}/samples/exemple.tvl16)
+  set_tests_properties(window_closes_during_step_by_step_solve window_closes_under_a_box
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # The player's game through the tabs and a restart; a grid built with the mouse and with the
+  # keys on "Fabrication"; the zoom on a 1080-pixel screen: under Xvfb with a window manager.
+  foreach(play keep-game build-mouse build-keys)
+    add_test(NAME window_play_${play}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-play.sh $<TARGET_FILE:tavelo> ${play}
+                     ${PROJECT_SOURCE_DIR}/tests/grids/own-givens110.txt 0)
+  endforeach()
+  add_test(NAME window_play_zoom-fits
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-play.sh $<TARGET_FILE:tavelo> zoom-fits)
+  set_tests_properties(window_play_keep-game window_play_build-mouse window_play_build-keys
+                       window_play_zoom-fits PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
   # What a screen reader finds in the window, read back through AT-SPI under Xvfb.
   add_test(NAME window_accessible_through_atspi
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/accessibility-atspi.sh $<TARGET_FILE:tavelo>

@@ -131,7 +131,7 @@ TEST(HelpGuide, SearchPathIsTheProgramsFolderThenItsDataFolders) {
   EXPECT_EQ(FindDataFile("pictures/SiteLogo.jpg", {data.str()}), "");
 }
 
-TEST(ContactPage, OpensDonWithoutAnyMessage) {
+TEST(ContactPage, OpensDonOrSaysThatItIsMissing) {
   TempDir beside, data;
   {
     TestProgram t;
@@ -140,13 +140,16 @@ TEST(ContactPage, OpensDonWithoutAnyMessage) {
     EXPECT_EQ(t.platform.opened, std::vector<std::string>{page.string()});
     EXPECT_TRUE(t.screen.messages.empty());
   }
-  {  // Missing: still no message of ours; the desktop gets the installed name and reports.
-    TestProgram t;
-    fs::remove(data.path() / kContactFile);
-    Label2Click(t.p, {beside.str(), data.str()});
-    ASSERT_EQ(t.platform.opened.size(), 1u);
-    EXPECT_EQ(fs::path(t.platform.opened[0]).filename(), "Don.htm");
-    EXPECT_TRUE(t.screen.messages.empty());
+  {  // Missing: said as the guide's absence is, whether or not a browser could have said it.
+    for (bool browser : {true, false}) {
+      TestProgram t;
+      t.platform.openWorks = browser;
+      fs::remove(data.path() / kContactFile);
+      Label2Click(t.p, {beside.str(), data.str()});
+      EXPECT_TRUE(t.platform.opened.empty());
+      EXPECT_TRUE(t.screen.htmlPages.empty());
+      EXPECT_EQ(t.screen.messages, std::vector<std::string>{kContactMissing});
+    }
   }
 }
 

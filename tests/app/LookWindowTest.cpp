@@ -1,6 +1,12 @@
 // The board's zoom, the dark theme and the settings dialog "Réglages", on the real window.
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyleOption>
+#include <QTabBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,6 +206,103 @@ TEST_F(LookTest, TheDarkThemeKeepsEveryTextReadableAndTheLightOneComesBackPixelF
   EXPECT_FALSE(DarkTheme());
   QTest::qWait(20);
   EXPECT_EQ(w().grab().toImage(), light);
+}
+
+// The greatest contrast between any pixel of an image and a colour.
+double StrongestContrast(const QImage& image, const QColor& against) {
+  double best = 1.0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      best = std::max(best, ContrastRatio(image.pixelColor(x, y), against));
+  return best;
+}
+
+// The colour most of an image shows: what its text is written on.
+QColor Dominant(const QImage& image) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+  return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                  return a.second < b.second;
+                })->first);
+}
+
+// A box's or a round button's indicator drawn by the window's style on what is behind it.
+QImage Indicator(QAbstractButton* button, bool on) {
+  const bool round = qobject_cast<QRadioButton*>(button) != nullptr;
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+  QStyle* style = button->style();
+  const QRect place = style->subElementRect(
+      round ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+  QImage image(place.size() + QSize(4, 4), QImage::Format_RGB32);
+  image.fill(button->palette().color(button->backgroundRole()));
+  option.rect = QRect(QPoint(2, 2), place.size());
+  QPainter painter(&image);
+  style->drawPrimitive(round ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox,
+                       &option, &painter, button);
+  return image;
+}
+
+// Every control the window shows can be read and its state seen, in both themes (WCAG AA):
+// texts at 4.5:1 on what is behind them; a box or round button at 3:1 against its background,
+// and checked apart from unchecked at 3:1. Disabled controls are left out, as the rule does.
+TEST_F(LookTest, EveryControlIsReadableAndItsStateSeenInBothThemes) {
+  open(writeGrid("a.tvl16", tavelo::testing::OwnGrid("own-givens125.txt", 0)));
+  click(Ctl::PaP);  // the techniques' boxes shown too
+  for (Preferences::Theme theme : {Preferences::Theme::Light, Preferences::Theme::Dark}) {
+    SCOPED_TRACE(theme == Preferences::Theme::Dark ? "dark" : "light");
+    w().applyTheme(theme);
+    QTest::qWait(20);
+    int indicators = 0, texts = 0;
+    for (QWidget* widget : w().findChildren<QWidget*>()) {
+      if (widget->isWindow() || !widget->isVisibleTo(&w()) || !widget->isEnabled()) continue;
+      const std::string name = widget->metaObject()->className() + std::string(" ") +
+                               widget->objectName().toStdString();
+      auto* button = qobject_cast<QAbstractButton*>(widget);
+      if (qobject_cast<QRadioButton*>(widget) || qobject_cast<QCheckBox*>(widget)) {
+        ++indicators;
+        const QImage off = Indicator(button, false), on = Indicator(button, true);
+        const QColor behind = button->palette().color(button->backgroundRole());
+        EXPECT_GE(StrongestContrast(off, behind), 3.0) << name << " " << button->text().toStdString();
+        double apart = 1.0;
+        for (int y = 0; y < on.height(); ++y)
+          for (int x = 0; x < on.width(); ++x)
+            apart = std::max(apart, ContrastRatio(on.pixelColor(x, y), off.pixelColor(x, y)));
+        EXPECT_GE(apart, 3.0) << name << " " << button->text().toStdString();
+      }
+      // The texts: of buttons, labels, group boxes and tabs.
+      QRect textPlace;
+      if (button && !button->text().trimmed().isEmpty()) {
+        textPlace = widget->rect();
+        if (qobject_cast<QRadioButton*>(widget) || qobject_cast<QCheckBox*>(widget)) {
+          QStyleOptionButton option;
+          option.initFrom(button);
+          textPlace = widget->style()->subElementRect(qobject_cast<QRadioButton*>(widget)
+                                                          ? QStyle::SE_RadioButtonContents
+                                                          : QStyle::SE_CheckBoxContents,
+                                                      &option, widget);
+        }
+      } else if (auto* label = qobject_cast<QLabel*>(widget);
+                 label && !label->text().isEmpty() && label->pixmap().isNull()) {
+        textPlace = widget->rect();
+      } else if (auto* box = qobject_cast<QGroupBox*>(widget); box && !box->title().isEmpty()) {
+        textPlace = QRect(0, 0, widget->width(), widget->fontMetrics().height() + 2);
+      } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+        textPlace = bar->tabRect(bar->currentIndex());
+      }
+      if (!textPlace.isValid()) continue;
+      ++texts;
+      const QImage shown = widget->grab(textPlace).toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_GE(StrongestContrast(shown, Dominant(shown)), 4.5)
+          << name << " " << textPlace.x() << "," << textPlace.y() << " "
+          << widget->mapTo(&w(), QPoint(0, 0)).x() << "," << widget->mapTo(&w(), QPoint(0, 0)).y();
+    }
+    EXPECT_GT(indicators, 12);
+    EXPECT_GT(texts, 30);
+  }
+  w().applyTheme(Preferences::Theme::Light);
 }
 
 // ---------------------------------------------------------------------------------------------

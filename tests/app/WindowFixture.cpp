@@ -34,8 +34,8 @@ void BoxAnswers::message(std::string text, std::function<void()> whileOpen) {
   expected_.push_back({Expected::Kind::Message, std::move(text), std::move(whileOpen), {}, {}});
 }
 
-void BoxAnswers::messageStartingWith(std::string prefix) {
-  expected_.push_back({Expected::Kind::Prefix, std::move(prefix), {}, {}, {}});
+void BoxAnswers::messageStartingWith(std::string prefix, std::function<void()> whileOpen) {
+  expected_.push_back({Expected::Kind::Prefix, std::move(prefix), std::move(whileOpen), {}, {}});
 }
 
 void BoxAnswers::file(std::string path, std::function<void(QWidget*)> whileOpen) {

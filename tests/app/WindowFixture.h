@@ -34,7 +34,7 @@ class BoxAnswers {
   // A message box whose text is `text` (or starts with `prefix`), answered with OK, or with
   // Yes / No for a question. `whileOpen` runs before the answer.
   void message(std::string text, std::function<void()> whileOpen = {});
-  void messageStartingWith(std::string prefix);
+  void messageStartingWith(std::string prefix, std::function<void()> whileOpen = {});
   // A file dialog: the file is chosen and the dialog accepted (or cancelled when empty).
   void file(std::string path, std::function<void(QWidget* dialog)> whileOpen = {});
   // Another dialog (a chooser, the print dialog): `answer` closes it, accepting or rejecting.

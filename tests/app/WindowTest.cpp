@@ -304,8 +304,8 @@ class StepByStep : public WindowTest {
     click(Ctl::PaP);
     click(Ctl::Button1);
     ASSERT_TRUE(w().widget(Ctl::Aller)->isVisible());
-    // After the information run "Départ" waits for another operation: "Résoudre" starts it.
-    ASSERT_FALSE(w().enabled(Ctl::Aller));
+    // "Départ" is ready as soon as the grid is: the information run leaves the buttons alone.
+    ASSERT_TRUE(w().enabled(Ctl::Aller));
   }
   int logLines() {
     return w().memo()->document()->blockCount() - (w().memo()->toPlainText().isEmpty() ? 1 : 0);
@@ -326,7 +326,7 @@ TEST_F(StepByStep, EachStepWaitsForSuite) {
     return false;
   });
   boxes.messageStartingWith("Méthodes utilisées");
-  click(Ctl::Go);
+  click(Ctl::Aller);  // "Départ", ready since the grid was opened
   EXPECT_TRUE(boxes.allCame());
   EXPECT_GT(suites, 0);
   EXPECT_EQ(suites, logLines());
@@ -779,10 +779,14 @@ TEST_F(WindowTest, TheHelpButtonAndTheLinkReachTheirHandlers) {
   std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
   const std::string path = bin + ":" + std::getenv("PATH");
   setenv("PATH", path.c_str(), 1);
-  // The tests run where no guide is installed: the button says so.
+  // The tests may run where no guide or contact page is installed: the button and the link say
+  // so.
   if (FindDataFile(kGuideFile).empty()) boxes.message(kGuideMissing);
   click(Ctl::SpeedButton1);
+  const bool contact = !FindDataFile(kContactFile).empty();
+  if (!contact) boxes.message(kContactMissing);
   click(Ctl::Label2);
+  if (!contact) return;
   // The shell creates the record before printf writes into it: wait for a whole line, not
   // only for the file.
   std::string opened;

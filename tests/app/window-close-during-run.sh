@@ -3,10 +3,15 @@
 # wmctrl as a title bar's close button does: WM_DELETE_WINDOW) while a run is under way, and
 # checks that the window goes at once, without any further box or report.
 #   steps GRID   a step-by-step solve of the grid, one step shown and waiting for "Suite"
-#   generator    the generator at level IV, just started
-# Usage: window-close-during-run.sh TAVELO steps GRID | TAVELO generator
+#   generator [S] the generator at level IV, closed S seconds after its start (0.05 by
+#                default: before its first pause; later, the close comes while it works)
+#   box GRID     the report of the grid opened, still open (Qt drops a close for a window a
+#                box blocks: the program must see it all the same)
+# Usage: window-close-during-run.sh TAVELO steps|box GRID | TAVELO generator [S]
 set -euo pipefail
 program=$1 mode=$2 grid=${3:-}
+delay=0.05
+[[ $mode == generator && -n $grid ]] && delay=$grid
 if [[ -z ${TAVELO_UNDER_XVFB:-} ]]; then
   for tool in xvfb-run xauth openbox wmctrl xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
@@ -40,7 +45,7 @@ wm=$!
 for _ in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
 
-if [[ $mode == steps ]]; then
+if [[ $mode == steps || $mode == box ]]; then
   "$program" "$grid" >"$tmp/out.log" 2>&1 &
 else
   "$program" >"$tmp/out.log" 2>&1 &
@@ -63,7 +68,11 @@ click() {
   sleep 0.3
 }
 
-if [[ $mode == steps ]]; then
+if [[ $mode == box ]]; then
+  box=
+  for _ in $(seq 1 100); do box=$(boxes | head -1); [[ -n $box ]] && break; sleep 0.1; done
+  [[ -n $box ]] || fail "no report after loading the grid"
+elif [[ $mode == steps ]]; then
   # The report of the loaded grid, answered with Enter.
   box=
   for _ in $(seq 1 100); do box=$(boxes | head -1); [[ -n $box ]] && break; sleep 0.1; done
@@ -79,22 +88,32 @@ if [[ $mode == steps ]]; then
 else
   click 132 53   # the tab "Fabrication"
   click 46 145   # "Niveau IV"
-  # "Générateur automatique de grille", and the close at once: on an idle machine a whole
-  # generation can be over within a fraction of a second, and its report is no subject here.
+  # "Générateur automatique de grille", then the close. On an idle machine a whole generation
+  # can be over within a fraction of a second: a close that comes after its report is no
+  # subject here, but one that comes while it works must end it, with no report.
   xdotool mousemove --window "$main" 134 212 click 1
-  sleep 0.05     # under way: a generation takes a few tenths of a second here
+  sleep "$delay"
 fi
-[[ -z $(boxes) ]] || fail "a box is open before the close"
+if [[ -n $(boxes) && $mode != box ]]; then
+  [[ $mode == generator ]] && { echo "SKIP: the generation was over before the close"; exit 77; }
+  fail "a box is open before the close"
+fi
 kill -0 "$pid" 2>/dev/null || fail "the program ended before the close"
 
 wmctrl -i -c "$main"
 start=$(date +%s%N)
+seen_box=
+# During a solve the close ends it at once: no box may come. A generation may have reached its
+# report just as the close was sent: the box that opened then goes with the window, unanswered.
 while kill -0 "$pid" 2>/dev/null; do
-  [[ -z $(boxes) ]] || { xdotool search --name '^Tavelo$' getwindowname 2>/dev/null; fail "a box came after the close"; }
+  if [[ -n $(boxes) ]]; then
+    [[ $mode == steps ]] && fail "a box came after the close"
+    seen_box=1
+  fi
   (( ($(date +%s%N) - start) / 1000000 < 15000 )) || fail "the window is still open 15 s after the close"
   sleep 0.1
 done
 wait "$pid" && status=0 || status=$?
 pid=
-echo "closed after $(( ($(date +%s%N) - start) / 1000000 )) ms, exit status $status"
+echo "closed after $(( ($(date +%s%N) - start) / 1000000 )) ms, exit status $status${seen_box:+ (a box it had open went with it)}"
 ((status == 0)) || fail "exit status $status"

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Plays the real window as a player does — mouse and keyboard through a real window manager
+# (openbox under Xvfb, xdotool) — and reads back what the program kept in its saved game.
+#   keep-game GRIDS N        a grid opened, two symbols typed after clicks, the tabs "En ligne"
+#                            and "Fabrication" shown and left: the saved game keeps the symbols
+#   build-mouse GRIDS N      on "Fabrication", each given of line N typed after a click on its
+#                            cell: every one is taken, and the saved game holds them all
+#   build-keys GRIDS N       the same, moving from cell to cell with the arrow keys
+#   zoom-fits                the zoom raised to 150 % on a 1920 x 1080 screen: the whole window,
+#                            frame included, stays on the screen
+# GRIDS: a file of puzzles, one line of 256 characters each (0 for an empty cell); N: the line,
+# from 0. Usage: window-play.sh TAVELO MODE [GRIDS N]
+set -euo pipefail
+program=$1 mode=$2 grids=${3:-} line=${4:-0}
+if [[ -z ${TAVELO_UNDER_XVFB:-} ]]; then
+  for tool in xvfb-run xauth openbox wmctrl xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+  done
+  export TAVELO_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+
+tmp=$(mktemp -d)
+pid= wm=
+cleanup() {
+  local status=$?
+  for p in $pid $wm; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+  rm -rf "$tmp"
+  exit "$status"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [[ -s $tmp/out.log ]] && cat "$tmp/out.log"; exit 1; }
+
+export XDG_CONFIG_HOME=$tmp/config XDG_STATE_HOME=$tmp/state XDG_RUNTIME_DIR=$tmp/run TAVELO_SECRETS=session
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+mkdir -p "$tmp/run" "$tmp/config" && chmod 700 "$tmp/run"
+saved=$tmp/state/tavelo/partie.tvl16
+
+puzzle=
+if [[ -n $grids ]]; then
+  puzzle=$(sed -n "$((line + 1))p" "$grids" | tr -d '\r')
+  [[ ${#puzzle} -eq 256 ]] || fail "line $line of $grids is no grid"
+fi
+
+openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+wm=$!
+for _ in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+
+start_program() {
+  "$program" "$@" >"$tmp/out.log" 2>&1 &
+  pid=$!
+  main=
+  for _ in $(seq 1 150); do
+    main=$(xdotool search --onlyvisible --name 'Tavelo 2\.2$' 2>/dev/null | head -1 || true)
+    [[ -n $main ]] && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended"
+    sleep 0.1
+  done
+  [[ -n $main ]] || fail "no main window"
+  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  sleep 0.3
+}
+# The boxes are windows named "Tavelo" exactly.
+boxes() { xdotool search --onlyvisible --name '^Tavelo$' 2>/dev/null || true; }
+box_text() { xdotool getwindowname "$1" 2>/dev/null || true; }
+answer_box() {  # waits for a box and answers it with Enter
+  local box=
+  for _ in $(seq 1 150); do box=$(boxes | head -1); [[ -n $box ]] && break; sleep 0.1; done
+  [[ -n $box ]] || fail "no box came"
+  xdotool windowactivate --sync "$box" key Return
+  sleep 0.4
+}
+no_box() { [[ -z $(boxes) ]] || fail "a box is open: $*"; }
+# A click at x,y of the window's client area (the design's places).
+click() {
+  xdotool mousemove --window "$main" "$1" "$2" click 1
+  sleep "${3:-0.25}"
+}
+cell_x() { echo $((283 + 3 + 35 * $1 + 2 * ($1 / 4) + 17)); }
+cell_y() { echo $((18 + 3 + 35 * $1 + 2 * ($1 / 4) + 17)); }
+click_cell() { click "$(cell_x $(($1 % 16)))" "$(cell_y $(($1 / 16)))" "${2:-0.15}"; }
+key_of() {  # the key that types a symbol
+  local c=$1
+  case $c in [A-G]) echo "${c,,}" ;; *) echo "$c" ;; esac
+}
+close_window() {
+  wmctrl -i -c "$main"
+  for _ in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the window is still open after the close"
+  wait "$pid" || fail "exit status $?"
+  pid=
+}
+section_line() {  # the line of the saved game's section that starts with $1
+  [[ -f $saved ]] || fail "no saved game"
+  tr -d '\r' <"$saved" | sed -n "s/^$1 //p"
+}
+
+case $mode in
+keep-game)
+  printf '%s\n' "$puzzle" >"$tmp/grid.txt"
+  start_program "$tmp/grid.txt"
+  answer_box  # the report of the grid opened
+  # Two of the solution's symbols cannot be known here: any symbol the row, column and region
+  # leave will do, and the first empty cells with such a symbol are played.
+  played=() symbols=()
+  for ((i = 0; i < 256 && ${#played[@]} < 2; i++)); do
+    [[ ${puzzle:i:1} == 0 ]] || continue
+    r=$((i / 16)) c=$((i % 16))
+    for s in 1 2 3 4 5 6 7 8 9 A B C D E F G; do
+      ok=1
+      for ((j = 0; j < 256; j++)); do
+        [[ ${puzzle:j:1} == "$s" ]] || continue
+        rj=$((j / 16)) cj=$((j % 16))
+        if ((rj == r || cj == c || (rj / 4 == r / 4 && cj / 4 == c / 4))); then ok=0; break; fi
+      done
+      if ((ok)); then
+        # Not next to the other played cell: the two must not clash with each other.
+        if ((${#played[@]} == 1)); then
+          p0=${played[0]}
+          if ((p0 / 16 == r || p0 % 16 == c)) && [[ ${symbols[0]} == "$s" ]]; then continue; fi
+        fi
+        played+=("$i") symbols+=("$s")
+        break
+      fi
+    done
+  done
+  ((${#played[@]} == 2)) || fail "no two cells to play"
+  for k in 0 1; do
+    click_cell "${played[k]}"
+    xdotool key "$(key_of "${symbols[k]}")"
+    sleep 0.3
+    no_box "after typing ${symbols[k]}"
+  done
+  sleep 3.5  # the autosave's tick
+  click 214 53   # "En ligne"
+  sleep 4
+  click 49 53    # "Résolution"
+  click 132 53   # "Fabrication"
+  sleep 4        # the tab shows the givens alone; the autosave must keep the game
+  no_box "on the Fabrication tab"
+  close_window
+  joueur=$(section_line joueur)
+  [[ ${#joueur} -eq 256 ]] || fail "the saved game has no player's line"
+  for k in 0 1; do
+    [[ ${joueur:${played[k]}:1} == "${symbols[k]}" ]] ||
+      fail "the saved game lost ${symbols[k]} in cell ${played[k]}"
+  done
+  # At the next start, without a file, the game is back on the board.
+  start_program
+  close_window
+  joueur=$(section_line joueur)
+  for k in 0 1; do
+    [[ ${joueur:${played[k]}:1} == "${symbols[k]}" ]] || fail "the game did not come back"
+  done
+  echo "the game was kept through the tabs and a restart"
+  ;;
+build-mouse | build-keys)
+  start_program
+  click 132 53   # "Fabrication"
+  no_box "after showing Fabrication"
+  given=0
+  if [[ $mode == build-keys ]]; then click_cell 0; fi
+  for ((i = 0; i < 256; i++)); do
+    s=${puzzle:i:1}
+    if [[ $mode == build-mouse ]]; then
+      [[ $s == 0 ]] && continue
+      click_cell "$i" 0.05
+    elif ((i > 0)); then
+      if ((i % 16 == 0)); then
+        xdotool key --delay 20 Down Left Left Left Left Left Left Left Left Left Left Left Left \
+          Left Left Left
+      else
+        xdotool key Right
+      fi
+      [[ $s == 0 ]] && continue
+    else
+      [[ $s == 0 ]] && continue
+    fi
+    xdotool key "$(key_of "$s")"
+    given=$((given + 1))
+    # A refused entry opens its box at once; a taken one is solved again behind the key, and
+    # the next click queues behind it.
+    sleep 0.12
+    box=$(boxes | head -1)
+    [[ -z $box ]] || fail "given $given ($s in cell $i) refused: $(box_text "$box")"
+  done
+  sleep 1
+  no_box "after the last given"
+  close_window
+  donnees=$(section_line donnees)
+  [[ $donnees == "$puzzle" ]] || fail "the grid built is not the one typed: $donnees"
+  echo "$given givens typed and kept"
+  ;;
+zoom-fits)
+  start_program
+  for _ in 1 2 3; do xdotool key --window "$main" ctrl+plus; sleep 0.6; done
+  read -r x y w h < <(xwininfo -id "$(xdotool getwindowfocus)" -frame 2>/dev/null |
+    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+  frame=$(xprop -id "$main" _NET_FRAME_EXTENTS 2>/dev/null | sed 's/.*= //;s/,//g')
+  read -r fl fr ft fb <<<"${frame:-0 0 0 0}"
+  read -r cx cy cw ch < <(xwininfo -id "$main" |
+    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+  top=$((cy - ft)) bottom=$((cy + ch + fb)) left=$((cx - fl)) right=$((cx + cw + fr))
+  echo "window with its frame: $left,$top to $right,$bottom; client ${cw}x$ch"
+  ((ch > 700)) || fail "the zoom did not enlarge the window (client height $ch)"
+  ((top >= 0 && left >= 0 && bottom <= 1080 && right <= 1920)) ||
+    fail "the window reaches past the screen"
+  close_window
+  ;;
+*)
+  echo "usage: $0 TAVELO keep-game|build-mouse|build-keys GRIDS N | TAVELO zoom-fits" >&2
+  exit 2
+  ;;
+esac
