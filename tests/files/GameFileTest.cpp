@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,19 @@ TEST_F(GameFiles, TheSectionIsWrittenAsTheReadmeDescribesIt) {
   const GameRead back = ParseGameFile(text);
   ASSERT_TRUE(back.game);
   EXPECT_EQ(*back.game, g);
+
+  // Files written by another program from this description (the fuzzer's seeds, their checksum
+  // from zlib), in CR LF and in LF alone, are sound games.
+  for (const char* name : {"game-crlf.tvl16", "game-lf.tvl16"}) {
+    const GameRead seed =
+        ParseGameFile(ReadAll(std::string(TAVELO_SOURCE_DIR) + "/tests/fuzz/corpus/grid/" + name));
+    ASSERT_TRUE(seed.game) << name;
+    EXPECT_EQ(seed.game->clockSeconds, 3725) << name;
+    EXPECT_EQ(std::count_if(seed.game->marks.begin(), seed.game->marks.end(),
+                            [](const std::string& m) { return !m.empty(); }),
+              2)
+        << name;
+  }
 }
 
 TEST_F(GameFiles, ACutOrDamagedSectionIsIgnoredWithAMessageAndTheGridStillOpens) {
