@@ -5,14 +5,23 @@
 
 namespace tavelo {
 
-std::string FormatClock(double dayFraction) {
-  double f = dayFraction - std::floor(dayFraction);  // across midnight, and past a whole day
-  long seconds = std::lround(std::floor(f * 86400.0 + 1e-6)) % 86400;
-  char text[16];
+long ClockSeconds(double days) {
+  double seconds = std::floor(days * 86400.0 + 1e-6);
+  if (seconds < 0) seconds += 86400.0 * std::ceil(-seconds / 86400.0);
+  if (!(seconds < static_cast<double>(kMaxClockSeconds))) return kMaxClockSeconds;  // NaN too
+  return static_cast<long>(seconds);
+}
+
+std::string FormatClockSeconds(long seconds) {
+  if (seconds < 0) seconds = 0;
+  if (seconds > kMaxClockSeconds) seconds = kMaxClockSeconds;
+  char text[24];
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
                 seconds % 60);
   return text;
 }
+
+std::string FormatClock(double days) { return FormatClockSeconds(ClockSeconds(days)); }
 
 void TimerTimer(Program& p) {
   p.screen.setText(Ctl::Temps, FormatClock(p.platform.timeOfDay() - p.state.StartTime));

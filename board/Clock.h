@@ -13,8 +13,17 @@ void ReposClick(Program& p);
 // Each second while the clock runs.
 void TimerTimer(Program& p);
 
-// A time as "hh:mm:ss". A span that crosses midnight is counted across it; the hours wrap
-// after a day.
-std::string FormatClock(double dayFraction);
+// The most the clock counts: 9999:59:59. A game is timed in hours, sometimes over days, never
+// for a year.
+inline constexpr long kMaxClockSeconds = 9999L * 3600 + 59 * 60 + 59;
+
+// The whole seconds of a span of days, hours past a day kept, at most kMaxClockSeconds. A
+// negative span is one read across midnight on a clock of the time of day: the days it lacks
+// are added back.
+long ClockSeconds(double days);
+// Seconds as "hh:mm:ss", hours past 24 kept ("100:00:00").
+std::string FormatClockSeconds(long seconds);
+// A span of days as the clock shows it.
+std::string FormatClock(double days);
 
 }  // namespace tavelo

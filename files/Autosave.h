@@ -10,43 +10,74 @@ namespace tavelo {
 
 // $XDG_STATE_HOME/tavelo when that variable holds an absolute path, else ~/.local/state/tavelo.
 std::string StateDir();
-// StateDir() + "/partie.tvl16": a game's file like any other.
-std::string SavedGamePath();
+// The file of a window's game. Each running window writes a file of its own, its "slot": the
+// first StateDir() + "/partie.tvl16", a second one opened meanwhile "partie-2.tvl16", and so on.
+// Each is a game's file like any other.
+std::string SavedGamePath(int slot = 1);
+// The most windows that keep their game at once; a window beyond them keeps none.
+inline constexpr int kMaxGameSlots = 32;
 
-// Writes the game on the board to SavedGamePath() (through a temporary file renamed over it,
-// readable by the user only), or removes that file when the board is empty or finished: such a
-// board leaves nothing to restore. False, with the reason in *error, when it failed.
+// Writes the game on the board to `path` (through a temporary file renamed over it, readable by
+// the user only; a symbolic link or hard link at that name is replaced, never written through),
+// or removes that file when the board is empty or finished: such a board leaves nothing to
+// restore. False, with the reason in *error, when it failed.
+bool SaveGameState(const Program& p, const std::string& path, std::string* error = nullptr);
+// The same into SavedGamePath().
 bool SaveGameState(const Program& p, std::string* error = nullptr);
-// Puts the saved game back on the board, its clock paused. False (and nothing changes) when
-// there is none, or it is empty, finished or damaged.
+// Puts the game of SavedGamePath() back on the board, its clock paused. False (and nothing
+// changes) when there is none, or it is empty, finished or damaged.
 bool RestoreSavedGame(Program& p);
 
-// When the window writes the game: after the board changed (a step, an undo, a redo), at most
-// at every tick of its timer and never while a run is going on, and on closing. A run that
-// opened a grid named on the command line writes nothing until the player changes the board:
-// the game saved before stays for a later start.
+// When the window writes the game, and where. A window holds a slot (a lock on a small file
+// beside the games, which the system lets go when the process ends, however it ends) while it
+// may write: two windows never write the same file.
+//
+// At start without a grid, the window takes, among the slots no running window holds, the one
+// whose game was written last, and brings that game back. The other games of free slots are not
+// lost: each is renamed aside ("partie-gardee-DATE.tvl16", DATE being when it was last written)
+// and one message says where. A saved game that cannot be read back whole is renamed aside too
+// ("partie-abimee-DATE.tvl16"), and when it was the last written its grid opens as "Charger une
+// grille" opens a damaged game's file, with a message naming the file kept.
+//
+// A window with nothing brought back (a grid named on the command line, no saved game) takes,
+// at its first write, a free slot whose file does not exist: the saved games stay for a later
+// start. Writes happen after the board changed (a step, an undo, a redo), at most at every tick
+// of the window's timer and never while a run is going on, and on closing, which lets the slot
+// go.
 class Autosave {
  public:
+  Autosave() = default;
+  Autosave(const Autosave&) = delete;
+  Autosave& operator=(const Autosave&) = delete;
+  ~Autosave();
+
   // Off until the program turns it on: windows made by tests and tools keep nothing.
   void enable() { enabled_ = true; }
 
-  // At start, when no grid is named on the command line.
+  // At start, when no grid is named on the command line. True when a game came back.
   bool restoreAtStart(Program& p);
   // The timer's tick: writes when the board changed since the last write. `changes` counts the
   // changes of the board so far (the history's steps, undos and redos); `running`: a run is
   // going on.
   void tick(const Program& p, std::uint64_t changes, bool running);
-  // The window closes: writes whenever this run's game is the one to keep (its clock moved).
+  // The window closes: writes whenever this run's game is the one to keep (its clock moved),
+  // then lets the slot go.
   void atClose(const Program& p, std::uint64_t changes);
   // Writes done so far (for the tests).
   int writes() const { return writes_; }
+  // The slot this window writes (0 while it has none yet).
+  int slot() const { return slot_; }
 
  private:
   void write(const Program& p, std::uint64_t changes);
+  bool acquire();  // holds a slot to write in, taking one when it has none
+  void release();  // lets the slot go (its number stays, to be taken again first)
   bool enabled_ = false;
   bool keeps_ = false;  // this run's game is the one to keep
   std::uint64_t written_ = 0;
   int writes_ = 0;
+  int slot_ = 0;
+  int lockFd_ = -1;
 };
 
 }  // namespace tavelo

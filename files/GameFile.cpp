@@ -7,6 +7,7 @@
 
 #include "FileHandlers.h"
 #include "board/BoardView.h"
+#include "board/Clock.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
 
@@ -15,7 +16,6 @@ namespace tavelo {
 namespace {
 
 constexpr std::string_view kMarkCharacters = "0123456789ABCDEFGabcdefg";
-constexpr int kMaxClockSeconds = 100 * 3600;
 
 // CRC-32 (the polynomial of zip and PNG): the section's last line holds it, so that a section
 // cut short or changed by hand is seen as such.
@@ -31,19 +31,6 @@ std::uint32_t Crc32(std::string_view bytes) {
 bool IsMark(std::string_view text) {
   return !text.empty() && text.size() <= 16 &&
          text.find_first_not_of(kMarkCharacters) == std::string_view::npos;
-}
-
-// Whole seconds of a span of day fractions, across midnight as the clock counts it.
-int SecondsOf(double dayFraction) {
-  const double f = dayFraction - std::floor(dayFraction);
-  return static_cast<int>(std::floor(f * 86400.0 + 1e-6)) % 86400;
-}
-
-std::string ClockText(int seconds) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600 % 24, seconds / 60 % 60,
-                seconds % 60);
-  return text;
 }
 
 std::string SymbolsLine(const GridSymbols& cells) {
@@ -65,9 +52,9 @@ std::optional<GridSymbols> SymbolsOfLine(std::string_view line) {
   return cells;
 }
 
-std::optional<int> Number(std::string_view text, int max) {
+std::optional<long> Number(std::string_view text, long max) {
   if (text.empty() || text.size() > 9) return std::nullopt;
-  int n = 0;
+  long n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     n = 10 * n + (c - '0');
@@ -117,8 +104,13 @@ std::optional<Game> ParseSection(std::string_view section, const GridSymbols& va
       std::snprintf(crc, sizeof crc, "%08x", Crc32(section.substr(0, offset)));
       if (w.size() != 2 || w[1] != crc || n + 1 != lines.size()) return std::nullopt;
       if (!(haveGivens && havePlayed && haveMode && haveClock)) return std::nullopt;
-      // The section must tell the same grid as the lines plain readers see.
+      // The section must tell the same grid as the lines plain readers see, and hold what a
+      // board can: a given is the cell's whole content, and a cell with a symbol shows no
+      // small print.
       if (g.values() != values) return std::nullopt;
+      for (int i = 0; i < 256; ++i)
+        if ((g.givens[i] && g.played[i]) || (g.values()[i] && !g.marks[i].empty()))
+          return std::nullopt;
       return g;
     }
     if (key == "donnees" && w.size() == 2 && !haveGivens) {
@@ -140,7 +132,7 @@ std::optional<Game> ParseSection(std::string_view section, const GridSymbols& va
       const auto choix = Number(w[1], 2);
       const auto candidat = Number(w[2], 1);
       if (!choix || !candidat) return std::nullopt;
-      g.choix = *choix;
+      g.choix = static_cast<int>(*choix);
       g.candidat = *candidat == 1;
       haveMode = true;
     } else if (key == "chrono" && w.size() == 3 && !haveClock) {
@@ -155,7 +147,7 @@ std::optional<Game> ParseSection(std::string_view section, const GridSymbols& va
       } else {
         return std::nullopt;
       }
-      g.clockSeconds = *seconds;
+      g.clockSeconds = static_cast<int>(*seconds);
       haveClock = true;
     } else {
       return std::nullopt;
@@ -202,10 +194,10 @@ void TakeClock(const Program& p, Game& g) {
   const double now = p.platform.timeOfDay();
   if (ui.enabled(Ctl::Timer)) {
     g.clock = Game::Clock::Running;
-    g.clockSeconds = SecondsOf(now - p.state.StartTime);
+    g.clockSeconds = static_cast<int>(ClockSeconds(now - p.state.StartTime));
   } else if (ui.checked(Ctl::Repos)) {
     g.clock = Game::Clock::Paused;
-    g.clockSeconds = SecondsOf(p.state.PauseTime - p.state.StartTime);
+    g.clockSeconds = static_cast<int>(ClockSeconds(p.state.PauseTime - p.state.StartTime));
   }
 }
 
@@ -217,9 +209,12 @@ Game CaptureGame(const Program& p) {
     const Cell& c = p.grand.WorkGrid[i];
     const char given = p.grand.ThirdGrid[i].value;
     g.givens[i] = IndexOfSymbol(given) ? given : '\0';
-    if (IndexOfSymbol(c.value) && c.value != g.givens[i]) g.played[i] = c.value;
+    if (IndexOfSymbol(c.value) && !g.givens[i]) g.played[i] = c.value;
     const CellView& view = *c.view;
-    if (view.fontSize() == CandidateFontSize && IsMark(view.text())) g.marks[i] = view.text();
+    // A cell holding a symbol shows it, whatever small print its view was left with.
+    if (!g.givens[i] && !g.played[i] && view.fontSize() == CandidateFontSize &&
+        IsMark(view.text()))
+      g.marks[i] = view.text();
   }
   const int item = ModeGroupItem(p);
   g.choix = item >= 0 && item <= 2 ? item : kChoixSolving;
@@ -233,9 +228,11 @@ Game CaptureGame(const Program& p, const BoardState& board) {
   for (int i = 0; i < kCells; ++i) {
     const char value = board.work[i].value, given = board.givens[i].value;
     g.givens[i] = IndexOfSymbol(given) ? given : '\0';
-    if (IndexOfSymbol(value) && value != g.givens[i]) g.played[i] = value;
+    if (IndexOfSymbol(value) && !g.givens[i]) g.played[i] = value;
     const std::string_view text = ViewText(board, i);
-    if (board.views[i].fontSize == CandidateFontSize && IsMark(text)) g.marks[i] = text;
+    if (!g.givens[i] && !g.played[i] && board.views[i].fontSize == CandidateFontSize &&
+        IsMark(text))
+      g.marks[i] = text;
   }
   g.choix = board.choix >= 0 && board.choix <= 2 ? board.choix : kChoixSolving;
   g.candidat = board.candidat;
@@ -274,12 +271,12 @@ void RestoreGame(Program& p, const Game& g) {
   ui.setEnabled(Ctl::Timer, false);
   if (g.clock == Game::Clock::Stopped) {
     ui.setChecked(Ctl::Repos, false);
-    ui.setText(Ctl::Temps, ClockText(0));
+    ui.setText(Ctl::Temps, FormatClockSeconds(0));
   } else {
     ui.setChecked(Ctl::Repos, true);
     p.state.PauseTime = now;
     p.state.StartTime = now - g.clockSeconds / 86400.0;
-    ui.setText(Ctl::Temps, ClockText(g.clockSeconds));
+    ui.setText(Ctl::Temps, FormatClockSeconds(g.clockSeconds));
   }
   ui.processEvents();
 }

@@ -100,12 +100,16 @@ bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode,
     return false;
   };
   errno = 0;
-  const std::string target = ResolveLinks(path);
+  const bool own = policy == ModePolicy::OwnFile;
+  const std::string target = own ? path : ResolveLinks(path);
   if (target.empty()) return fail(errno ? errno : ENOENT);
 
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+  // The program's own name is looked at itself: what a link there points to is none of its
+  // business, and the rename below replaces the link.
+  const bool exists = (own ? ::lstat(target.c_str(), &old) : ::stat(target.c_str(), &old)) == 0;
+  if (exists && !S_ISREG(old.st_mode) && !(own && S_ISLNK(old.st_mode)))
+    return fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
   const mode_t newMode =
       policy == ModePolicy::KeepExisting && exists ? (old.st_mode & 07777) : (mode & 07777);
 
@@ -134,7 +138,7 @@ bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode,
   if (::close(fd) != 0) return abandon(errno, false);
   if (!StepAllowed(SaveStep::Replace)) return abandon(errno, false);
 
-  if (exists && old.st_nlink > 1) {
+  if (exists && old.st_nlink > 1 && !own) {
     // The whole content went to disk once already, so the write in place needs no new room
     // (a grid file is always the same size): the links stay one file.
     if (!WriteInPlace(target, content)) return abandon(errno ? errno : EIO, false);

@@ -10,10 +10,14 @@ namespace tavelo {
 enum class ModePolicy {
   KeepExisting,  // an existing file keeps its mode (and owner where allowed); a new one gets `mode`
   Force,         // the file gets `mode` in every case (private files)
+  // The program's own file (its saved game): `mode` in every case, and the name itself is
+  // replaced. A symbolic link there is replaced by the file, never followed, and a file with
+  // other hard links is not written in place: no other file can be written through the name.
+  OwnFile,
 };
 
 // Writes the content to path so that a failed or interrupted write never leaves a half-written
-// file. A symbolic link is followed and the file it points to is saved (the link stays a link);
+// file. Except for ModePolicy::OwnFile, a symbolic link is followed and the file it points to is saved (the link stays a link);
 // the new content goes into a temporary file of that file's folder, synced and then renamed
 // over it. A file with several hard links is written in place once the temporary copy is
 // safely on disk, so that its links stay one file. The temporary file has a short name of its

@@ -56,6 +56,8 @@ struct Settings {
   // Why the settings file was not read although it is there (too large, not a regular file,
   // unreadable); empty when it was read or does not exist.
   std::string fileProblem;
+
+  friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // The largest settings file read (1 MiB): far more than any key after long comments needs.

@@ -90,12 +90,24 @@ bool SaveSettingValues(const std::vector<SettingValue>& values, std::string* err
     text.clear();
   } else if (status != SmallFileStatus::Ok) {
     // Writing over a file that could not be read would lose what it holds.
-    if (error) *error = "le fichier " + path + " n'a pas été lu (" + SmallFileProblem(status) + ")";
+    if (error)
+      *error = "le fichier " + ShownOutsideText(path, 400) + " n'a pas été lu (" +
+               SmallFileProblem(status) + ")";
+    return false;
+  }
+  const std::string updated = UpdateSettingsText(text, values);
+  if (updated.size() > kMaxSettingsBytes) {
+    // The next start would not read it at all: every setting would be lost, not only these.
+    if (error)
+      *error = "le fichier " + ShownOutsideText(path, 400) +
+               " dépasserait 1 Mio, la taille au-delà de laquelle il n'est plus lu ; il reste tel "
+               "qu'il était (raccourcissez ses commentaires)";
     return false;
   }
   std::string why;
-  if (!WritePrivateFile(path, UpdateSettingsText(text, values), &why)) {
-    if (error) *error = "le fichier " + path + " n'a pas pu être écrit (" + why + ")";
+  if (!WritePrivateFile(path, updated, &why)) {
+    if (error)
+      *error = "le fichier " + ShownOutsideText(path, 400) + " n'a pas pu être écrit (" + why + ")";
     return false;
   }
   return true;

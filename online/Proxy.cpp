@@ -33,14 +33,9 @@ std::string_view TrimSpaces(std::string_view s) {
   return s;
 }
 
-// The five fields of the file, "~" already read as empty.
-struct ProxyFileFields {
-  std::string authent, password, port, server, user;
-};
-
 enum class ProxyFileRead { Ok, Missing, Unusable };
 
-ProxyFileRead LoadProxyFile(ProxyFileFields& f, std::string& problem) {
+ProxyFileRead LoadProxyFile(ProxyIniFields& f, std::string& problem) {
   std::string content;
   const SmallFileStatus status = ReadSmallFile(ProxyIniPath(), kMaxProxyFileBytes, &content);
   if (status == SmallFileStatus::Missing) return ProxyFileRead::Missing;
@@ -48,21 +43,7 @@ ProxyFileRead LoadProxyFile(ProxyFileFields& f, std::string& problem) {
     problem = SmallFileProblem(status);
     return ProxyFileRead::Unusable;
   }
-  std::string lines[5];
-  std::string_view rest = content;
-  for (std::string& line : lines) {
-    if (rest.empty()) break;  // a short file leaves the later fields empty
-    const std::size_t eol = rest.find('\n');
-    line = std::string(rest.substr(0, eol));
-    rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
-  }
-  auto field = [](std::string word) { return word == kEmptyField ? std::string() : word; };
-  f.authent = field(FirstWord(lines[0]));
-  // A password left in the clear by an older version: the whole line, spaces inside included.
-  f.password = field(std::string(TrimSpaces(lines[1])));
-  f.port = field(FirstWord(lines[2]));
-  f.server = field(FirstWord(lines[3]));
-  f.user = field(FirstWord(lines[4]));
+  f = ParseProxyIni(content);
   return ProxyFileRead::Ok;
 }
 
@@ -140,6 +121,26 @@ void ShowSecretNote(Program& p, Online& o) {
 
 std::string ProxyIniPath() { return ConfigDir() + "/Proxy.ini"; }
 
+ProxyIniFields ParseProxyIni(std::string_view content) {
+  std::string lines[5];
+  std::string_view rest = content;
+  for (std::string& line : lines) {
+    if (rest.empty()) break;  // a short file leaves the later fields empty
+    const std::size_t eol = rest.find('\n');
+    line = std::string(rest.substr(0, eol));
+    rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
+  }
+  auto field = [](std::string word) { return word == kEmptyField ? std::string() : word; };
+  ProxyIniFields f;
+  f.authent = field(FirstWord(lines[0]));
+  // A password left in the clear by an older version: the whole line, spaces inside included.
+  f.password = field(std::string(TrimSpaces(lines[1])));
+  f.port = field(FirstWord(lines[2]));
+  f.server = field(FirstWord(lines[3]));
+  f.user = field(FirstWord(lines[4]));
+  return f;
+}
+
 int ReadInteger(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
@@ -162,7 +163,7 @@ namespace {
 
 // Puts the fields of the file into the panel (the password from the file when it is there in
 // the clear, otherwise from where it is kept).
-void FillPanel(Program& p, Online& o, const ProxyFileFields& f) {
+void FillPanel(Program& p, Online& o, const ProxyIniFields& f) {
   Screen& ui = p.screen;
   ui.setText(Ctl::Authent, f.authent);
   // The password goes only with a user name: without one, the store is not even asked (the
@@ -209,7 +210,7 @@ std::string PortLine(std::string_view text) {
 void ProxyClick(Program& p, Online& o) {
   // The panel shows what is stored, so that OK never writes empty fields over it.
   if (!p.screen.visible(Ctl::ChampProxy)) {
-    ProxyFileFields f;
+    ProxyIniFields f;
     std::string problem;
     if (LoadProxyFile(f, problem) == ProxyFileRead::Ok) FillPanel(p, o, f);
   }
@@ -255,7 +256,7 @@ bool WriteProxySettings(Program& p, Online& o, std::string* error) {
 
 bool ReadProxySettings(Program& p, Online& o) {
   Screen& ui = p.screen;
-  ProxyFileFields f;
+  ProxyIniFields f;
   std::string problem;
   switch (LoadProxyFile(f, problem)) {
     case ProxyFileRead::Missing:

@@ -35,6 +35,15 @@ bool ReadProxySettings(Program& p, Online& o);
 // *error, when the file cannot be written.
 bool WriteProxySettings(Program& p, Online& o, std::string* error = nullptr);
 
+// The five fields of a Proxy.ini text, "~" read as empty: the first word of lines 1, 3, 4 and
+// 5, and line 2 whole (a password an older version left there in the clear). A short text
+// leaves the later fields empty.
+struct ProxyIniFields {
+  std::string authent, password, port, server, user;
+  friend bool operator==(const ProxyIniFields&, const ProxyIniFields&) = default;
+};
+ProxyIniFields ParseProxyIni(std::string_view content);
+
 // The five lines of the file for these field texts, each whole. The password never goes in,
 // except one an older version left there in the clear while no store can take it.
 std::string FormatProxyIni(std::string_view authent, std::string_view port,

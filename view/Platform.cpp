@@ -12,7 +12,9 @@ extern char** environ;
 
 namespace tavelo {
 
-double SystemPlatform::timeOfDay() const {
+namespace {
+
+double LocalTimeOfDay() {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
@@ -22,6 +24,15 @@ double SystemPlatform::timeOfDay() const {
       static_cast<double>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000);
   const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + micros / 1e6;
   return seconds / 86400.0;
+}
+
+}  // namespace
+
+double SystemPlatform::timeOfDay() const {
+  using namespace std::chrono;
+  static const double startDay = LocalTimeOfDay();
+  static const steady_clock::time_point start = steady_clock::now();
+  return startDay + duration<double>(steady_clock::now() - start).count() / 86400.0;
 }
 
 void SystemPlatform::sleepMs(int ms) {

@@ -8,7 +8,8 @@ namespace tavelo {
 class Platform {
  public:
   virtual ~Platform() = default;
-  // Now, as the fraction of a day since local midnight.
+  // Now, in days since local midnight: a difference of two readings is a duration, also
+  // across midnight and past a whole day.
   virtual double timeOfDay() const = 0;
   // Blocks the program for ms milliseconds.
   virtual void sleepMs(int ms) = 0;
@@ -17,7 +18,9 @@ class Platform {
   virtual bool openExternal(std::string_view target) = 0;
 };
 
-// The real machine: the local clock, a real sleep, and xdg-open started without a shell. An
+// The real machine: the local time of day when first asked, then a steady count from there
+// (never set back by midnight, a change of the system's time or of daylight saving time), a
+// real sleep, and xdg-open started without a shell. An
 // opener still running after a moment is taken to have handed the target over (some run the
 // browser in the foreground); one that ends at once says by its exit status whether it could.
 class SystemPlatform final : public Platform {

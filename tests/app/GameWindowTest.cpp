@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "WindowFixture.h"
 #include "app/qt/Wiring.h"
@@ -176,6 +177,31 @@ TEST_F(GameWindowTest, AGridNamedOnTheCommandLineWinsAndTheSavedGameStays) {
   ASSERT_EQ(ReadGameFile(SavedGamePath(), read), ReadStatus::Ok);
   ASSERT_TRUE(read.game);
   EXPECT_EQ(*read.game, saved);
+}
+
+// A saved game that cannot be read back whole: the window says so when it starts, names the
+// file kept aside, and opens its grid as "Charger une grille" does.
+TEST_F(GameWindowTest, ADamagedSavedGameIsSaidAtStartAndItsGridOpens) {
+  Game saved;
+  for (int i = 0; i < kCells; ++i) saved.givens[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
+  saved.played[EmptyCells(puzzle, 1)[0]] = solution[EmptyCells(puzzle, 1)[0]];
+  std::filesystem::create_directories(StateDir());
+  const std::string text = FormatGameFile(saved);
+  std::ofstream(SavedGamePath(), std::ios::binary) << text.substr(0, text.rfind("fin "));
+
+  MainWindow next;
+  next.autosave().enable();
+  Wire(next, online);
+  next.show();
+  boxes.messageStartingWith("La partie gardée à la dernière fermeture est abîmée :");
+  boxes.messageStartingWith("Méthodes utilisées");
+  next.restoreAtStart();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
+  EXPECT_NE(boxes.texts()[0].find("partie-abimee-"), std::string::npos) << boxes.texts()[0];
+  // The 256 lines as a new puzzle: the player's symbol among the givens.
+  for (int i = 0; i < kCells; ++i)
+    EXPECT_EQ(next.program().grand.ThirdGrid[i].value, saved.values()[i] ? saved.values()[i] : '\0');
+  EXPECT_FALSE(std::filesystem::exists(SavedGamePath()));
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ TEST_F(Clock, APauseShowsTheTimeItHoldsAndResumesWithoutALeap) {
   EXPECT_EQ(shown(), "00:00:22");
 }
 
-TEST(ClockFormat, TimesAcrossMidnightAndPastADay) {
+TEST(ClockFormat, TimesAcrossMidnightAndHoursPastADay) {
   const struct {
     double fraction;
     const char* text;
@@ -354,9 +354,13 @@ TEST(ClockFormat, TimesAcrossMidnightAndPastADay) {
       {0.0, "00:00:00"},
       {59.0 / 86400, "00:00:59"},
       {(23 * 3600 + 59 * 60 + 59) / 86400.0, "23:59:59"},
-      {1.0, "00:00:00"},                           // a whole day wraps
-      {1.0 + 61.0 / 86400, "00:01:01"},            // past a day: hours wrap
+      {1.0, "24:00:00"},                           // a whole day is 24 hours, not zero
+      {1.0 + 61.0 / 86400, "24:01:01"},            // hours past a day are kept
+      {100.0 / 24, "100:00:00"},
+      {416.0 + 15.0 / 24 + 59.0 / 1440 + 59.0 / 86400, "9999:59:59"},
+      {1e9, "9999:59:59"},                         // the most the clock counts
       {-10.0 / 86400, "23:59:50"},                 // started before midnight, read after it
+      {-1e-15, "00:00:00"},                        // a start read a hair later
       {(3.0 * 3600) / 86400 - 1e-12, "03:00:00"},  // rounding just below a second
   };
   for (const auto& c : cases) EXPECT_EQ(FormatClock(c.fraction), c.text) << c.fraction;
@@ -368,6 +372,14 @@ TEST_F(Clock, ARunAcrossMidnightKeepsCounting) {
   t.platform.now = 7 * kSecond;  // 00:00:07
   TimerTimer(t.p);
   EXPECT_EQ(shown(), "00:00:12");
+}
+
+TEST_F(Clock, ARunOfMoreThanADayKeepsItsHours) {
+  at(0);
+  DepartClick(t.p);
+  t.platform.now += 2.0 + 3661 * kSecond;
+  TimerTimer(t.p);
+  EXPECT_EQ(shown(), "49:01:01");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "board/Clock.h"
 #include "files/Autosave.h"
@@ -41,6 +45,31 @@ class Autosaving : public ::testing::Test {
     t.screen.setChecked(Ctl::Candidat, false);
     DepartClick(t.p);
     t.platform.now += 42.0 / 86400.0;
+  }
+
+  // The givens of a game's file, 0 for an empty cell; empty when it holds no sound game.
+  static std::string GivensOf(const std::string& path) {
+    GameRead read;
+    if (ReadGameFile(path, read) != ReadStatus::Ok || !read.game) return std::string();
+    std::string line;
+    for (char c : read.game->givens) line += c ? c : '0';
+    return line;
+  }
+  // Sets a file's time of last write, in seconds after an arbitrary start.
+  static void Touch(const std::string& path, int seconds) {
+    const timespec times[2] = {{1700000000 + seconds, 0}, {1700000000 + seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  // The one file of the state folder whose name starts so (empty when there is not one).
+  static std::string OnlyFileStartingWith(const std::string& start) {
+    std::string found;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(StateDir()))
+      if (entry.path().filename().string().rfind(start, 0) == 0) {
+        found = entry.path().string();
+        ++count;
+      }
+    return count == 1 ? found : std::string();
   }
 
   fs::path dir;
@@ -92,7 +121,8 @@ TEST_F(Autosaving, WritesFollowTheChangesAndAGridNamedAtStartKeepsTheSavedGame) 
   // A run that opened a grid of its own: nothing written while the player changes nothing,
   // not even on closing.
   TestProgram other;
-  other.load(OwnGrid("own-givens200.txt", 1));
+  const std::string otherGrid = OwnGrid("own-givens200.txt", 1);
+  other.load(otherGrid);
   Autosave a;
   a.enable();
   a.tick(other.p, 0, false);
@@ -102,8 +132,9 @@ TEST_F(Autosaving, WritesFollowTheChangesAndAGridNamedAtStartKeepsTheSavedGame) 
   ASSERT_TRUE(RestoreSavedGame(check.p));
   EXPECT_EQ(check.givens(), puzzle);
 
-  // Once the player changed the board, this run's game is the one kept: at the next tick (not
-  // during a run, not twice for one change) and on closing.
+  // Once the player changed the board, this run's game is kept: at the next tick (not during a
+  // run, not twice for one change) and on closing, in a file of its own, so that the game
+  // saved before stays too.
   a.tick(other.p, 1, true);
   EXPECT_EQ(a.writes(), 0);
   a.tick(other.p, 1, false);
@@ -111,16 +142,181 @@ TEST_F(Autosaving, WritesFollowTheChangesAndAGridNamedAtStartKeepsTheSavedGame) 
   EXPECT_EQ(a.writes(), 1);
   a.atClose(other.p, 1);
   EXPECT_EQ(a.writes(), 2);
-  ASSERT_TRUE(RestoreSavedGame(check.p));
-  EXPECT_EQ(check.givens(), OwnGrid("own-givens200.txt", 1));
+  EXPECT_EQ(a.slot(), 2);
+  EXPECT_EQ(GivensOf(SavedGamePath(1)), puzzle);
+  EXPECT_EQ(GivensOf(SavedGamePath(2)), otherGrid);
 
-  // A run that restored the game at start keeps it on closing, the clock having moved.
+  // The next start brings back the game written last, and says where the other one waits.
+  Touch(SavedGamePath(1), 100);
+  Touch(SavedGamePath(2), 200);
   TestProgram restored;
   Autosave b;
   b.enable();
   ASSERT_TRUE(b.restoreAtStart(restored.p));
+  EXPECT_EQ(restored.givens(), otherGrid);
+  ASSERT_EQ(restored.screen.messages.size(), 1u);
+  const std::string aside = OnlyFileStartingWith("partie-gardee-");
+  EXPECT_EQ(GivensOf(aside), puzzle);
+  EXPECT_EQ(restored.screen.messages[0],
+            "Une autre partie, moins récente, attend sous le nom :\n" + aside +
+                "\n« Charger une grille » la rouvre.");
+  EXPECT_FALSE(fs::exists(SavedGamePath(1)));
+  // It keeps the game on closing, the clock having moved.
   b.atClose(restored.p, 0);
   EXPECT_EQ(b.writes(), 1);
+  EXPECT_EQ(GivensOf(SavedGamePath(2)), otherGrid);
+
+  // And the start after that has nothing more to say.
+  TestProgram again;
+  Autosave c;
+  c.enable();
+  ASSERT_TRUE(c.restoreAtStart(again.p));
+  EXPECT_EQ(again.givens(), otherGrid);
+  EXPECT_TRUE(again.screen.messages.empty());
+}
+
+// Two windows open at once on one state folder: each writes a file of its own, and a third
+// started meanwhile finds no game of theirs to take.
+TEST_F(Autosaving, TwoWindowsAtOnceKeepTheirOwnGames) {
+  TestProgram first, second;
+  first.load(puzzle);
+  const std::string secondGrid = OwnGrid("own-givens140.txt", 1);
+  second.load(secondGrid);
+  Autosave a, b;
+  a.enable();
+  b.enable();
+  for (std::uint64_t n = 1; n <= 3; ++n) {
+    a.tick(first.p, n, false);
+    b.tick(second.p, n, false);
+  }
+  EXPECT_NE(a.slot(), b.slot());
+  EXPECT_EQ(GivensOf(SavedGamePath(a.slot())), puzzle);
+  EXPECT_EQ(GivensOf(SavedGamePath(b.slot())), secondGrid);
+
+  TestProgram third;
+  Autosave c;
+  c.enable();
+  EXPECT_FALSE(c.restoreAtStart(third.p));
+  EXPECT_TRUE(third.screen.messages.empty());
+  EXPECT_EQ(third.givens(), std::string(256, '0'));
+  third.load(OwnGrid("own-givens200.txt", 2));
+  c.tick(third.p, 1, false);
+  EXPECT_EQ(c.slot(), 3);
+  EXPECT_EQ(GivensOf(SavedGamePath(a.slot())), puzzle);
+  EXPECT_EQ(GivensOf(SavedGamePath(b.slot())), secondGrid);
+}
+
+// The state file is the program's own: a symbolic link or a hard link put at its name is
+// replaced by a file of the program's, and the file it pointed to is left as it was.
+TEST_F(Autosaving, TheSavedGameIsNeverWrittenThroughALink) {
+  fs::create_directories(StateDir());
+  const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write |
+                           fs::perms::group_read | fs::perms::others_read;
+  auto contentOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto expectOwnFile = [&](const char* name) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SavedGamePath()))) << name;
+    EXPECT_EQ(fs::hard_link_count(SavedGamePath()), 1u) << name;
+    EXPECT_EQ(fs::status(SavedGamePath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+  };
+
+  // A symbolic link to some letter of the user's: a new game replaces the link.
+  const std::string letter = (dir / "lettre.txt").string();
+  const std::string text = "Une lettre qui n'a rien à voir.\n";
+  std::ofstream(letter, std::ios::binary) << text;
+  fs::permissions(letter, shared);
+  fs::create_symlink(letter, SavedGamePath());
+  {
+    TestProgram t;
+    play(t);
+    Autosave a;
+    a.enable();
+    a.tick(t.p, 1, false);
+    ASSERT_EQ(a.slot(), 1);
+  }
+  EXPECT_EQ(contentOf(letter), text);
+  EXPECT_EQ(fs::status(letter).permissions() & fs::perms::all, shared);
+  expectOwnFile("symbolic link");
+  EXPECT_EQ(GivensOf(SavedGamePath()), puzzle);
+
+  // A hard link to a game the user keeps: the game comes back, and playing on writes a file of
+  // the program's own, leaving the user's as it was.
+  fs::remove(SavedGamePath());
+  const std::string kept = (dir / "ma-partie.tvl16").string();
+  {
+    TestProgram t;
+    play(t);
+    ASSERT_TRUE(WriteGameFile(kept, CaptureGame(t.p), nullptr));
+  }
+  fs::permissions(kept, shared);
+  const std::string game = contentOf(kept);
+  fs::create_hard_link(kept, SavedGamePath());
+  {
+    TestProgram t;
+    Autosave a;
+    a.enable();
+    ASSERT_TRUE(a.restoreAtStart(t.p));
+    t.type(static_cast<int>(puzzle.find('0')), "");
+    a.tick(t.p, 1, false);
+  }
+  EXPECT_EQ(contentOf(kept), game);
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, shared);
+  expectOwnFile("hard link");
+}
+
+// A saved game that cannot be read back whole is neither thrown away nor written over: its grid
+// opens as "Charger une grille" opens it, a message says so and names the file kept aside.
+TEST_F(Autosaving, ADamagedSavedGameOpensItsGridAndIsKeptAside) {
+  TestProgram t;
+  play(t);
+  const std::string good = FormatGameFile(CaptureGame(t.p));
+  const struct {
+    const char* name;
+    std::string text;
+    const char* start;  // of the message
+    bool grid;          // its grid can be read
+  } cases[] = {
+      {"cut before its last line", good.substr(0, good.rfind("fin ")),
+       "La partie gardée à la dernière fermeture est abîmée :\nseule sa grille est chargée.", true},
+      {"no grid left", "partie-tavelo 1\r\n" + good.substr(0, 700),
+       "La partie gardée à la dernière fermeture est abîmée :\nelle ne contient plus de grille "
+       "lisible.",
+       false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(StateDir());
+    fs::create_directories(StateDir());
+    std::ofstream(SavedGamePath(), std::ios::binary) << c.text;
+
+    TestProgram next;
+    Autosave a;
+    a.enable();
+    EXPECT_FALSE(a.restoreAtStart(next.p)) << c.name;
+    const std::string aside = OnlyFileStartingWith("partie-abimee-");
+    ASSERT_FALSE(aside.empty()) << c.name;
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text) << c.name;
+    EXPECT_FALSE(fs::exists(SavedGamePath())) << c.name;
+    ASSERT_FALSE(next.screen.messages.empty()) << c.name;
+    EXPECT_EQ(next.screen.messages[0], std::string(c.start) +
+                                           "\n\nLe fichier abîmé est mis de côté sous le nom :\n" +
+                                           aside)
+        << c.name;
+    EXPECT_EQ(next.givens(), c.grid ? puzzle : std::string(256, '0'))
+        << c.name;
+
+    // The first change writes a new game; the damaged file stays as it was.
+    next.screen.setChecked(Ctl::Candidat, true);
+    next.type(static_cast<int>(puzzle.find('0')), "7");
+    a.tick(next.p, 1, false);
+    EXPECT_TRUE(fs::exists(SavedGamePath())) << c.name;
+    std::ifstream again(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), c.text) << c.name;
+  }
 }
 
 }  // namespace

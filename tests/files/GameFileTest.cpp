@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,19 @@ TEST_F(GameFiles, TheSectionIsWrittenAsTheReadmeDescribesIt) {
   const GameRead back = ParseGameFile(text);
   ASSERT_TRUE(back.game);
   EXPECT_EQ(*back.game, g);
+
+  // Files written by another program from this description (the fuzzer's seeds, their checksum
+  // from zlib), in CR LF and in LF alone, are sound games.
+  for (const char* name : {"game-crlf.tvl16", "game-lf.tvl16"}) {
+    const GameRead seed =
+        ParseGameFile(ReadAll(std::string(TAVELO_SOURCE_DIR) + "/tests/fuzz/corpus/grid/" + name));
+    ASSERT_TRUE(seed.game) << name;
+    EXPECT_EQ(seed.game->clockSeconds, 3725) << name;
+    EXPECT_EQ(std::count_if(seed.game->marks.begin(), seed.game->marks.end(),
+                            [](const std::string& m) { return !m.empty(); }),
+              2)
+        << name;
+  }
 }
 
 TEST_F(GameFiles, ACutOrDamagedSectionIsIgnoredWithAMessageAndTheGridStillOpens) {
@@ -232,6 +246,104 @@ TEST_F(GameFiles, AGameOnTheSetupModeAndAStoppedClockComeBackSo) {
   EXPECT_EQ(CaptureGame(p), before);
   EXPECT_EQ(ui.text(Ctl::Temps), "00:00:00");
   EXPECT_FALSE(ui.checked(Ctl::Repos));
+}
+
+// A section whose checksum is right but which holds what no board can: the player's symbol or
+// pencil marks over a given (the window would draw a red 5 over the given 7, or hide the given
+// under marks), or pencil marks over a symbol.
+TEST_F(GameFiles, ASectionHoldingWhatNoBoardCanIsDamaged) {
+  playSomeMoves();
+  const Game good = CaptureGame(p);
+  const int given = static_cast<int>(puzzle.find_first_not_of('0'));
+  const char other = good.givens[given] == '5' ? '7' : '5';
+
+  // What the board shows is always a game the reader takes back: a given or a symbol whose view
+  // was left with small print is saved as the symbol alone.
+  for (int cell : {given, played[0]}) {
+    ui.cell(cell).setText("12");
+    ui.cell(cell).setFontSize(CandidateFontSize);
+  }
+  const Game captured = CaptureGame(p);
+  EXPECT_TRUE(captured.marks[given].empty());
+  EXPECT_TRUE(captured.marks[played[0]].empty());
+  const GameRead back = ParseGameFile(FormatGameFile(captured));
+  ASSERT_TRUE(back.game);
+  EXPECT_EQ(*back.game, captured);
+
+  const struct {
+    const char* name;
+    void (*spoil)(Game&, int given, char other, int played);
+  } cases[] = {
+      {"a player's symbol on a given",
+       [](Game& g, int cell, char symbol, int) { g.played[cell] = symbol; }},
+      {"pencil marks on a given", [](Game& g, int cell, char, int) { g.marks[cell] = "12"; }},
+      {"pencil marks on a player's symbol",
+       [](Game& g, int, char, int played) { g.marks[played] = "9"; }},
+  };
+  for (const auto& c : cases) {
+    Game g = good;
+    c.spoil(g, given, other, played[0]);
+    const std::string text = FormatGameFile(g);
+    const GameRead r = ParseGameFile(text);
+    ASSERT_TRUE(r.grid.cells) << c.name;
+    EXPECT_FALSE(r.game) << c.name;
+    EXPECT_TRUE(r.damagedSection) << c.name;
+    WriteAll(file("abime.tvl16"), text);
+    ui.messages.clear();
+    OpenGridFile(p, file("abime.tvl16"));
+    ASSERT_FALSE(ui.messages.empty()) << c.name;
+    EXPECT_EQ(ui.messages[0], kMsgDamagedGame) << c.name;
+  }
+}
+
+// A clock of 24 hours or more keeps its hours: shown, saved and read back as they are.
+TEST_F(GameFiles, AClockOfADayOrMoreKeepsItsHours) {
+  playSomeMoves();
+  const struct {
+    int seconds;
+    const char* shown;
+  } clocks[] = {
+      {24 * 3600, "24:00:00"},
+      {100 * 3600, "100:00:00"},
+      {111 * 3600 + 6 * 60 + 40, "111:06:40"},
+      {static_cast<int>(kMaxClockSeconds), "9999:59:59"},
+  };
+  for (const auto& c : clocks) {
+    Game g = CaptureGame(p);
+    g.clock = Game::Clock::Paused;
+    g.clockSeconds = c.seconds;
+    ASSERT_TRUE(WriteGameFile(file("long.tvl16"), g, nullptr));
+    EffaceClick(p);
+    ui.messages.clear();
+    OpenGridFile(p, file("long.tvl16"));
+    EXPECT_TRUE(ui.messages.empty()) << c.shown;
+    EXPECT_EQ(ui.text(Ctl::Temps), c.shown);
+    EXPECT_EQ(CaptureGame(p).clockSeconds, c.seconds) << c.shown;
+  }
+  // Past its last hour the clock stays there; a file beyond it is no game of ours.
+  t.platform.now += 10 * kSecond;
+  ui.setChecked(Ctl::Repos, false);
+  ReposClick(p);
+  t.platform.now += 5 * kSecond;
+  TimerTimer(p);
+  EXPECT_EQ(ui.text(Ctl::Temps), "9999:59:59");
+  EXPECT_EQ(CaptureGame(p).clockSeconds, kMaxClockSeconds);
+  std::string beyond = FormatGameFile(CaptureGame(p));
+  const std::size_t chrono = beyond.find("chrono ");
+  beyond.replace(chrono, beyond.find(' ', chrono + 7) - chrono, "chrono 36000000");
+  EXPECT_FALSE(ParseGameFile(beyond).game);
+
+  // A game saved at 100 hours and played a second more.
+  Game g = CaptureGame(p);
+  g.clockSeconds = 100 * 3600;
+  ASSERT_TRUE(WriteGameFile(file("long.tvl16"), g, nullptr));
+  OpenGridFile(p, file("long.tvl16"));
+  ui.setChecked(Ctl::Repos, false);
+  ReposClick(p);
+  t.platform.now += kSecond;
+  TimerTimer(p);
+  EXPECT_EQ(ui.text(Ctl::Temps), "100:00:01");
+  EXPECT_EQ(CaptureGame(p).clockSeconds, 100 * 3600 + 1);
 }
 
 }  // namespace

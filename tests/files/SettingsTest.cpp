@@ -354,5 +354,61 @@ TEST(SettingsWriting, SavingIsPrivateKeepsTheFileAndLeavesAnUnreadableOneAlone) 
   std::filesystem::remove_all(root);
 }
 
+// A file near the reader's bound: a save that would take it past the bound is refused and the
+// file stays as it was, readable; one that reaches the bound exactly is written and read.
+TEST(SettingsWriting, NoSaveMakesTheFileTooLargeToBeRead) {
+  const std::string root = TempDir();
+  ScopedEnv xdg("XDG_CONFIG_HOME", root.c_str());
+  ScopedEnv site("TAVELO_SITE", nullptr);
+  const std::string path = root + "/tavelo/tavelo.conf";
+  std::filesystem::create_directories(root + "/tavelo");
+  auto contentOf = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  SettingsForm form = FormOf(Settings{});
+  form.site = "https://grilles.example";
+  const FormCheck check = CheckSettingsForm(form);
+  ASSERT_EQ(check.error, "");
+  // Comments that bring the saved file to the bound exactly, or one byte past it.
+  const std::string head = "site=https://avant.example\n";
+  auto filled = [&](const std::vector<SettingValue>& values, std::size_t extra) {
+    const std::size_t room = kMaxSettingsBytes - UpdateSettingsText(head, values).size();
+    return head + "#" + std::string(room - 2 + extra, 'x') + "\n";
+  };
+  const struct {
+    const char* name;
+    std::vector<SettingValue> values;
+  } saves[] = {
+      {"the dialog's OK", check.values},
+      {"the preferences kept on closing", PreferenceValues(Preferences{false, true})},
+  };
+  for (const auto& save : saves) {
+    const std::string over = filled(save.values, 1);
+    ASSERT_EQ(UpdateSettingsText(over, save.values).size(), kMaxSettingsBytes + 1);
+    std::ofstream(path, std::ios::binary) << over;
+    std::string error;
+    EXPECT_FALSE(SaveSettingValues(save.values, &error)) << save.name;
+    EXPECT_NE(error.find("dépasserait 1 Mio"), std::string::npos) << error;
+    EXPECT_EQ(contentOf(), over) << save.name;
+    const Settings still = LoadSettings();
+    EXPECT_EQ(still.fileProblem, "") << save.name;
+    EXPECT_EQ(still.site, "https://avant.example") << save.name;
+  }
+  Preferences saved, now;
+  now.zoomPercent = 150;
+  std::string error;
+  EXPECT_FALSE(SavePreferencesIfChanged(now, saved, &error));
+  EXPECT_EQ(saved.zoomPercent, 100);  // not taken as saved: tried again later
+
+  std::ofstream(path, std::ios::binary) << filled(check.values, 0);
+  ASSERT_TRUE(SaveSettingValues(check.values, &error)) << error;
+  EXPECT_EQ(contentOf().size(), kMaxSettingsBytes);
+  const Settings read = LoadSettings();
+  EXPECT_EQ(read.fileProblem, "");
+  EXPECT_EQ(read.site, "https://grilles.example");
+  std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace tavelo
