@@ -45,6 +45,12 @@ if [[ -n $grids ]]; then
   [[ ${#puzzle} -eq 256 ]] || fail "line $line of $grids is no grid"
 fi
 
+if [[ $mode == zoom-fits && -f /etc/xdg/openbox/rc.xml ]]; then
+  # Title bars taller than the design's allowance for a frame, as some desktops draw them.
+  mkdir -p "$tmp/config/openbox"
+  sed '/<font place="ActiveWindow">/,/<\/font>/s|<size>[0-9]*</size>|<size>20</size>|' \
+    /etc/xdg/openbox/rc.xml >"$tmp/config/openbox/rc.xml"
+fi
 openbox --sm-disable >"$tmp/wm.log" 2>&1 &
 wm=$!
 for _ in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
@@ -197,7 +203,10 @@ build-mouse | build-keys)
   ;;
 zoom-fits)
   start_program
-  for _ in 1 2 3; do xdotool key --window "$main" ctrl+plus; sleep 0.6; done
+  # Lower on the screen than the zoomed window's height allows: it must come back up.
+  xdotool windowmove "$main" 100 300
+  sleep 0.5
+  for _ in 1 2 3 4; do xdotool key --window "$main" ctrl+plus; sleep 0.6; done
   read -r x y w h < <(xwininfo -id "$(xdotool getwindowfocus)" -frame 2>/dev/null |
     awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
   frame=$(xprop -id "$main" _NET_FRAME_EXTENTS 2>/dev/null | sed 's/.*= //;s/,//g')
