@@ -115,6 +115,11 @@ std::string RandomSolution(Draws& draws) {
 
 }  // namespace
 
+std::string RandomSolutionGrid(std::uint64_t seed) {
+  Draws draws(seed);
+  return RandomSolution(draws);
+}
+
 ExactTarget LevelTarget(int level, bool exact) {
   ExactTarget t;
   switch (level) {
