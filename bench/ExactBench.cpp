@@ -1,6 +1,7 @@
-// The exact solution counter side by side with two other searches, on every grid of the
-// project's hard sets (bench/data/) and of the public corpus (found beside the checkout or named
-// by TAVELO_CORPUS_DIR): the plain dancing-links search of the tests, and the SAT solver CaDiCaL
+// The exact solution counter side by side with other searches, on every grid of the project's
+// hard sets (bench/data/) and of the public corpus (found beside the checkout or named by
+// TAVELO_CORPUS_DIR): the same search without its look-ahead (CountInFixedOrder, the counter of
+// earlier versions), the plain dancing-links search of the tests, and the SAT solver CaDiCaL
 // on the grid written as clauses (encode, solve, add the clause that forbids the solution found,
 // solve again: the proof that there is no other). Per file: the median and the largest CPU time
 // of each, the median and the largest of the per-grid ratio ours / CaDiCaL, and how many grids
@@ -14,8 +15,8 @@
 // start and parsing included), CPU time of the children. bench/exact-bench.sh installs both
 // packages (for this benchmark only) and runs it on a Release build.
 //
-//   build/bench/tavelo-exact-bench [--no-dlx] [--no-cadical] [--processes] [--grids]
-//                                  [--only NAME] [--no-hints]
+//   build/bench/tavelo-exact-bench [--no-dlx] [--no-plain] [--no-cadical] [--processes]
+//                                  [--grids] [--only NAME] [--no-hints]
 //
 // --grids prints a line per grid; --only keeps the files whose name holds NAME.
 
@@ -164,6 +165,7 @@ double CadicalProcesses(const Outside& o, const std::string& puzzle, const std::
 double CadicalInProcess(const std::vector<int>& clauses, const std::string& solution) {
   const double t = CpuSeconds();
   CaDiCaL::Solver solver;
+  solver.set("quiet", 1);
   for (int l : clauses) solver.add(l);
   if (solver.solve() != 10) return -1.0;
   std::vector<int> blocking;
@@ -204,11 +206,12 @@ Ratios RatiosOf(const std::vector<double>& ours, const std::vector<double>& thei
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool dlx = true, cadical = true, processes = false, perGrid = false, hints = true;
+  bool dlx = true, fixedOrder = true, cadical = true, processes = false, perGrid = false, hints = true;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--no-dlx") dlx = false;
+    else if (a == "--no-plain") fixedOrder = false;
     else if (a == "--no-cadical") cadical = false;
     else if (a == "--processes") processes = true;
     else if (a == "--grids") perGrid = true;
@@ -216,8 +219,8 @@ int main(int argc, char** argv) {
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else {
       std::fprintf(stderr,
-                   "usage: tavelo-exact-bench [--no-dlx] [--no-cadical] [--processes] [--grids] "
-                   "[--only NAME] [--no-hints]\n");
+                   "usage: tavelo-exact-bench [--no-dlx] [--no-plain] [--no-cadical] [--processes] "
+                   "[--grids] [--only NAME] [--no-hints]\n");
       return 2;
     }
   }
@@ -246,26 +249,35 @@ int main(int argc, char** argv) {
   if (corpus.empty()) std::fprintf(stderr, "no public corpus (TAVELO_CORPUS_DIR): the project's sets only\n");
   std::erase_if(sets, [&](const GridSet& s) { return s.name.find(only) == std::string::npos; });
 
-  std::printf("CPU ms per grid, count up to 2; ratio: ours / CaDiCaL grid by grid, slower: grids where ours took longer\n");
-  std::printf("%-24s %5s %8s %8s %8s | %8s %8s | %8s %8s %7s %7s %6s\n", "file", "grids", "median",
-              "max", "guesses", "DLX med", "DLX max", "SAT med", "SAT max", "ratio", "r max", "slower");
-  Column allOurs, allDlx, allSat, allCli, allSatProcess;
+  std::printf("CPU ms per grid, count up to 2. guesses, trials: the counter's, in all; plain: the same\n"
+              "search without look-ahead; ratio: ours / CaDiCaL grid by grid; slower: grids where ours took longer\n");
+  std::printf("%-24s %5s %8s %8s %7s %8s | %8s %8s | %8s %8s | %8s %8s %7s %7s %6s\n", "file", "grids",
+              "median", "max", "guesses", "trials", "plain", "pl. max", "DLX med", "DLX max",
+              "SAT med", "SAT max", "ratio", "r max", "slower");
+  Column allOurs, allPlain, allDlx, allSat, allCli, allSatProcess;
   std::vector<std::string> processLines;
   for (const GridSet& set : sets) {
     const auto puzzles = tavelo::testing::ReadLines(set.puzzles);
     const auto solutions = tavelo::testing::ReadLines(set.solutions);
-    Column ours, theirs, sat, cli, satProcess;
-    std::uint64_t guesses = 0;
+    Column ours, plain, theirs, sat, cli, satProcess;
+    std::uint64_t guesses = 0, trials = 0;
     for (std::size_t i = 0; i < puzzles.size() && i < solutions.size(); ++i) {
       const std::string puzzle = puzzles[i].substr(0, 256), solution = solutions[i].substr(0, 256);
       double t = CpuSeconds();
       const tavelo::ExactResult r = tavelo::CountSolutions(puzzle);
       ours.add(CpuSeconds() - t);
       guesses += r.nodes;
+      trials += r.trials;
       if (r.count != 1 || r.first != solution) {
         std::fprintf(stderr, "%s line %zu: %d solutions, or not the stored one\n", set.name.c_str(),
                      i + 1, r.count);
         return 1;
+      }
+      if (fixedOrder) {
+        t = CpuSeconds();
+        const tavelo::ExactResult f = tavelo::CountInFixedOrder(puzzle);
+        plain.add(CpuSeconds() - t);
+        if (f.count != 1 || f.first != solution) return 1;
       }
       if (dlx) {
         t = CpuSeconds();
@@ -304,10 +316,11 @@ int main(int argc, char** argv) {
                                          .c_str());
     }
     const Ratios ratios = RatiosOf(ours.ms, sat.ms);
-    std::printf("%-24s %5zu %8.3f %8.3f %8llu | %8.3f %8.3f | %8.3f %8.3f %7.3f %7.3f %6d\n",
+    std::printf("%-24s %5zu %8.3f %8.3f %7llu %8llu | %8.3f %8.3f | %8.3f %8.3f | %8.3f %8.3f %7.3f %7.3f %6d\n",
                 set.name.c_str(), ours.ms.size(), Median(ours.ms), Max(ours.ms),
-                static_cast<unsigned long long>(guesses), Median(theirs.ms), Max(theirs.ms),
-                Median(sat.ms), Max(sat.ms), ratios.median, ratios.max, ratios.slower);
+                static_cast<unsigned long long>(guesses), static_cast<unsigned long long>(trials),
+                Median(plain.ms), Max(plain.ms), Median(theirs.ms), Max(theirs.ms), Median(sat.ms),
+                Max(sat.ms), ratios.median, ratios.max, ratios.slower);
     if (processes) {
       const Ratios p = RatiosOf(cli.ms, satProcess.ms);
       char line[256];
@@ -319,6 +332,7 @@ int main(int argc, char** argv) {
     const bool own = set.name.rfind("own/", 0) == 0;
     if (!own) {
       allOurs.ms.insert(allOurs.ms.end(), ours.ms.begin(), ours.ms.end());
+      allPlain.ms.insert(allPlain.ms.end(), plain.ms.begin(), plain.ms.end());
       allDlx.ms.insert(allDlx.ms.end(), theirs.ms.begin(), theirs.ms.end());
       allSat.ms.insert(allSat.ms.end(), sat.ms.begin(), sat.ms.end());
       allCli.ms.insert(allCli.ms.end(), cli.ms.begin(), cli.ms.end());
@@ -327,10 +341,10 @@ int main(int argc, char** argv) {
   }
   if (!allOurs.ms.empty()) {
     const Ratios ratios = RatiosOf(allOurs.ms, allSat.ms);
-    std::printf("%-24s %5zu %8.3f %8.3f %8s | %8.3f %8.3f | %8.3f %8.3f %7.3f %7.3f %6d\n",
-                "corpus, all", allOurs.ms.size(), Median(allOurs.ms), Max(allOurs.ms), "",
-                Median(allDlx.ms), Max(allDlx.ms), Median(allSat.ms), Max(allSat.ms), ratios.median,
-                ratios.max, ratios.slower);
+    std::printf("%-24s %5zu %8.3f %8.3f %7s %8s | %8.3f %8.3f | %8.3f %8.3f | %8.3f %8.3f %7.3f %7.3f %6d\n",
+                "corpus, all", allOurs.ms.size(), Median(allOurs.ms), Max(allOurs.ms), "", "",
+                Median(allPlain.ms), Max(allPlain.ms), Median(allDlx.ms), Max(allDlx.ms),
+                Median(allSat.ms), Max(allSat.ms), ratios.median, ratios.max, ratios.slower);
   }
   if (processes) {
     std::printf("\nwhole processes, CPU ms: tavelo-cli count GRID against two runs of cadical\n");

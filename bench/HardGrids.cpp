@@ -8,10 +8,10 @@
 //   tavelo-hard-grids --seed S --tries N [--jobs J] [--fewer]
 //
 // prints one line per try, in the order of the tries: the grid (256 characters, 0 for an empty
-// cell), its number of givens and the guesses the counter needs for a count up to 2. Pick the
-// set with sort, for instance the 40 grids that needed the most guesses:
-//
-//   tavelo-hard-grids --seed 1 --tries 2000 --jobs 2 | sort -k3,3nr | head -40 | cut -d' ' -f1
+// cell), its number of givens, then for a count up to 2 the counter's guesses and its
+// look-ahead's trials, and the guesses of the search in a fixed order (CountInFixedOrder, the
+// counter before it looked ahead). Pick a set with sort; bench/data/README.md says how its sets
+// were picked.
 
 #include <algorithm>
 #include <atomic>
@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
     while (fewer && TradeDown(grid, solution, rng)) {
     }
     const tavelo::ExactResult r = tavelo::CountSolutions(grid);
+    const tavelo::ExactResult plain = tavelo::CountInFixedOrder(grid);
     return std::optional<std::string>(grid + ' ' + std::to_string(Givens(grid)) + ' ' +
-                                      std::to_string(r.nodes));
+                                      std::to_string(r.nodes) + ' ' + std::to_string(r.trials) +
+                                      ' ' + std::to_string(plain.nodes));
   };
   for (const std::string& line : tavelo::MakeSeries(tries, jobs, seed, make, stop))
     std::cout << line << '\n';
