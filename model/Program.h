@@ -2,14 +2,17 @@
 #include "Grid.h"
 #include "Preferences.h"
 #include "State.h"
+#include "view/Background.h"
 #include "view/Platform.h"
 #include "view/Screen.h"
 
 namespace tavelo {
 
-// Everything a handler works on: the grids, the flags, the screen and the machine.
+// Everything a handler works on: the grids, the flags, the screen and the machine, and what
+// runs beside the window's event loop.
 struct Program {
-  explicit Program(Screen& screen, Platform& platform = DefaultPlatform());
+  explicit Program(Screen& screen, Platform& platform = DefaultPlatform(),
+                   Background& background = DefaultBackground());
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -18,6 +21,7 @@ struct Program {
   Preferences prefs;
   Screen& screen;
   Platform& platform;
+  Background& background;
 };
 
 // Shorthands used throughout the handlers.
