@@ -136,9 +136,10 @@ void ShowSolutionCount(Program& p, bool boardValues) {
       },
       [&p, givens, result, boardValues] {
         Remember(p.state, givens, *result);
-        // What the board shows may have moved on without a new count (a hint's line).
+        // The board may have moved on without a new count, and the line may have been given to
+        // something else meanwhile (a hint, up to its last sentence): then it stays as it is.
         const std::string now = boardValues ? BoardValues(p) : Givens(p);
-        if (now != givens || HintShowing(p)) return;
+        if (now != givens || HintShowing(p) || !p.screen.text(Ctl::Indication).empty()) return;
         const int count = p.state.SolutionCount;
         SetIndication(p, count == 1 ? std::string() : SolutionCountLine(count));
       });

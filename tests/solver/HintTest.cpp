@@ -211,16 +211,22 @@ TEST(Hint, TheCountOfAGridLoadedRunsBesideTheWindowAndANewerGridCancelsIt) {
   background.finish();
   EXPECT_EQ(screen.text(Ctl::Indication), "Cette grille n'a aucune solution.");
 
-  // A hint shown while the count runs keeps its line; the count is still remembered.
-  load(puzzle);
-  ASSERT_TRUE(background.pending());
-  IndiceClick(p);  // counts for itself, at once
-  ASSERT_TRUE(HintShowing(p));
-  const std::string hintLine = screen.text(Ctl::Indication);
-  EXPECT_EQ(hintLine.rfind("Indice : regardez ", 0), 0u) << hintLine;
-  background.finish();
-  EXPECT_EQ(screen.text(Ctl::Indication), hintLine);
-  EXPECT_EQ(KnownSolutionCount(p), 1);
+  // A hint given while the count runs keeps its line, shown or finished (its sentence); the
+  // count is still remembered.
+  for (int presses : {1, 4}) {
+    load(several);
+    if (background.pending()) background.finish();
+    load(puzzle);
+    ASSERT_TRUE(background.pending());
+    for (int press = 0; press < presses; ++press) IndiceClick(p);  // counts for itself, at once
+    EXPECT_EQ(HintShowing(p), presses < 4);
+    const std::string hintLine = screen.text(Ctl::Indication);
+    EXPECT_EQ(hintLine.rfind(presses == 1 ? "Indice : regardez " : "ELIMINATION", 0), 0u) << hintLine;
+    background.finish();
+    EXPECT_EQ(screen.text(Ctl::Indication), hintLine) << presses;
+    EXPECT_TRUE(screen.visible(Ctl::Indication));
+    EXPECT_EQ(KnownSolutionCount(p), 1);
+  }
 }
 
 // The public corpus, when present: on every grid of the easier files that the cascade finishes,
