@@ -1,8 +1,12 @@
 // count, check and hint: the exact solution count, the check of a player's grid against the
 // solution, and the next deduction from a position.
 
+#include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "Cli.h"
 #include "files/GameFile.h"
@@ -19,16 +23,30 @@ struct Arguments {
   std::string grid;
   std::vector<std::string> more;  // the arguments after the first, with --all
   std::string puzzle;  // --puzzle
+  int jobs = 1;        // --jobs, with --all
 };
+
+// More threads than this only share the same cores.
+constexpr int kMaxJobs = 64;
 
 Arguments Parse(const std::vector<std::string>& args, bool puzzleAllowed, bool allAllowed = false) {
   Arguments a;
+  bool jobsGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--json") {
       a.json = true;
     } else if (arg == "--all" && allAllowed) {
       a.all = true;
+    } else if (arg == "--jobs" && allAllowed) {
+      if (i + 1 >= args.size()) throw UsageError{"il manque la valeur de --jobs"};
+      const std::string& text = args[++i];
+      int jobs = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+      if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs)
+        throw UsageError{"--jobs : un nombre de 1 à " + std::to_string(kMaxJobs)};
+      a.jobs = jobs;
+      jobsGiven = true;
     } else if (arg == "--puzzle" && puzzleAllowed) {
       if (i + 1 >= args.size()) throw UsageError{"--puzzle demande une grille"};
       a.puzzle = args[++i];
@@ -43,6 +61,7 @@ Arguments Parse(const std::vector<std::string>& args, bool puzzleAllowed, bool a
   if (a.grid.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
   if (!a.more.empty() && !a.all)
     throw UsageError{allAllowed ? "une seule grille à la fois (ou --all)" : "une seule grille à la fois"};
+  if (jobsGiven && !a.all) throw UsageError{"--jobs va avec --all"};
   return a;
 }
 
@@ -68,6 +87,18 @@ ReadPosition ReadPositionArguments(const std::string& grid, const std::string& p
 
 std::string CellName(int cell) {
   return "C" + std::to_string(cell % 16 + 1) + " L" + std::to_string(cell / 16 + 1);
+}
+
+// The count, and with several solutions the first in the counter's fixed order, the one this
+// command always showed, when that order reaches one within a bound: past it (the order can
+// wander for minutes in a part of the grid without solutions) the first the count found.
+ExactResult Count(const std::string& grid) {
+  constexpr std::uint64_t kOrderedBudget = 20000;  // guesses: some 50 ms
+  ExactResult r = CountSolutions(grid);
+  if (r.count >= 2)
+    if (const ExactResult ordered = CountInFixedOrder(grid, 1, {}, kOrderedBudget); ordered.count == 1)
+      r.first = ordered.first;
+  return r;
 }
 
 std::string CountText(int count) { return count >= 2 ? "2+" : std::to_string(count); }
@@ -99,19 +130,29 @@ std::string Changes(const std::vector<std::pair<int, char>>& changes, bool json)
 int RunCount(const std::vector<std::string>& args) {
   const Arguments a = Parse(args, false, true);
   if (a.all) {
-    // A collection in one process: one JSON object a line, numbered from 1 across the arguments.
+    // A collection in one process: one JSON object a line, numbered from 1 across the arguments,
+    // in the collection's order whatever thread counted which grid.
     std::vector<std::string> arguments{a.grid};
     arguments.insert(arguments.end(), a.more.begin(), a.more.end());
-    int number = 0;
+    std::vector<std::string> grids;
     for (const std::string& argument : arguments)
-      for (const GridArgument& grid : ReadGameArguments(argument)) {
-        const ExactResult r = CountSolutions(Line(grid.cells));
-        std::cout << "{\"number\":" << ++number << ",\"solutions\":" << JsonString(CountText(r.count))
-                  << ",\"first\":" << JsonString(r.first) << "}\n";
-      }
+      for (const GridArgument& grid : ReadGameArguments(argument)) grids.push_back(Line(grid.cells));
+    std::vector<ExactResult> results(grids.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t k; (k = next.fetch_add(1)) < grids.size();) results[k] = Count(grids[k]);
+    };
+    std::vector<std::jthread> threads;
+    const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(a.jobs), grids.size());
+    for (std::size_t j = 1; j < jobs; ++j) threads.emplace_back(work);
+    work();
+    threads.clear();
+    for (std::size_t k = 0; k < results.size(); ++k)
+      std::cout << "{\"number\":" << k + 1 << ",\"solutions\":" << JsonString(CountText(results[k].count))
+                << ",\"first\":" << JsonString(results[k].first) << "}\n";
     return kExitOk;
   }
-  const ExactResult r = CountSolutions(Line(ReadGridArgument(a.grid)));
+  const ExactResult r = Count(Line(ReadGridArgument(a.grid)));
   if (a.json)
     std::cout << "{\"solutions\":" << JsonString(CountText(r.count))
               << ",\"first\":" << JsonString(r.first) << "}\n";

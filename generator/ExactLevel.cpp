@@ -85,7 +85,7 @@ std::string RandomSolution(Draws& draws) {
       for (int pos = 0; pos < 16; ++pos)
         grid[UnitCell(UnitKind::Region, region, pos)] = symbols[pos];
     }
-    const ExactResult filled = CountSolutions(grid, 1, {}, kFillNodes);
+    const ExactResult filled = CountInFixedOrder(grid, 1, {}, kFillNodes);
     if (filled.count != 1 || filled.first.size() != kCells) continue;
 
     std::array<char, 16> rename;
@@ -114,6 +114,11 @@ std::string RandomSolution(Draws& draws) {
 }
 
 }  // namespace
+
+std::string RandomSolutionGrid(std::uint64_t seed) {
+  Draws draws(seed);
+  return RandomSolution(draws);
+}
 
 ExactTarget LevelTarget(int level, bool exact) {
   ExactTarget t;

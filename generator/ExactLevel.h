@@ -62,6 +62,10 @@ std::vector<std::vector<int>> SymmetryOrbits(Symmetry symmetry);
 // True when the givens (256 characters, '0' or '.' for an empty cell) stand symmetrically.
 bool IsSymmetric(std::string_view grid, Symmetry symmetry);
 
+// A complete random solution, the generator's starting point, drawn from the seed alone (the
+// same on every machine).
+std::string RandomSolutionGrid(std::uint64_t seed);
+
 // How far a search has got, for a progress display.
 struct ExactProgress {
   int attempt = 0;  // full solutions tried so far, from 1

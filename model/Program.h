@@ -4,6 +4,7 @@
 #include "Grid.h"
 #include "Preferences.h"
 #include "State.h"
+#include "view/Background.h"
 #include "view/Platform.h"
 #include "view/Screen.h"
 
@@ -11,9 +12,11 @@ namespace tavelo {
 
 struct BoardState;
 
-// Everything a handler works on: the grids, the flags, the screen and the machine.
+// Everything a handler works on: the grids, the flags, the screen and the machine, and what
+// runs beside the window's event loop.
 struct Program {
-  explicit Program(Screen& screen, Platform& platform = DefaultPlatform());
+  explicit Program(Screen& screen, Platform& platform = DefaultPlatform(),
+                   Background& background = DefaultBackground());
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -23,6 +26,7 @@ struct Program {
   Preferences prefs;
   Screen& screen;
   Platform& platform;
+  Background& background;
   // The player's game, put aside while the Fabrication tab shows the givens alone: it comes
   // back when the player leaves the tab with the givens unchanged.
   std::unique_ptr<BoardState> gameAside;

@@ -4,12 +4,18 @@
 #
 #   scripts/compare-cli-outputs.sh OLD/tavelo-cli NEW/tavelo-cli
 #
-# Inputs: `info`, `solve` and `steps --json` on every puzzle line of tests/grids/*.txt and of
-# the public corpus (TAVELO_CORPUS_DIR, or ../shared/corpus beside the checkout, when found);
-# `generate --level 1..4 --seed S` and `adjust --level 1..4 --seed S` (on the first grid of each
-# test file) for the seeds in SEEDS (default 1 to 10). Standard output, standard error and the
-# exit status are compared. JOBS (default 2) runs in parallel. Exit status 0 when every output
-# matches, 1 when some differ (the first differences are printed), 2 for a bad argument.
+# Inputs: `info`, `solve`, `steps`, `count`, `hint` and `check` (the puzzle against itself),
+# each with --json, on every puzzle line of tests/grids/*.txt and of the public corpus
+# (TAVELO_CORPUS_DIR, or ../shared/corpus beside the checkout, when found), and `count --json`
+# on the same lines with every fourth given taken away (grids with several solutions, whose
+# first solution is shown); `generate --level 1..4 --seed S` and `adjust --level 1..4 --seed S`
+# (on the first grid of each test file) for the seeds in SEEDS (default 1 to 10), and
+# `generate --level 2 --exact --seed S` for the first three. COMMANDS (default "info solve
+# steps count hint check generate adjust") keeps only some kinds of run. Standard output,
+# standard error and the exit status are compared. JOBS (default 2) runs in parallel; a run
+# longer than TIMEOUT seconds (default 120) is stopped and ends with status 124. Exit
+# status 0 when every output matches, 1 when some differ (the first differences are printed), 2
+# for a bad argument.
 set -euo pipefail
 
 if [[ $# -ne 2 || ! -x $1 || ! -x $2 ]]; then
@@ -22,6 +28,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${TAVELO_CORPUS_DIR:-$root/../shared/corpus}
 seeds=${SEEDS:-$(seq 1 10)}
 jobs=${JOBS:-2}
+limit=${TIMEOUT:-120}
+commands=" ${COMMANDS:-info solve steps count hint check generate adjust} "
+wanted() { [[ $commands == *" $1 "* ]]; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -33,9 +42,22 @@ add_grids() {  # FILE LABEL
   while IFS= read -r line || [[ -n $line ]]; do
     line=${line%$'\r'}
     [[ ${#line} -eq 256 ]] || continue
-    for cmd in info solve steps; do
-      printf '%s\t%s --json %s\n' "$cmd/$2:$n" "$cmd" "$line" >>"$cases"
+    for cmd in info solve steps count hint; do
+      wanted "$cmd" && printf '%s\t%s --json %s\n' "$cmd/$2:$n" "$cmd" "$line" >>"$cases"
     done
+    wanted check && printf '%s\t%s\n' "check/$2:$n" "check --json $line --puzzle $line" >>"$cases"
+    if wanted count; then
+      local sparse="" given=0 i c
+      for ((i = 0; i < 256; i++)); do
+        c=${line:i:1}
+        if [[ $c != 0 && $c != . ]]; then
+          given=$((given + 1))
+          ((given % 4 == 0)) && c=0
+        fi
+        sparse+=$c
+      done
+      printf '%s\t%s\n' "count-sparse/$2:$n" "count --json $sparse" >>"$cases"
+    fi
     n=$((n + 1))
   done <"$1"
 }
@@ -55,13 +77,19 @@ else
 fi
 for seed in $seeds; do
   for level in 1 2 3 4; do
-    printf '%s\t%s\n' "generate/$level/$seed" "generate --level $level --seed $seed" >>"$cases"
+    wanted generate && printf '%s\t%s\n' "generate/$level/$seed" "generate --level $level --seed $seed" >>"$cases"
+    wanted adjust || continue
     for f in "$root"/tests/grids/*.txt; do
       printf '%s\t%s\n' "adjust/$level/$seed/$(basename "$f")" \
         "adjust --level $level --seed $seed $(head -n 1 "$f" | tr -d '\r')" >>"$cases"
     done
   done
 done
+if wanted generate; then
+  for seed in $(echo $seeds | tr ' ' '\n' | head -n 3); do
+    printf '%s\t%s\n' "generate-exact/2/$seed" "generate --level 2 --exact --seed $seed" >>"$cases"
+  done
+fi
 
 # Runs one case with both programs; prints its name when the outputs differ.
 run_case() {
@@ -71,7 +99,7 @@ run_case() {
     local bin=$old
     [[ $side == new ]] && bin=$new
     # shellcheck disable=SC2086  # the arguments are words without spaces
-    (cd "$work" && "$bin" $args >"$work/$tag.$side.out" 2>"$work/$tag.$side.err"; \
+    (cd "$work" && timeout "$limit" "$bin" $args >"$work/$tag.$side.out" 2>"$work/$tag.$side.err"; \
       echo "exit $?" >>"$work/$tag.$side.err") || true
   done
   if cmp -s "$work/$tag.old.out" "$work/$tag.new.out" &&
@@ -82,15 +110,15 @@ run_case() {
   fi
 }
 export -f run_case
-export old new work
+export old new work limit
 
 total=$(wc -l <"$cases")
 differ=$work/differ
 tr '\t' '\n' <"$cases" | xargs -d '\n' -n 2 -P "$jobs" bash -c 'run_case "$1" "$2"' _ >"$differ"
 
-grids=$(grep -c '^info/' "$cases" || true)
-fabrication=$(grep -c '^generate/\|^adjust/' "$cases" || true)
-echo "$total runs compared: $grids puzzles from $grid_files files (info, solve, steps)," \
+grids=$(cut -f1 "$cases" | grep -v '^generate\|^adjust/' | sed 's|^[^/]*/||' | sort -u | wc -l)
+fabrication=$(grep -c '^generate\|^adjust/' "$cases" || true)
+echo "$total runs compared: $grids puzzles from $grid_files files ($(echo $commands))," \
   "$fabrication generate/adjust runs (seeds: $(echo $seeds | tr '\n' ' '))"
 if [[ -s $differ ]]; then
   echo "$(wc -l <"$differ") outputs differ:"

@@ -1,6 +1,7 @@
 #include "solver/HintHandlers.h"
 
 #include <map>
+#include <memory>
 
 #include "model/GridOperations.h"
 #include "solver/ExactSolver.h"
@@ -11,8 +12,9 @@ namespace tavelo {
 
 namespace {
 
-// Past this many guesses the count is given up: a few tenths of a second at most, where every
-// grid of the public corpus needs fewer than 12 000.
+// Past this many guesses and look-ahead trials the count is given up: a few tenths of a second
+// at most, where every grid of the public corpus and of the benchmark's hard sets needs fewer
+// than 12 000.
 constexpr std::uint64_t kCountBudget = 50000;
 
 std::string Givens(const Program& p) {
@@ -26,13 +28,14 @@ std::string BoardValues(const Program& p) {
   return g;
 }
 
+void Remember(State& s, const std::string& givens, const ExactResult& r) {
+  s.SolutionGivens = givens;
+  s.SolutionCount = r.stopped ? -1 : r.count;
+  s.Solution = r.count == 1 && !r.stopped ? r.first : std::string();
+}
+
 int CountOf(State& s, const std::string& givens) {
-  if (givens != s.SolutionGivens) {
-    const ExactResult r = CountSolutions(givens, 2, {}, kCountBudget);
-    s.SolutionGivens = givens;
-    s.SolutionCount = r.stopped ? -1 : r.count;
-    s.Solution = r.count == 1 && !r.stopped ? r.first : std::string();
-  }
+  if (givens != s.SolutionGivens) Remember(s, givens, CountSolutions(givens, 2, {}, kCountBudget));
   return s.SolutionCount;
 }
 // The player's symbols: values of the board that are not givens.
@@ -116,8 +119,30 @@ std::string SolutionCountLine(int count) {
 void ShowSolutionCount(Program& p, bool boardValues) {
   const std::string givens = boardValues ? BoardValues(p) : Givens(p);
   const bool empty = givens.find_first_not_of('0') == std::string::npos;
-  const int count = empty ? 1 : CountOf(p.state, givens);
-  SetIndication(p, count == 1 ? std::string() : SolutionCountLine(count));
+  if (empty || givens == p.state.SolutionGivens) {
+    // Known at once; a count still running for an older grid must not write over it.
+    p.background.cancel();
+    const int count = empty ? 1 : p.state.SolutionCount;
+    SetIndication(p, count == 1 ? std::string() : SolutionCountLine(count));
+    return;
+  }
+  // Counted beside the event loop (at once on the headless screen): the line says nothing of
+  // the older grid meanwhile, and a newer grid cancels this count.
+  SetIndication(p, "");
+  auto result = std::make_shared<ExactResult>();
+  p.background.start(
+      [givens, result](const std::atomic<bool>& cancelled) {
+        *result = CountSolutions(givens, 2, [&cancelled] { return cancelled.load(); }, kCountBudget);
+      },
+      [&p, givens, result, boardValues] {
+        Remember(p.state, givens, *result);
+        // The board may have moved on without a new count, and the line may have been given to
+        // something else meanwhile (a hint, up to its last sentence): then it stays as it is.
+        const std::string now = boardValues ? BoardValues(p) : Givens(p);
+        if (now != givens || HintShowing(p) || !p.screen.text(Ctl::Indication).empty()) return;
+        const int count = p.state.SolutionCount;
+        SetIndication(p, count == 1 ? std::string() : SolutionCountLine(count));
+      });
 }
 
 void ShowSolution(Program& p) {

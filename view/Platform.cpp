@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "view/Background.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -66,6 +68,11 @@ bool SystemPlatform::openExternal(std::string_view target) {
 Platform& DefaultPlatform() {
   static SystemPlatform platform;
   return platform;
+}
+
+Background& DefaultBackground() {
+  static ImmediateBackground background;
+  return background;
 }
 
 }  // namespace tavelo

@@ -180,7 +180,12 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
     QApplication::setPalette(desktopPalette_);
   }
   build();
-  program_ = std::make_unique<Program>(*this, platform);
+  background_ = std::make_unique<ThreadBackground>([this](std::function<void()> done) {
+    QMetaObject::invokeMethod(
+        this, [this, done = std::move(done)] { run([&done](Program&) { done(); }); },
+        Qt::QueuedConnection);
+  });
+  program_ = std::make_unique<Program>(*this, platform, *background_);
   applyDesignState();
   refreshBoardMarks();
   applyTheme(Preferences::Theme::System);

@@ -12,6 +12,7 @@
 
 #include "CellWidget.h"
 #include "Theme.h"
+#include "ThreadBackground.h"
 #include "app/shell/Shell.h"
 #include "files/Autosave.h"
 #include "model/History.h"
@@ -267,6 +268,8 @@ class MainWindow final : public QWidget, public Screen {
   ShellState shell_;
   History history_;
   Autosave autosave_;
+  // The solution count runs there, beside the event loop.
+  std::unique_ptr<ThreadBackground> background_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<CloseWatch> closeWatch_;
 };

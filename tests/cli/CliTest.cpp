@@ -353,5 +353,36 @@ TEST(Cli, CountCheckAndHint) {
   EXPECT_EQ(Cli("check " + WriteGame("bon.tvl16", false)).out, "Aucune erreur pour l'instant.\n");
 }
 
+TEST(Cli, CountAllOnSeveralThreadsKeepsTheCollectionsOrder) {
+  // Grids whose counts differ (one solution, several, none), so that a line out of its place
+  // shows.
+  const std::vector<std::string> own = testing::OwnGrids("own-givens110.txt");
+  std::string clash(256, '0');
+  clash[0] = clash[1] = '3';
+  std::string collection;
+  for (const std::string& grid : {own[0], std::string(256, '0'), own[1], clash, own[2], own[3]})
+    collection += grid + "\n";
+  const CliRun one = Cli("count --all -", false, collection);
+  ASSERT_EQ(one.status, 0);
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 6) << one.out;
+  for (const char* jobs : {"2", "3", "64"}) {
+    const CliRun many = Cli(std::string("count --all --jobs ") + jobs + " -", false, collection);
+    ASSERT_EQ(many.status, 0) << jobs;
+    EXPECT_EQ(many.out, one.out) << jobs;
+  }
+  const std::pair<const char*, const char*> refused[] = {
+      {"count --all --jobs 0 -", "--jobs : un nombre de 1 à 64"},
+      {"count --all --jobs 65 -", "--jobs : un nombre de 1 à 64"},
+      {"count --all --jobs deux -", "--jobs : un nombre de 1 à 64"},
+      {"count --all - --jobs", "il manque la valeur de --jobs"},
+      {"count --jobs 2 -", "--jobs va avec --all"},
+  };
+  for (const auto& [args, message] : refused) {
+    const CliRun r = Cli(args, true, collection);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.out.find(message), std::string::npos) << args << "\n" << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace tavelo

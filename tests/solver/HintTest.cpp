@@ -13,6 +13,8 @@
 #include "solver/StepDisplay.h"
 #include "solver/ExactSolver.h"
 #include "solver/HintHandlers.h"
+#include "files/FileHandlers.h"
+#include "files/GridFile.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {
@@ -139,6 +141,92 @@ TEST(Hint, TheSolutionCountIsShownAndEndsTheInfoReport) {
   EXPECT_EQ(t.screen.text(Ctl::Indication), "Cette grille n'a aucune solution.");
   t.load(puzzle);
   EXPECT_FALSE(t.screen.visible(Ctl::Indication));
+}
+
+// A Background whose task waits until the test runs it, as a thread would until it ends: what
+// the program does meanwhile, and what a newer grid does to the older count.
+class DeferredBackground final : public Background {
+ public:
+  void start(std::function<void(const std::atomic<bool>&)> work, std::function<void()> done) override {
+    if (work_) ++cancelled;
+    work_ = std::move(work);
+    done_ = std::move(done);
+  }
+  void cancel() override {
+    if (work_) ++cancelled;
+    work_ = {};
+    done_ = {};
+  }
+  bool pending() const { return static_cast<bool>(work_); }
+  void finish() {
+    const std::atomic<bool> no{false};
+    auto work = std::move(work_);
+    auto done = std::move(done_);
+    work_ = {};
+    done_ = {};
+    work(no);
+    done();
+  }
+  int cancelled = 0;
+
+ private:
+  std::function<void(const std::atomic<bool>&)> work_;
+  std::function<void()> done_;
+};
+
+TEST(Hint, TheCountOfAGridLoadedRunsBesideTheWindowAndANewerGridCancelsIt) {
+  HeadlessScreen screen;
+  testing::FakePlatform platform;
+  DeferredBackground background;
+  Program p{screen, platform, background};
+  const std::string puzzle = testing::OwnGrid("own-givens125.txt", 0);
+  std::string several = puzzle;
+  for (int i = 0, removed = 0; i < 256 && removed < 60; ++i)
+    if (several[i] != '0') several[i] = '0', ++removed;
+  auto load = [&](const std::string& line) { LoadGrid(p, *ParseGridLine(line).cells); };
+
+  // The line waits for the count, then says it; the count is kept for the same givens.
+  load(several);
+  ASSERT_TRUE(background.pending());
+  EXPECT_FALSE(screen.visible(Ctl::Indication));
+  background.finish();
+  EXPECT_EQ(screen.text(Ctl::Indication), "Cette grille a plusieurs solutions.");
+  EXPECT_TRUE(screen.visible(Ctl::Indication));
+  EXPECT_EQ(KnownSolutionCount(p), 2);
+
+  // A newer grid cancels the count of the older: only the newer one's end is heard.
+  load(puzzle);
+  ASSERT_TRUE(background.pending());
+  load(several);  // known already: said at once, the count of `puzzle` dropped
+  EXPECT_FALSE(background.pending());
+  EXPECT_EQ(background.cancelled, 1);
+  EXPECT_EQ(screen.text(Ctl::Indication), "Cette grille a plusieurs solutions.");
+  load(puzzle);
+  std::string clash = puzzle;
+  const std::size_t open = clash.find('0');
+  clash[open] = CountSolutions(puzzle).first[open] == '1' ? '2' : '1';
+  load(clash);
+  EXPECT_EQ(background.cancelled, 2);
+  EXPECT_FALSE(screen.visible(Ctl::Indication));
+  background.finish();
+  EXPECT_EQ(screen.text(Ctl::Indication), "Cette grille n'a aucune solution.");
+
+  // A hint given while the count runs keeps its line, shown or finished (its sentence); the
+  // count is still remembered.
+  for (int presses : {1, 4}) {
+    load(several);
+    if (background.pending()) background.finish();
+    load(puzzle);
+    ASSERT_TRUE(background.pending());
+    for (int press = 0; press < presses; ++press) IndiceClick(p);  // counts for itself, at once
+    EXPECT_EQ(HintShowing(p), presses < 4);
+    const std::string hintLine = screen.text(Ctl::Indication);
+    EXPECT_EQ(hintLine.rfind(presses == 1 ? "Indice : regardez " : "ELIMINATION", 0), 0u) << hintLine;
+    background.finish();
+    EXPECT_EQ(screen.text(Ctl::Indication), hintLine) << presses;
+    EXPECT_TRUE(screen.visible(Ctl::Indication));
+    EXPECT_EQ(KnownSolutionCount(p), 1);
+  }
 }
 
 // The public corpus, when present: on every grid of the easier files that the cascade finishes,
