@@ -1,4 +1,5 @@
 #include "ReplaceFile.h"
+#include "SystemError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace tavelo {
 
@@ -96,7 +96,7 @@ bool LooksLikeSaveLeftover(std::string_view path) {
 bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode, ModePolicy policy,
                  std::string* error) {
   auto fail = [&](int err) {
-    if (error) *error = std::strerror(err);
+    if (error) *error = SystemErrorText(err);
     return false;
   };
   errno = 0;
