@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Cli.h"
+#include "Options.h"
 #include "files/GameFile.h"
 #include "solver/ExactSolver.h"
 #include "solver/Hint.h"
@@ -13,7 +14,31 @@ namespace tavelo::cli {
 
 namespace {
 
-struct Arguments {
+const Option kJsonOption{"json", 0, "", "un objet JSON au lieu du texte"};
+const Option kPuzzleOption{"puzzle", 0, "DEPART",
+                           "la grille de départ : ses chiffres sont les donnés, les autres\n"
+                           "chiffres de GRILLE sont ceux du joueur"};
+
+// count's options, in one table so that new ones are one line each.
+const CommandLine kCountLine{
+    "count", "[--json] GRILLE\n--all GRILLE...",
+    "Le nombre de solutions de la grille : 0, 1 ou 2+ (avec --json, et la première).",
+    {kJsonOption,
+     {"all", 0, "",
+      "toutes les grilles de chaque GRILLE, un objet JSON par ligne :\n"
+      "{\"number\":1,\"solutions\":\"1\",\"first\":\"…\"}"}}};
+const CommandLine kCheckLine{
+    "check", "[--json] GRILLE --puzzle DEPART",
+    "Les cases de GRILLE qui contredisent la solution de DEPART (une partie enregistrée donne\n"
+    "elle-même ses chiffres donnés), puis leur nombre.",
+    {kJsonOption, kPuzzleOption}};
+const CommandLine kHintLine{
+    "hint", "[--json] GRILLE [--puzzle DEPART]",
+    "La prochaine déduction depuis la position de GRILLE : technique, unité, cases, phrase du\n"
+    "pas à pas et changement.",
+    {kJsonOption, kPuzzleOption}};
+
+struct GridOptions {
   bool json = false;
   bool all = false;  // --all: every grid of every argument
   std::string grid;
@@ -21,28 +46,20 @@ struct Arguments {
   std::string puzzle;  // --puzzle
 };
 
-Arguments Parse(const std::vector<std::string>& args, bool puzzleAllowed, bool allAllowed = false) {
-  Arguments a;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--json") {
-      a.json = true;
-    } else if (arg == "--all" && allAllowed) {
-      a.all = true;
-    } else if (arg == "--puzzle" && puzzleAllowed) {
-      if (i + 1 >= args.size()) throw UsageError{"--puzzle demande une grille"};
-      a.puzzle = args[++i];
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      throw UsageError{"option inconnue : " + arg};
-    } else if (a.grid.empty()) {
-      a.grid = arg;
-    } else {
-      a.more.push_back(arg);
-    }
-  }
-  if (a.grid.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
+GridOptions ParseGridOptions(const CommandLine& line, const std::vector<std::string>& args) {
+  const Arguments parsed = Parse(line, args);
+  GridOptions a;
+  a.json = parsed.has("json");
+  a.all = parsed.has("all");
+  a.puzzle = parsed.value("puzzle").value_or("");
+  if (parsed.has("puzzle") && a.puzzle.empty()) throw UsageError{"--puzzle demande une grille"};
+  const std::vector<std::string>& operands = parsed.operands();
+  if (operands.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
+  a.grid = operands.front();
+  a.more.assign(operands.begin() + 1, operands.end());
   if (!a.more.empty() && !a.all)
-    throw UsageError{allAllowed ? "une seule grille à la fois (ou --all)" : "une seule grille à la fois"};
+    throw UsageError{line.name == "count" ? "une seule grille à la fois (ou --all)"
+                                          : "une seule grille à la fois"};
   return a;
 }
 
@@ -97,18 +114,18 @@ std::string Changes(const std::vector<std::pair<int, char>>& changes, bool json)
 }  // namespace
 
 int RunCount(const std::vector<std::string>& args) {
-  const Arguments a = Parse(args, false, true);
+  const GridOptions a = ParseGridOptions(kCountLine, args);
   if (a.all) {
     // A collection in one process: one JSON object a line, numbered from 1 across the arguments.
     std::vector<std::string> arguments{a.grid};
     arguments.insert(arguments.end(), a.more.begin(), a.more.end());
     int number = 0;
     for (const std::string& argument : arguments)
-      for (const GridArgument& grid : ReadGameArguments(argument)) {
+      ForEachGameArgument(argument, [&](const GridArgument& grid) {
         const ExactResult r = CountSolutions(Line(grid.cells));
         std::cout << "{\"number\":" << ++number << ",\"solutions\":" << JsonString(CountText(r.count))
                   << ",\"first\":" << JsonString(r.first) << "}\n";
-      }
+      });
     return kExitOk;
   }
   const ExactResult r = CountSolutions(Line(ReadGridArgument(a.grid)));
@@ -121,7 +138,7 @@ int RunCount(const std::vector<std::string>& args) {
 }
 
 int RunCheck(const std::vector<std::string>& args) {
-  const Arguments a = Parse(args, true);
+  const GridOptions a = ParseGridOptions(kCheckLine, args);
   const ReadPosition position = ReadPositionArguments(a.grid, a.puzzle);
   if (position.givens.empty())
     throw UsageError{"check demande --puzzle GRILLE (la grille de départ), sauf pour une partie"};
@@ -149,14 +166,18 @@ int RunCheck(const std::vector<std::string>& args) {
 }
 
 int RunHint(const std::vector<std::string>& args) {
-  const Arguments a = Parse(args, true);
+  const GridOptions a = ParseGridOptions(kHintLine, args);
   const ReadPosition read = ReadPositionArguments(a.grid, a.puzzle);
   PlayerPosition position;
   position.entries = read.values;
   // Without the puzzle, every symbol of the grid counts as a given.
   position.givens = read.givens.empty() ? read.values : read.givens;
+  // A puzzle without a solution gets the answer count and check give, whatever deduction its
+  // symbols would still allow.
   const ExactResult exact = CountSolutions(position.givens);
-  const Hint h = FindHint(position, exact.count == 1 ? exact.first : std::string());
+  Hint h;
+  if (exact.count == 0) h.kind = Hint::Kind::Unsolvable;
+  else h = FindHint(position, exact.count == 1 ? exact.first : std::string());
   std::string kind, message;
   switch (h.kind) {
     case Hint::Kind::Step: kind = "step"; break;
