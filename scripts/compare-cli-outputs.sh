@@ -6,8 +6,10 @@
 #
 # Inputs: `info`, `solve` and `steps --json` on every puzzle line of tests/grids/*.txt and of
 # the public corpus (TAVELO_CORPUS_DIR, or ../shared/corpus beside the checkout, when found);
-# `generate --level 1..4 --seed S` and `adjust --level 1..4 --seed S` (on the first grid of each
-# test file) for the seeds in SEEDS (default 1 to 10). Standard output, standard error and the
+# `count`, `hint`, `check`, `game` and `convert` (every notation and layout) on the first two
+# puzzles of each test file, and `info`, `solve`, `count` and `convert` with `--all` on each
+# whole file; `generate --level 1..4 --seed S` and `adjust --level 1..4 --seed S` (on the first
+# grid of each test file) for the seeds in SEEDS (default 1 to 10). Standard output, standard error and the
 # exit status are compared. JOBS (default 2) runs in parallel. Exit status 0 when every output
 # matches, 1 when some differ (the first differences are printed), 2 for a bad argument.
 set -euo pipefail
@@ -53,6 +55,30 @@ if [[ -d $corpus ]]; then
 else
   echo "(no public corpus at $corpus: only the project's own grids)" >&2
 fi
+# The other commands on the first two puzzles of each test file, and the --all forms on each
+# whole file.
+for f in "$root"/tests/grids/*.txt; do
+  name=$(basename "$f")
+  n=0
+  while IFS= read -r line && ((n < 2)); do
+    line=${line%$'\r'}
+    [[ ${#line} -eq 256 ]] || continue
+    k=0
+    for cmd in "count --json" "hint --json" "hint" "check --json --puzzle $line" "game --json"; do
+      printf '%s\t%s %s\n' "${cmd%% *}/$name:$n:$k" "$cmd" "$line" >>"$cases"
+      k=$((k + 1))
+    done
+    for to in hex letters numbers ours tvl16; do
+      for layout in line rows framed; do
+        printf '%s\t%s\n' "convert/$name:$n:$to:$layout" "convert --to $to --layout $layout $line" >>"$cases"
+      done
+    done
+    n=$((n + 1))
+  done <"$f"
+  for cmd in "info --all" "solve --all" "count --all" "convert --all --to letters"; do
+    printf '%s\t%s %s\n' "all/$name:${cmd%% *}" "$cmd" "$f" >>"$cases"
+  done
+done
 for seed in $seeds; do
   for level in 1 2 3 4; do
     printf '%s\t%s\n' "generate/$level/$seed" "generate --level $level --seed $seed" >>"$cases"
@@ -90,7 +116,9 @@ tr '\t' '\n' <"$cases" | xargs -d '\n' -n 2 -P "$jobs" bash -c 'run_case "$1" "$
 
 grids=$(grep -c '^info/' "$cases" || true)
 fabrication=$(grep -c '^generate/\|^adjust/' "$cases" || true)
+others=$((total - 3 * grids - fabrication))
 echo "$total runs compared: $grids puzzles from $grid_files files (info, solve, steps)," \
+  "$others runs of count, hint, check, game, convert and --all," \
   "$fabrication generate/adjust runs (seeds: $(echo $seeds | tr '\n' ' '))"
 if [[ -s $differ ]]; then
   echo "$(wc -l <"$differ") outputs differ:"
