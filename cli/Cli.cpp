@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "Options.h"
 
 #include "files/FileHandlers.h"
 #include "files/Notation.h"
@@ -10,6 +11,23 @@
 #include "files/OutsideInput.h"
 
 namespace tavelo::cli {
+
+int RunGuarded(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const UsageError& e) {
+    std::cerr << "tavelo-cli : " << e.message << '\n';
+    return kExitUsage;
+  } catch (const HelpRequest& help) {
+    std::cout << help.text;
+    return kExitOk;
+  }
+}
+
+int WriteFailed(const std::string& path, const std::string& error) {
+  std::cerr << "tavelo-cli : " << ShownOutsideText(path, 400) << " : " << error << '\n';
+  return kExitFailed;
+}
 
 Session::Session(bool json_) : json(json_) {
   if (!json) {
@@ -116,69 +134,115 @@ std::string ReadBounded(std::istream& in, std::size_t limit) {
   return content;
 }
 
-// A ".tvl16" file is read as this tool always read it (a line, or a grid file with the game it
-// may keep); anything else by the notation reader, and only when that finds no grid, as a grid
-// file too (a game's file on standard input).
-std::vector<GridArgument> ReadArguments(const std::string& argument, bool all) {
-  const std::size_t limit = all ? kMaxCollectionSize : kMaxGridTextSize;
-  std::string where = argument;
+// The text of a grid argument, read with its bound, and what to call it in messages.
+struct ArgumentText {
+  std::string where;
   std::string content;
+  bool gridFile = false;  // a ".tvl16" file: read as this tool always read it
+};
+
+ArgumentText ReadArgumentText(const std::string& argument, std::size_t limit) {
+  ArgumentText text;
+  text.where = argument;
   if (argument == "-") {
-    where = "entrée standard";
-    content = ReadBounded(std::cin, limit);
-    if (content.size() > limit) throw UsageError{"entrée standard : bien trop longue pour une grille"};
-  } else if (const SmallFileStatus status = ReadSmallFile(argument, limit, &content);
+    text.where = "entrée standard";
+    text.content = ReadBounded(std::cin, limit);
+    if (text.content.size() > limit)
+      throw UsageError{"entrée standard : bien trop longue pour une grille"};
+  } else if (const SmallFileStatus status = ReadSmallFile(argument, limit, &text.content);
              status != SmallFileStatus::Missing) {
     // Opened without blocking: a FIFO or a folder is refused, never waited on.
     if (status != SmallFileStatus::Ok)
       throw UsageError{ShownOutsideText(argument) + " : " + SmallFileProblem(status)};
-    where = ShownOutsideText(argument);
-    if (IsGridFileName(argument)) {
-      if (content.size() > kMaxGridTextSize) throw UsageError{where + " : fichier bien trop grand"};
-      return {ParseGridText(content, where)};
-    }
+    text.where = ShownOutsideText(argument);
+    text.gridFile = IsGridFileName(argument);
+    if (text.gridFile && text.content.size() > kMaxGridTextSize)
+      throw UsageError{text.where + " : fichier bien trop grand"};
   } else if (argument.size() >= 256) {
-    where = "grille";
-    content = argument;
+    text.where = "grille";
+    text.content = argument;
   } else {
     throw UsageError{ShownOutsideText(argument) + " : fichier introuvable ou illisible"};
   }
-  const NotationRead read = ReadNotation(content, limit);
-  if (read.grids.empty()) {
-    if (content.size() <= kMaxGridTextSize) {
-      try {
-        return {ParseGridText(content, where)};
-      } catch (const UsageError&) {
-        // The notation reader's reason is the clearer one.
-      }
-    }
-    throw UsageError{where + " : " + read.error};
-  }
+  return text;
+}
+
+void SayAmbiguous(const ArgumentText& text, const NotationRead& read) {
   if (read.ambiguous)
-    std::cerr << "tavelo-cli : " << where << " : lu en notation « "
+    std::cerr << "tavelo-cli : " << text.where << " : lu en notation « "
               << AlphabetName(read.notation.alphabet) << " », lisible aussi en notation « "
               << AlphabetName(read.otherAlphabet) << " »\n";
-  if (!all && read.grids.size() > 1)
-    throw UsageError{where + " : " + std::to_string(read.grids.size()) +
-                     " grilles ; --all les lit toutes"};
-  std::vector<GridArgument> grids;
-  for (const GridSymbols& cells : read.grids) grids.push_back({cells, std::nullopt, false});
-  return grids;
 }
 
 }  // namespace
 
 GridArgument ReadGameArgument(const std::string& argument) {
-  return ReadArguments(argument, false).front();
+  const ArgumentText text = ReadArgumentText(argument, kMaxGridTextSize);
+  if (text.gridFile) return ParseGridText(text.content, text.where);
+  const NotationRead read = ReadNotation(text.content, kMaxGridTextSize);
+  if (read.grids.empty()) {
+    if (text.content.size() <= kMaxGridTextSize) {
+      try {
+        return ParseGridText(text.content, text.where);
+      } catch (const UsageError&) {
+        // The notation reader's reason is the clearer one.
+      }
+    }
+    throw UsageError{text.where + " : " + read.error};
+  }
+  SayAmbiguous(text, read);
+  if (read.grids.size() > 1)
+    throw UsageError{text.where + " : " + std::to_string(read.grids.size()) +
+                     " grilles ; --all les lit toutes"};
+  return {read.grids.front(), std::nullopt, false};
+}
+
+void ForEachGameArgument(const std::string& argument,
+                         const std::function<void(const GridArgument&)>& each) {
+  const ArgumentText text = ReadArgumentText(argument, kMaxCollectionSize);
+  if (text.gridFile) {
+    each(ParseGridText(text.content, text.where));
+    return;
+  }
+  // The text is checked whole before the first grid is handed over, so that a damaged line
+  // refuses the collection before anything is printed.
+  GridArgument grid;
+  const NotationRead read = ScanNotation(
+      text.content, kMaxCollectionSize,
+      [&](const NotationRead& checked) {
+        SayAmbiguous(text, checked);
+        return true;
+      },
+      [&](const GridSymbols& cells, const GridSymbols*) {
+        grid.cells = cells;
+        each(grid);
+        return true;
+      });
+  if (read.error.empty()) return;
+  if (text.content.size() <= kMaxGridTextSize) {
+    std::optional<GridArgument> asGridFile;
+    try {
+      asGridFile = ParseGridText(text.content, text.where);
+    } catch (const UsageError&) {
+      // The notation reader's reason is the clearer one.
+    }
+    if (asGridFile) {
+      each(*asGridFile);
+      return;
+    }
+  }
+  throw UsageError{text.where + " : " + read.error};
 }
 
 std::vector<GridArgument> ReadGameArguments(const std::string& argument) {
-  return ReadArguments(argument, true);
+  std::vector<GridArgument> grids;
+  ForEachGameArgument(argument, [&](const GridArgument& g) { grids.push_back(g); });
+  return grids;
 }
 
 std::vector<GridSymbols> ReadGridArguments(const std::string& argument) {
   std::vector<GridSymbols> cells;
-  for (const GridArgument& g : ReadArguments(argument, true)) cells.push_back(g.cells);
+  ForEachGameArgument(argument, [&](const GridArgument& g) { cells.push_back(g.cells); });
   return cells;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@ struct UsageError {
   std::string message;
 };
 
+// Runs a command's body as every program of the tool does: a UsageError is said on standard
+// error and ends with kExitUsage, a request for help prints it and ends with kExitOk.
+int RunGuarded(const std::function<int()>& body);
+
+// Says on standard error that `path` could not be written (the name escaped), and returns
+// kExitFailed.
+int WriteFailed(const std::string& path, const std::string& error);
+
 // The program on a headless screen, with the output of the run.
 class Session {
  public:
@@ -45,8 +54,7 @@ class Session {
 // input. A ".tvl16" file is a grid file or a line of 256 of our characters; anything else may be
 // in any notation (files/Notation.h). Throws UsageError when it is no grid, or holds several.
 GridSymbols ReadGridArgument(const std::string& argument);
-// The same for every grid the argument holds (a collection, one grid a line, up to
-// kMaxCollectionSize bytes).
+// The same for every grid the argument holds (a collection, up to kMaxCollectionSize bytes).
 std::vector<GridSymbols> ReadGridArguments(const std::string& argument);
 
 // The same, with the game a game's file keeps after its 256 lines.
@@ -57,6 +65,11 @@ struct GridArgument {
 };
 GridArgument ReadGameArgument(const std::string& argument);
 std::vector<GridArgument> ReadGameArguments(const std::string& argument);
+// The grids of an argument one at a time, in order: a collection costs the memory of one grid
+// (and of its text, up to kMaxCollectionSize), however many grids it holds. The whole text is
+// checked before the first grid is handed over.
+void ForEachGameArgument(const std::string& argument,
+                         const std::function<void(const GridArgument&)>& each);
 // Puts the grid on the board as "Charger une grille" would: a game as it was left (givens and
 // the player's symbols), a plain grid as a new puzzle. A damaged section is said on standard
 // error, and the grid opens as a plain one.

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "Options.h"
 #include "files/Notation.h"
 
 namespace tavelo::cli {
@@ -17,34 +18,33 @@ struct ConvertCommand {
   std::vector<std::string> grids;
 };
 
+const CommandLine kConvertLine{
+    "convert", "--to NOTATION [--layout DISPOSITION] GRILLE...\n--all --to NOTATION GRILLE...",
+    "La grille écrite dans une autre notation. Avec --all, toutes les grilles de chaque GRILLE,\n"
+    "un objet JSON par ligne : {\"number\":1,\"text\":\"…\"}.",
+    {{"to", 0, "NOTATION",
+      "hex (0 à F), letters (A à P), numbers (1 à 16), ours (1 à G) ou tvl16\n"
+      "(un fichier de grille)"},
+     {"layout", 0, "DISPOSITION",
+      "line (une ligne, par défaut), rows (16 lignes) ou framed (encadrée)"},
+     {"all", 0, "", "toutes les grilles de chaque GRILLE, un objet JSON par ligne"}}};
+
 ConvertCommand ParseConvertCommand(const std::vector<std::string>& args) {
+  const Arguments a = Parse(kConvertLine, args);
   ConvertCommand c;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const auto value = [&] {
-      if (i + 1 >= args.size()) throw UsageError{"il manque la valeur de " + a};
-      return args[++i];
-    };
-    if (a == "--to") {
-      const std::string v = value();
-      c.gridFile = v == "tvl16";
-      c.to = c.gridFile ? Alphabet::Ours : AlphabetNamed(v);
-      if (!c.to) throw UsageError{"--to : hex, letters, numbers, ours ou tvl16, pas « " + v + " »"};
-    } else if (a == "--layout") {
-      const std::string v = value();
-      if (v == "line") c.layout = Layout::Line;
-      else if (v == "rows") c.layout = Layout::Rows;
-      else if (v == "framed") c.layout = Layout::Framed;
-      else throw UsageError{"--layout : line, rows ou framed, pas « " + v + " »"};
-    } else if (a == "--all") {
-      c.all = true;
-    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      throw UsageError{"option inconnue : " + a};
-    } else {
-      c.grids.push_back(a);
-    }
+  if (!a.has("to")) throw UsageError{"il manque la notation voulue (--to hex|letters|numbers|ours|tvl16)"};
+  constexpr Alphabet alphabets[] = {Alphabet::Hex, Alphabet::Letters, Alphabet::Numbers,
+                                    Alphabet::Ours, Alphabet::Ours};
+  const int to = ChoiceValue(a, "to", {"hex", "letters", "numbers", "ours", "tvl16"},
+                             "hex, letters, numbers, ours ou tvl16");
+  c.to = alphabets[to];
+  c.gridFile = to == 4;
+  if (a.has("layout")) {
+    constexpr Layout layouts[] = {Layout::Line, Layout::Rows, Layout::Framed};
+    c.layout = layouts[ChoiceValue(a, "layout", {"line", "rows", "framed"}, "line, rows ou framed")];
   }
-  if (!c.to) throw UsageError{"il manque la notation voulue (--to hex|letters|numbers|ours|tvl16)"};
+  c.all = a.has("all");
+  c.grids = a.operands();
   if (c.grids.empty()) throw UsageError{"il manque la grille (fichier, grille écrite ou -)"};
   return c;
 }
@@ -62,8 +62,10 @@ int RunConvert(const std::vector<std::string>& args) {
       std::cout << text(ReadGridArgument(argument));
       continue;
     }
-    for (const GridSymbols& cells : ReadGridArguments(argument))
-      std::cout << "{\"number\":" << ++number << ",\"text\":" << JsonString(text(cells)) << "}\n";
+    ForEachGameArgument(argument, [&](const GridArgument& grid) {
+      std::cout << "{\"number\":" << ++number << ",\"text\":" << JsonString(text(grid.cells))
+                << "}\n";
+    });
   }
   return kExitOk;
 }

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "Options.h"
 #include "files/OutsideInput.h"
 #include "files/FileHandlers.h"
 #include "files/GridFile.h"
@@ -20,30 +21,25 @@ struct DownloadCommand {
   std::optional<std::string> output;
 };
 
-std::string NextValue(const std::vector<std::string>& args, std::size_t& i) {
-  if (i + 1 >= args.size()) throw UsageError{"il manque la valeur de " + args[i]};
-  return args[++i];
-}
+const CommandLine kDownloadLine{
+    "download", "--level N [--site URL] [-o FICHIER] [--json]",
+    "Une grille du site de téléchargement, comme un clic sur l'image du site : la ligne de 256\n"
+    "caractères sur la sortie standard, ou le fichier .tvl16 avec -o. L'adresse du site\n"
+    "(site=...) et Proxy.ini se lisent dans ~/.config/tavelo/ ($XDG_CONFIG_HOME/tavelo/).\n"
+    "Statut 1 quand aucune grille n'est venue.",
+    {{"level", 0, "N", "le niveau, de 1 à 6"},
+     {"site", 0, "URL", "cette adresse au lieu de celle des réglages"},
+     {"output", 'o', "FICHIER", "le fichier .tvl16"},
+     {"json", 0, "", "un objet JSON (ok, error, grid, messages) au lieu de la ligne"}}};
 
 DownloadCommand ParseDownloadCommand(const std::vector<std::string>& args) {
+  const Arguments a = Parse(kDownloadLine, args);
   DownloadCommand c;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--json") {
-      c.json = true;
-    } else if (a == "--level") {
-      const std::string v = NextValue(args, i);
-      if (v.size() != 1 || v[0] < '1' || v[0] > '6')
-        throw UsageError{"niveau attendu de 1 à 6 : " + ShownOutsideText(v)};
-      c.level = v[0] - '0';
-    } else if (a == "--site") {
-      c.site = NextValue(args, i);
-    } else if (a == "-o") {
-      c.output = NextValue(args, i);
-    } else {
-      throw UsageError{"argument inconnu : " + ShownOutsideText(a)};
-    }
-  }
+  c.json = a.has("json");
+  if (a.has("level")) c.level = static_cast<int>(NumberValue(a, "level", 1, 6));
+  c.site = a.value("site");
+  c.output = a.value("output");
+  if (!a.operands().empty()) throw UsageError{"argument en trop : " + Shown(a.operands().front())};
   if (c.level == 0) throw UsageError{"il manque le niveau (--level 1 à 6)"};
   return c;
 }
@@ -65,10 +61,7 @@ int RunDownload(const std::vector<std::string>& args) {
     std::cerr << "tavelo-cli : " << ShownOutsideText(online.lastError, 400) << '\n';
   if (ok && c.output) {
     std::string error;
-    if (!WriteGridFile(*c.output, CurrentGrid(p), &error)) {
-      std::cerr << "tavelo-cli : " << *c.output << " : " << error << '\n';
-      return kExitFailed;
-    }
+    if (!WriteGridFile(*c.output, CurrentGrid(p), &error)) return WriteFailed(*c.output, error);
   }
   if (c.json) {
     std::cout << "{\"ok\":" << (ok ? "true" : "false")

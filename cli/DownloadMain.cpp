@@ -8,10 +8,6 @@
 
 int main(int argc, char** argv) {
   using namespace tavelo::cli;
-  try {
-    return RunDownload(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& e) {
-    std::cerr << "tavelo-cli : " << e.message << '\n';
-    return kExitUsage;
-  }
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return RunGuarded([&] { return RunDownload(args); });
 }

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "Options.h"
 
 namespace tavelo::cli {
 
@@ -14,23 +15,21 @@ std::string Line(const GridSymbols& cells) {
   return line;
 }
 
+const CommandLine kGameLine{
+    "game", "[--json] GRILLE",
+    "La partie qu'un fichier enregistré garde : chiffres donnés, chiffres du joueur, candidats\n"
+    "au crayon, mode et chrono ; une grille sans partie est une partie neuve.",
+    {{"json", 0, "", "un objet JSON au lieu du texte"}}};
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args) {
-  bool json = false;
-  std::string argument;
-  for (const std::string& a : args) {
-    if (a == "--json") {
-      json = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw UsageError{"option inconnue : " + a};
-    } else if (argument.empty()) {
-      argument = a;
-    } else {
-      throw UsageError{"une seule grille à la fois"};
-    }
-  }
-  if (argument.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
+  const Arguments a = Parse(kGameLine, args);
+  const bool json = a.has("json");
+  if (a.operands().empty())
+    throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
+  if (a.operands().size() > 1) throw UsageError{"une seule grille à la fois"};
+  const std::string& argument = a.operands().front();
   const GridArgument grid = ReadGameArgument(argument);
   // A grid without a game is a new puzzle: every symbol a given, the clock stopped.
   Game game;

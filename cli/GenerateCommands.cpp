@@ -5,14 +5,15 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <charconv>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "Cli.h"
-#include "files/OutsideInput.h"
+#include "Options.h"
+#include "files/SystemError.h"
 #include "files/FileHandlers.h"
 #include "generator/ExactLevel.h"
 #include "board/Fabrication.h"
@@ -37,67 +38,84 @@ struct FabricationCommand {
   int jobs = 1;
 };
 
-std::string NextValue(const std::vector<std::string>& args, std::size_t& i) {
-  if (i + 1 >= args.size()) throw UsageError{"il manque la valeur de " + args[i]};
-  return args[++i];
-}
-
-std::uint64_t ParseUnsigned(const std::string& text, const std::string& option) {
-  std::uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end)
-    throw UsageError{option + " attend un entier positif, pas « " + ShownOutsideText(text) + " »"};
-  return value;
-}
-
 std::string TechniqueNameList() {
   std::string list;
   for (const TechniqueName& n : TechniqueNames()) list += (list.empty() ? "" : ", ") + std::string(n.name);
   return list;
 }
 
+// Threads beyond this many only wait for a core: more would cost memory and, past the system's
+// limits, fail to start.
+constexpr int kMaxJobs = 256;
+constexpr int kMaxCount = 100000;
+
+const Option kLevelOption{"level", 0, "N", "le niveau, de 1 à 4 (\"Niveau I\" à \"Niveau IV\")"};
+const Option kSeedOption{"seed", 0, "S", "la graine : une même graine redonne la même grille"};
+
+const CommandLine kGenerateLine{
+    "generate",
+    "--level N [--seed S] [-o FICHIER]\n"
+    "(--level N [--exact] | --needs T | --min-level N)\n"
+    " [--symmetry central|mirror|none] [--count N] [--jobs J] [--seed S]\n"
+    " [-o FICHIER|DOSSIER]",
+    "Une nouvelle grille du niveau N, comme \"Générateur automatique de grille\" : ses chiffres\n"
+    "donnés en une ligne de 256 caractères, ou dans un fichier .tvl16 avec -o ; les messages\n"
+    "vont sur la sortie d'erreur. Sans --seed, la graine vient de l'horloge et s'affiche sur la\n"
+    "sortie d'erreur (graine : …).",
+    {kLevelOption,
+     {"exact", 0, "",
+      "la grille a besoin de son niveau : II, les candidats\n"
+      "isolés ; III, les jumeaux ou les doublons alignés, rien\n"
+      "au-delà ; IV, une technique des jumeaux ou au-delà\n"
+      "(niveau 3 ou plus selon \"Info grille\")"},
+     {"needs", 0, "T",
+      "la grille a besoin de la technique T (isolated, pairs,\n"
+      "aligned-pairs, hidden-pairs, triples, hidden-triples,\n"
+      "quadruplets, hidden-quadruplets) et d'aucune après elle"},
+     {"min-level", 0, "N", "\"Info grille\" donne au moins le niveau N (3 à 6 ;\n5 et 6 : \"4+\")"},
+     {"symmetry", 0, "SYMETRIE",
+      "chiffres donnés symétriques : central (180°), mirror\n(gauche-droite) ou none"},
+     {"count", 0, "N", "N grilles différentes (1 à 100000), une par ligne,\nou dans DOSSIER (grille-1.tvl16…)"},
+     {"jobs", 0, "J", "sur J fils d'exécution (1 à 256) ; la série est la même"},
+     kSeedOption,
+     {"output", 'o', "FICHIER", "le fichier .tvl16 (ou le dossier d'une série)"}}};
+
+const CommandLine kAdjustLine{
+    "adjust", "--level N [--seed S] [-o FICHIER] GRILLE",
+    "La grille mise au niveau N, comme \"Ajustage\" : des chiffres de sa solution ajoutés tant\n"
+    "que le niveau ne la finit pas, puis ôtés ceux dont il n'a pas besoin. Sortie comme celle\n"
+    "de generate ; statut 1, sans rien écrire, quand la grille ne peut pas être finie.",
+    {kLevelOption, kSeedOption, {"output", 'o', "FICHIER", "le fichier .tvl16"}}};
+
 FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args, bool takesGrid) {
+  const Arguments a = Parse(takesGrid ? kAdjustLine : kGenerateLine, args);
   FabricationCommand c;
-  const bool generates = !takesGrid;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (generates && a == "--exact") {
-      c.exact = true;
-    } else if (generates && a == "--needs") {
-      const std::string name = NextValue(args, i);
-      c.needs = TechniqueByName(name);
-      if (!c.needs) throw UsageError{"--needs : technique inconnue « " + name + " » (" + TechniqueNameList() + ")"};
-    } else if (generates && a == "--min-level") {
-      const std::uint64_t level = ParseUnsigned(NextValue(args, i), a);
-      if (level < 3 || level > 6) throw UsageError{"--min-level : un niveau de 3 à 6"};
-      c.minLevel = static_cast<int>(level);
-    } else if (generates && a == "--symmetry") {
-      const std::string name = NextValue(args, i);
-      const std::optional<Symmetry> symmetry = SymmetryByName(name);
-      if (!symmetry) throw UsageError{"--symmetry : central, mirror ou none, pas « " + name + " »"};
-      c.symmetry = *symmetry;
-    } else if (generates && (a == "--count" || a == "--jobs")) {
-      const std::uint64_t n = ParseUnsigned(NextValue(args, i), a);
-      if (n < 1 || n > 100000) throw UsageError{a + " : un nombre de 1 à 100000"};
-      (a == "--count" ? c.count : c.jobs) = static_cast<int>(n);
-    } else if (a == "--level") {
-      const std::uint64_t level = ParseUnsigned(NextValue(args, i), a);
-      if (level < 1 || level > 4) throw UsageError{"--level : un niveau de 1 à 4"};
-      c.level = static_cast<int>(level);
-    } else if (a == "--seed") {
-      c.seed = ParseUnsigned(NextValue(args, i), a);
-    } else if (a == "-o" || a == "--output") {
-      c.output = NextValue(args, i);
-      if (c.output.empty()) throw UsageError{"-o : il manque le nom du fichier"};
-    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      throw UsageError{"option inconnue : " + ShownOutsideText(a)};
-    } else if (takesGrid && c.grid.empty()) {
-      c.grid = a;
-    } else {
-      throw UsageError{"argument en trop : " + ShownOutsideText(a)};
-    }
+  c.exact = a.has("exact");
+  if (a.has("needs")) {
+    const std::string name = *a.value("needs");
+    c.needs = TechniqueByName(name);
+    if (!c.needs)
+      throw UsageError{"--needs : technique inconnue « " + Shown(name) + " » (" + TechniqueNameList() + ")"};
   }
+  if (a.has("min-level")) c.minLevel = static_cast<int>(NumberValue(a, "min-level", 3, 6));
+  if (a.has("symmetry")) {
+    constexpr Symmetry symmetries[] = {Symmetry::Central, Symmetry::Mirror, Symmetry::None};
+    c.symmetry = symmetries[ChoiceValue(a, "symmetry", {"central", "mirror", "none"},
+                                        "central, mirror ou none")];
+  }
+  if (a.has("count")) c.count = static_cast<int>(NumberValue(a, "count", 1, kMaxCount));
+  if (a.has("jobs")) c.jobs = static_cast<int>(NumberValue(a, "jobs", 1, kMaxJobs));
+  if (a.has("level")) c.level = static_cast<int>(NumberValue(a, "level", 1, 4));
+  if (a.has("seed"))
+    c.seed = NumberValue(a, "seed", 0, std::numeric_limits<std::uint64_t>::max());
+  if (a.has("output")) {
+    c.output = *a.value("output");
+    if (c.output.empty()) throw UsageError{"-o : il manque le nom du fichier"};
+  }
+  const std::vector<std::string>& operands = a.operands();
+  if (takesGrid && !operands.empty()) c.grid = operands.front();
+  if (operands.size() > (takesGrid ? 1u : 0u))
+    throw UsageError{"argument en trop : " + Shown(operands[takesGrid ? 1 : 0])};
   if (c.needs && c.minLevel) throw UsageError{"--needs et --min-level ne vont pas ensemble"};
   if ((c.needs || c.minLevel) && c.level)
     throw UsageError{"--needs et --min-level choisissent le niveau : pas de --level avec eux"};
@@ -143,10 +161,7 @@ int WritePuzzle(const Program& p, const std::string& output) {
     return kExitOk;
   }
   std::string error;
-  if (!WriteGridFile(output, givens, &error)) {
-    std::cerr << "tavelo-cli : " << output << " : " << error << '\n';
-    return kExitFailed;
-  }
+  if (!WriteGridFile(output, givens, &error)) return WriteFailed(output, error);
   return kExitOk;
 }
 
@@ -172,10 +187,7 @@ int WriteSeries(const std::vector<std::string>& grids, int count, const std::str
   }
   std::error_code ec;
   std::filesystem::create_directories(output, ec);
-  if (ec) {
-    std::cerr << "tavelo-cli : " << output << " : " << ec.message() << '\n';
-    return kExitFailed;
-  }
+  if (ec) return WriteFailed(output, SystemErrorText(ec.value()));
   const int width = static_cast<int>(std::to_string(count).size());
   for (std::size_t k = 0; k < grids.size(); ++k) {
     std::string number = std::to_string(k + 1);
@@ -184,10 +196,7 @@ int WriteSeries(const std::vector<std::string>& grids, int count, const std::str
     GridSymbols cells{};
     for (int i = 0; i < kCells; ++i) cells[i] = grids[k][i] == '0' ? '\0' : grids[k][i];
     std::string error;
-    if (!WriteGridFile(path, cells, &error)) {
-      std::cerr << "tavelo-cli : " << path << " : " << error << '\n';
-      return kExitFailed;
-    }
+    if (!WriteGridFile(path, cells, &error)) return WriteFailed(path, error);
   }
   return kExitOk;
 }
@@ -236,7 +245,14 @@ int RunGenerate(const std::vector<std::string>& args) {
   }
   const bool terminal = isatty(STDERR_FILENO) == 1;
   std::atomic<bool> stop{false};
+  bool shortageSaid = false;
   auto progress = [&](const SeriesProgress& now) {
+    if (now.threads < now.threadsAsked && !shortageSaid) {
+      shortageSaid = true;
+      std::cerr << "tavelo-cli : le système n'a laissé lancer que " << now.threads
+                << (now.threads > 1 ? " fils" : " fil") << " d'exécution sur " << now.threadsAsked
+                << " (--jobs) ; la série se fait avec, et reste la même\n";
+    }
     if (terminal) std::cerr << "\rgrilles : " << now.done << " / " << now.count << std::flush;
   };
   const std::vector<std::string> grids = MakeSeries(c.count, c.jobs, seed, make, stop, progress);
@@ -245,10 +261,7 @@ int RunGenerate(const std::vector<std::string>& args) {
     GridSymbols cells{};
     for (int i = 0; i < kCells; ++i) cells[i] = grids[0][i] == '0' ? '\0' : grids[0][i];
     std::string error;
-    if (!WriteGridFile(c.output, cells, &error)) {
-      std::cerr << "tavelo-cli : " << c.output << " : " << error << '\n';
-      return kExitFailed;
-    }
+    if (!WriteGridFile(c.output, cells, &error)) return WriteFailed(c.output, error);
     return kExitOk;
   }
   return WriteSeries(grids, c.count, c.output);

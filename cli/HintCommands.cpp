@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Cli.h"
+#include "Options.h"
 #include "files/GameFile.h"
 #include "solver/ExactSolver.h"
 #include "solver/Hint.h"
@@ -17,7 +18,35 @@ namespace tavelo::cli {
 
 namespace {
 
-struct Arguments {
+const Option kJsonOption{"json", 0, "", "un objet JSON au lieu du texte"};
+const Option kPuzzleOption{"puzzle", 0, "DEPART",
+                           "la grille de départ : ses chiffres sont les donnés, les autres\n"
+                           "chiffres de GRILLE sont ceux du joueur"};
+
+// count's options, in one table so that new ones are one line each.
+// More threads than this only share the same cores.
+constexpr int kMaxCountJobs = 64;
+
+const CommandLine kCountLine{
+    "count", "[--json] GRILLE\n--all [--jobs J] GRILLE...",
+    "Le nombre de solutions de la grille : 0, 1 ou 2+ (avec --json, et la première).",
+    {kJsonOption,
+     {"all", 0, "",
+      "toutes les grilles de chaque GRILLE, un objet JSON par ligne :\n"
+      "{\"number\":1,\"solutions\":\"1\",\"first\":\"…\"}"},
+     {"jobs", 0, "J", "avec --all, sur J fils d'exécution (1 à 64), dans l'ordre des grilles"}}};
+const CommandLine kCheckLine{
+    "check", "[--json] GRILLE --puzzle DEPART",
+    "Les cases de GRILLE qui contredisent la solution de DEPART (une partie enregistrée donne\n"
+    "elle-même ses chiffres donnés), puis leur nombre.",
+    {kJsonOption, kPuzzleOption}};
+const CommandLine kHintLine{
+    "hint", "[--json] GRILLE [--puzzle DEPART]",
+    "La prochaine déduction depuis la position de GRILLE : technique, unité, cases, phrase du\n"
+    "pas à pas et changement.",
+    {kJsonOption, kPuzzleOption}};
+
+struct GridOptions {
   bool json = false;
   bool all = false;  // --all: every grid of every argument
   std::string grid;
@@ -26,42 +55,24 @@ struct Arguments {
   int jobs = 1;        // --jobs, with --all
 };
 
-// More threads than this only share the same cores.
-constexpr int kMaxJobs = 64;
-
-Arguments Parse(const std::vector<std::string>& args, bool puzzleAllowed, bool allAllowed = false) {
-  Arguments a;
-  bool jobsGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--json") {
-      a.json = true;
-    } else if (arg == "--all" && allAllowed) {
-      a.all = true;
-    } else if (arg == "--jobs" && allAllowed) {
-      if (i + 1 >= args.size()) throw UsageError{"il manque la valeur de --jobs"};
-      const std::string& text = args[++i];
-      int jobs = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-      if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs)
-        throw UsageError{"--jobs : un nombre de 1 à " + std::to_string(kMaxJobs)};
-      a.jobs = jobs;
-      jobsGiven = true;
-    } else if (arg == "--puzzle" && puzzleAllowed) {
-      if (i + 1 >= args.size()) throw UsageError{"--puzzle demande une grille"};
-      a.puzzle = args[++i];
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      throw UsageError{"option inconnue : " + arg};
-    } else if (a.grid.empty()) {
-      a.grid = arg;
-    } else {
-      a.more.push_back(arg);
-    }
-  }
-  if (a.grid.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
+GridOptions ParseGridOptions(const CommandLine& line, const std::vector<std::string>& args) {
+  const Arguments parsed = Parse(line, args);
+  GridOptions a;
+  a.json = parsed.has("json");
+  a.all = parsed.has("all");
+  a.puzzle = parsed.value("puzzle").value_or("");
+  if (parsed.has("puzzle") && a.puzzle.empty()) throw UsageError{"--puzzle demande une grille"};
+  const std::vector<std::string>& operands = parsed.operands();
+  if (operands.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
+  a.grid = operands.front();
+  a.more.assign(operands.begin() + 1, operands.end());
   if (!a.more.empty() && !a.all)
-    throw UsageError{allAllowed ? "une seule grille à la fois (ou --all)" : "une seule grille à la fois"};
-  if (jobsGiven && !a.all) throw UsageError{"--jobs va avec --all"};
+    throw UsageError{line.name == "count" ? "une seule grille à la fois (ou --all)"
+                                          : "une seule grille à la fois"};
+  if (parsed.has("jobs")) {
+    if (!a.all) throw UsageError{"--jobs va avec --all"};
+    a.jobs = static_cast<int>(NumberValue(parsed, "jobs", 1, kMaxCountJobs));
+  }
   return a;
 }
 
@@ -125,31 +136,46 @@ std::string Changes(const std::vector<std::pair<int, char>>& changes, bool json)
   return out;
 }
 
+// Grids are counted a batch at a time, so that a long collection never stays whole in memory.
+constexpr std::size_t kCountBatch = 4096;
+
+// Counts the grids of a batch on `jobs` threads and prints them in their order, numbered on from
+// `number`; the batch is emptied.
+void CountBatch(std::vector<std::string>& grids, int jobs, int& number) {
+  std::vector<ExactResult> results(grids.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t k; (k = next.fetch_add(1)) < grids.size();) results[k] = Count(grids[k]);
+  };
+  {
+    std::vector<std::jthread> threads;
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(jobs), grids.size());
+    for (std::size_t j = 1; j < n; ++j) threads.emplace_back(work);
+    work();
+  }
+  for (const ExactResult& r : results)
+    std::cout << "{\"number\":" << ++number << ",\"solutions\":" << JsonString(CountText(r.count))
+              << ",\"first\":" << JsonString(r.first) << "}\n";
+  grids.clear();
+}
+
 }  // namespace
 
 int RunCount(const std::vector<std::string>& args) {
-  const Arguments a = Parse(args, false, true);
+  const GridOptions a = ParseGridOptions(kCountLine, args);
   if (a.all) {
     // A collection in one process: one JSON object a line, numbered from 1 across the arguments,
     // in the collection's order whatever thread counted which grid.
     std::vector<std::string> arguments{a.grid};
     arguments.insert(arguments.end(), a.more.begin(), a.more.end());
     std::vector<std::string> grids;
+    int number = 0;
     for (const std::string& argument : arguments)
-      for (const GridArgument& grid : ReadGameArguments(argument)) grids.push_back(Line(grid.cells));
-    std::vector<ExactResult> results(grids.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t k; (k = next.fetch_add(1)) < grids.size();) results[k] = Count(grids[k]);
-    };
-    std::vector<std::jthread> threads;
-    const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(a.jobs), grids.size());
-    for (std::size_t j = 1; j < jobs; ++j) threads.emplace_back(work);
-    work();
-    threads.clear();
-    for (std::size_t k = 0; k < results.size(); ++k)
-      std::cout << "{\"number\":" << k + 1 << ",\"solutions\":" << JsonString(CountText(results[k].count))
-                << ",\"first\":" << JsonString(results[k].first) << "}\n";
+      ForEachGameArgument(argument, [&](const GridArgument& grid) {
+        grids.push_back(Line(grid.cells));
+        if (grids.size() == kCountBatch) CountBatch(grids, a.jobs, number);
+      });
+    CountBatch(grids, a.jobs, number);
     return kExitOk;
   }
   const ExactResult r = Count(Line(ReadGridArgument(a.grid)));
@@ -162,7 +188,7 @@ int RunCount(const std::vector<std::string>& args) {
 }
 
 int RunCheck(const std::vector<std::string>& args) {
-  const Arguments a = Parse(args, true);
+  const GridOptions a = ParseGridOptions(kCheckLine, args);
   const ReadPosition position = ReadPositionArguments(a.grid, a.puzzle);
   if (position.givens.empty())
     throw UsageError{"check demande --puzzle GRILLE (la grille de départ), sauf pour une partie"};
@@ -190,14 +216,18 @@ int RunCheck(const std::vector<std::string>& args) {
 }
 
 int RunHint(const std::vector<std::string>& args) {
-  const Arguments a = Parse(args, true);
+  const GridOptions a = ParseGridOptions(kHintLine, args);
   const ReadPosition read = ReadPositionArguments(a.grid, a.puzzle);
   PlayerPosition position;
   position.entries = read.values;
   // Without the puzzle, every symbol of the grid counts as a given.
   position.givens = read.givens.empty() ? read.values : read.givens;
+  // A puzzle without a solution gets the answer count and check give, whatever deduction its
+  // symbols would still allow.
   const ExactResult exact = CountSolutions(position.givens);
-  const Hint h = FindHint(position, exact.count == 1 ? exact.first : std::string());
+  Hint h;
+  if (exact.count == 0) h.kind = Hint::Kind::Unsolvable;
+  else h = FindHint(position, exact.count == 1 ? exact.first : std::string());
   std::string kind, message;
   switch (h.kind) {
     case Hint::Kind::Step: kind = "step"; break;

@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Cli.h"
+#include "files/OutsideInput.h"
+#include "files/SystemError.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ int RunHelper(const std::string& name, char** argv) {
   }
   argv[1] = helper.data();
   ::execv(helper.c_str(), argv + 1);
-  std::cerr << "tavelo-cli : " << helper << " : " << std::strerror(errno) << '\n';
+  std::cerr << "tavelo-cli : " << tavelo::ShownOutsideText(helper, 400) << " : "
+            << tavelo::SystemErrorText(errno) << '\n';
   return tavelo::cli::kExitFailed;
 }
 
@@ -97,7 +99,13 @@ const char kUsage[] =
     "chiffres du joueur.\n"
     "--all : toutes les grilles de chaque GRILLE (une par ligne), un objet JSON par ligne\n"
     "avec son numéro (\"number\").\n"
-    "--json : un objet JSON (log, messages, grid, level, techniques, guess) au lieu du texte.\n";
+    "--json : un objet JSON (log, messages, grid, level, techniques, guess) au lieu du texte.\n"
+    "\n"
+    "Les options s'écrivent avant ou après les grilles (--option VALEUR ou --option=VALEUR) ;\n"
+    "-- termine les options. tavelo-cli COMMANDE --help : l'aide d'une commande.\n"
+    "Statut de sortie : 0 quand la commande a fait son travail, quelle que soit la grille ;\n"
+    "1 quand elle n'a pas pu (téléchargement, ajustage impossible, fichier non écrit) ;\n"
+    "2 pour un argument faux ou une grille illisible.\n";
 
 }  // namespace
 
@@ -119,8 +127,15 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return kExitUsage;
   }
-  const std::string command = argv[1];
-  if (command == "-h" || command == "--help" || command == "help") {
+  std::string command = argv[1];
+  // "help COMMAND" is "COMMAND --help".
+  static char help[] = "--help";
+  char* helpArgv[] = {argv[0], argc > 2 ? argv[2] : nullptr, help, nullptr};
+  if (command == "help" && argc > 2 && std::string(argv[2]) != "help") {
+    command = argv[2];
+    argv = helpArgv;
+    argc = 3;
+  } else if (command == "-h" || command == "--help" || command == "help") {
     std::cout << kUsage;
     return kExitOk;
   }
@@ -128,13 +143,10 @@ int main(int argc, char** argv) {
   if (command == "pdf") return RunHelper("tavelo-cli-pdf", argv);
   const auto found = commands.find(command);
   if (found == commands.end()) {
-    std::cerr << "tavelo-cli : commande inconnue : " << command << "\n\n" << kUsage;
+    std::cerr << "tavelo-cli : commande inconnue : " << tavelo::ShownOutsideText(command) << "\n\n"
+              << kUsage;
     return kExitUsage;
   }
-  try {
-    return found->second(std::vector<std::string>(argv + 2, argv + argc));
-  } catch (const UsageError& e) {
-    std::cerr << "tavelo-cli : " << e.message << '\n';
-    return kExitUsage;
-  }
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  return RunGuarded([&] { return found->second(args); });
 }

@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cctype>
 #include <fstream>
+#include <initializer_list>
 
 namespace tavelo {
 
@@ -44,6 +45,36 @@ struct Line {
   std::string_view text;
 };
 
+// The lines of a text that hold something, one at a time: a comment ("#" to the end of the
+// line, a label after a grid's row or a line of its own) is left out, and blank lines are
+// skipped. Line ends are LF, CR LF or CR.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+  bool next(Line& line) {
+    while (pos_ <= text_.size() && !done_) {
+      std::size_t end = text_.find_first_of("\r\n", pos_);
+      if (end == std::string_view::npos) end = text_.size();
+      ++number_;
+      std::string_view l = text_.substr(pos_, end - pos_);
+      l = l.substr(0, l.find('#'));
+      if (end == text_.size()) done_ = true;
+      else pos_ = end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+      if (l.find_first_not_of(" \t\f\v") != std::string_view::npos) {
+        line = {number_, l};
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int number_ = 0;
+  bool done_ = false;
+};
+
 // The cells of a grid as written, before the alphabet is known.
 struct RawGrid {
   bool numbers = false;
@@ -51,7 +82,6 @@ struct RawGrid {
   std::array<int, 256> values{};  // 0 for empty (number form)
   Layout layout = Layout::Free;
   bool separators = false;
-  int firstLine = 1;
 };
 
 bool IsNumberToken(std::string_view t) {
@@ -59,81 +89,103 @@ bool IsNumberToken(std::string_view t) {
          (t.size() == 2 && IsDigit(t[0]) && IsDigit(t[1]));
 }
 
-// Splits the lines into cells. On failure returns the French reason (without the leading
-// "Ce texte n'est pas une grille : ").
-std::optional<std::string> Extract(const std::vector<Line>& lines, RawGrid& g) {
-  std::vector<std::string_view> tokens;
-  std::vector<int> tokenLine;
-  int cellLines = 0;
-  bool rowsOf16 = true;
-  for (const Line& l : lines) {
+// Splits lines into cells, one line after the other. Only the first 256 cells are kept, so a
+// text of any size costs the memory of one grid; the rest is only counted.
+class Extractor {
+ public:
+  void add(const Line& l) {
     if (IsFrameLine(l.text)) {
-      g.separators = true;
-      continue;
+      separators_ = true;
+      return;
     }
-    ++cellLines;
-    std::size_t before = tokens.size(), chars = 0;
-    std::size_t i = 0;
+    ++cellLines_;
+    const std::size_t tokensBefore = tokens_, charsBefore = chars_;
     const std::string_view s = l.text;
+    std::size_t i = 0;
     while (i < s.size()) {
       const char c = s[i];
       if (IsSpace(c) || c == ',' || c == ';' || c == '|') {
-        if (c == '|') g.separators = true;
+        if (c == '|') separators_ = true;
         ++i;
         continue;
       }
       std::size_t end = i;
       while (end < s.size() && !IsSpace(s[end]) && s[end] != ',' && s[end] != ';' && s[end] != '|')
         ++end;
-      tokens.push_back(s.substr(i, end - i));
-      tokenLine.push_back(l.number);
-      chars += end - i;
+      const std::string_view token = s.substr(i, end - i);
+      if (token.size() == 2) twoDigits_ = true;
+      if (!IsNumberToken(token)) allNumbers_ = false;
+      if (kept_.size() < 256) kept_.push_back(token);
+      for (char t : token) {
+        const char u = Upper(t);
+        if (!badLine_ && !(IsDigit(u) || (u >= 'A' && u <= 'P') || IsMarker(u))) {
+          badLine_ = l.number;
+          badIndex_ = chars_;
+          badChar_ = t;
+        }
+        ++chars_;
+      }
+      ++tokens_;
       i = end;
     }
-    if (chars != 16 && tokens.size() - before != 16) rowsOf16 = false;
+    if (chars_ - charsBefore != 16 && tokens_ - tokensBefore != 16) rowsOf16_ = false;
   }
-  const bool twoDigits = std::any_of(tokens.begin(), tokens.end(),
-                                     [](std::string_view t) { return t.size() == 2; });
-  g.numbers = twoDigits && std::all_of(tokens.begin(), tokens.end(), IsNumberToken);
-  std::size_t count = 0;
-  if (g.numbers) {
-    count = tokens.size();
-    if (count == 256) {
-      for (std::size_t k = 0; k < 256; ++k) {
-        const std::string_view t = tokens[k];
-        const int v = IsMarker(t[0]) ? 0 : std::stoi(std::string(t));
-        if (v > 16)
-          return "la case " + std::to_string(k + 1) + " contient le nombre " + std::string(t) +
-                 ", hors de 1 à 16.";
-        g.values[k] = v;
+
+  // On failure returns the French reason (without the leading "Ce texte n'est pas une
+  // grille : ").
+  std::optional<std::string> finish(RawGrid& g) const {
+    g.separators = separators_;
+    g.numbers = twoDigits_ && allNumbers_;
+    std::size_t count = 0;
+    if (g.numbers) {
+      count = tokens_;
+      if (count == 256) {
+        for (std::size_t k = 0; k < 256; ++k) {
+          const std::string_view t = kept_[k];
+          const int v = IsMarker(t[0]) ? 0 : std::stoi(std::string(t));
+          if (v > 16)
+            return "la case " + std::to_string(k + 1) + " contient le nombre " + std::string(t) +
+                   ", hors de 1 à 16.";
+          g.values[k] = v;
+        }
+      }
+    } else {
+      count = chars_;
+      if (badLine_) {
+        if (count == 256)
+          return "la case " + std::to_string(badIndex_ + 1) + " contient " + Shown(badChar_) +
+                 " au lieu d'un symbole ou d'une case vide.";
+        return "la ligne " + std::to_string(badLine_) + " contient " + Shown(badChar_) +
+               ", qui n'est ni un symbole ni une case vide.";
+      }
+      if (count == 256) {
+        g.chars.clear();
+        for (std::string_view t : kept_)
+          for (char c : t) g.chars += Upper(c);
       }
     }
-  } else {
-    std::vector<int> charLine;
-    std::string written;  // as typed, for the message
-    for (std::size_t k = 0; k < tokens.size(); ++k)
-      for (char c : tokens[k]) {
-        g.chars += Upper(c);
-        written += c;
-        charLine.push_back(tokenLine[k]);
-      }
-    count = g.chars.size();
-    for (std::size_t k = 0; k < g.chars.size(); ++k) {
-      const char c = g.chars[k];
-      if (IsDigit(c) || (c >= 'A' && c <= 'P') || IsMarker(c)) continue;
-      if (count == 256)
-        return "la case " + std::to_string(k + 1) + " contient " + Shown(written[k]) +
-               " au lieu d'un symbole ou d'une case vide.";
-      return "la ligne " + std::to_string(charLine[k]) + " contient " + Shown(written[k]) +
-             ", qui n'est ni un symbole ni une case vide.";
-    }
+    if (count != 256)
+      return "il décrit " + std::to_string(count) + " cases au lieu de 256.";
+    if (cellLines_ == 1) g.layout = Layout::Line;
+    else if (cellLines_ == 16 && rowsOf16_) g.layout = separators_ ? Layout::Framed : Layout::Rows;
+    else g.layout = Layout::Free;
+    return std::nullopt;
   }
-  if (count != 256)
-    return "il décrit " + std::to_string(count) + " cases au lieu de 256.";
-  if (cellLines == 1) g.layout = Layout::Line;
-  else if (cellLines == 16 && rowsOf16) g.layout = g.separators ? Layout::Framed : Layout::Rows;
-  else g.layout = Layout::Free;
-  return std::nullopt;
+
+ private:
+  std::vector<std::string_view> kept_;
+  std::size_t tokens_ = 0, chars_ = 0;
+  int cellLines_ = 0;
+  bool rowsOf16_ = true, separators_ = false, twoDigits_ = false, allNumbers_ = true;
+  int badLine_ = 0;
+  std::size_t badIndex_ = 0;
+  char badChar_ = 0;
+};
+
+std::optional<std::string> Extract(std::initializer_list<Line> lines, RawGrid& g) {
+  Extractor e;
+  for (const Line& l : lines) e.add(l);
+  return e.finish(g);
 }
 
 int UnitOf(int kind, int cell) {
@@ -189,11 +241,17 @@ struct AlphabetChoice {
   std::string error;
 };
 
-// The rules of the README, applied to every character grid of the text at once.
-AlphabetChoice ChooseAlphabet(const std::vector<const RawGrid*>& grids) {
+// What the character grids of a text show, gathered grid by grid: the rules of the README
+// decide on the text as a whole.
+struct AlphabetEvidence {
+  bool any = false;
   bool digit = false, zero = false, g = false, hexLetter = false, late = false, marker = false;
-  for (const RawGrid* r : grids)
-    for (char c : r->chars) {
+  bool zeroRepeats = false;  // in some grid
+  bool allSixteen = true;    // in every grid
+
+  void add(const RawGrid& r) {
+    any = true;
+    for (char c : r.chars) {
       if (c == '0') zero = true;
       else if (IsDigit(c)) digit = true;
       else if (c >= 'A' && c <= 'F') hexLetter = true;
@@ -201,121 +259,225 @@ AlphabetChoice ChooseAlphabet(const std::vector<const RawGrid*>& grids) {
       else if (c >= 'H' && c <= 'P') late = true;
       else marker = true;
     }
-  AlphabetChoice a;
-  if (late || (!digit && (hexLetter || g))) {
-    if (digit) a.error = "il mêle des chiffres et des lettres au-delà de G.";
-    a.chosen = Alphabet::Letters;
-  } else if (g || (!zero && !digit && !hexLetter)) {
-    a.chosen = Alphabet::Ours;
-  } else if (zero && marker) {
-    a.chosen = Alphabet::Hex;  // the empty cells are written otherwise: 0 is a symbol
-  } else if (zero) {
-    if (std::any_of(grids.begin(), grids.end(), [](const RawGrid* r) { return ZeroRepeats(r->chars); })) {
+    zeroRepeats = zeroRepeats || ZeroRepeats(r.chars);
+    allSixteen = allSixteen && AllSixteenHex(r.chars);
+  }
+
+  AlphabetChoice choose() const {
+    AlphabetChoice a;
+    if (late || (!digit && (hexLetter || g))) {
+      if (digit) a.error = "il mêle des chiffres et des lettres au-delà de G.";
+      a.chosen = Alphabet::Letters;
+    } else if (g || (!zero && !digit && !hexLetter)) {
       a.chosen = Alphabet::Ours;
+    } else if (zero && marker) {
+      a.chosen = Alphabet::Hex;  // the empty cells are written otherwise: 0 is a symbol
+    } else if (zero) {
+      if (zeroRepeats) {
+        a.chosen = Alphabet::Ours;
+      } else {
+        a.chosen = allSixteen ? Alphabet::Hex : Alphabet::Ours;
+        a.other = allSixteen ? Alphabet::Ours : Alphabet::Hex;
+      }
     } else {
-      const bool all = std::all_of(grids.begin(), grids.end(),
-                                   [](const RawGrid* r) { return AllSixteenHex(r->chars); });
-      a.chosen = all ? Alphabet::Hex : Alphabet::Ours;
-      a.other = all ? Alphabet::Ours : Alphabet::Hex;
+      // 1-9 and A-F only, empty cells as ". - * _": hexadecimal without its 0, or ours without
+      // its G. Ours keeps every character as written.
+      a.chosen = Alphabet::Ours;
+      a.other = Alphabet::Hex;
     }
-  } else {
-    // 1-9 and A-F only, empty cells as ". - * _": hexadecimal without its 0, or ours without
-    // its G. Ours keeps every character as written.
-    a.chosen = Alphabet::Ours;
-    a.other = Alphabet::Hex;
+    return a;
   }
-  return a;
-}
+};
 
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
+// How a text is cut into grids.
+enum class Cut {
+  OneALine,      // a collection: every line a whole grid
+  SixteenLines,  // a collection: grids of 16 rows each, one after the other
+  Whole,         // the whole text is one grid
+};
+
+// Goes through the grids of a text in order, as `cut` cuts them: `each` gets each grid's cells,
+// the number of its first line, and its number from 1. Stops at the first grid it refuses
+// (returning the reason, with where it is for a collection) or when `each` returns false.
+template <typename Each>
+std::optional<std::string> ForEachRaw(std::string_view text, Cut cut, Each each) {
+  LineCursor lines(text);
+  Line l{};
   int number = 0;
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    ++number;
-    std::string_view l = text.substr(pos, end - pos);
-    const auto first = l.find_first_not_of(" \t\f\v");
-    if (first != std::string_view::npos && l[first] != '#') lines.push_back({number, l});
-    if (end == text.size()) break;
-    pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  if (cut == Cut::OneALine) {
+    while (lines.next(l)) {
+      RawGrid g;
+      if (auto why = Extract({l}, g))
+        return "Ce texte n'est pas une liste de grilles, une par ligne : la ligne " +
+               std::to_string(l.number) + " (grille " + std::to_string(number + 1) + ") : " + *why;
+      if (!each(g, l.number, ++number)) break;
+    }
+    return std::nullopt;
   }
-  return lines;
+  if (cut == Cut::Whole) {
+    Extractor e;
+    while (lines.next(l)) e.add(l);
+    RawGrid g;
+    if (auto why = e.finish(g)) return "Ce texte n'est pas une grille : " + *why;
+    each(g, 1, 1);
+    return std::nullopt;
+  }
+  // Sixteen rows a grid; frame lines go with the rows before them (the first grid's top line
+  // with its first row).
+  Extractor e;
+  int rows = 0, first = 0;
+  bool more = lines.next(l);
+  while (more) {
+    if (!IsFrameLine(l.text)) {
+      if (rows == 16) {
+        RawGrid g;
+        if (auto why = e.finish(g))
+          return "Ce texte n'est pas une liste de grilles de 16 lignes : la grille " +
+                 std::to_string(number + 1) + " (ligne " + std::to_string(first) + ") : " + *why;
+        if (!each(g, first, ++number)) return std::nullopt;
+        e = Extractor();
+        rows = 0;
+      }
+      if (rows++ == 0) first = l.number;
+    } else if (rows == 0 && first == 0) {
+      first = l.number;
+    }
+    e.add(l);
+    more = lines.next(l);
+  }
+  RawGrid g;
+  if (auto why = e.finish(g))
+    return "Ce texte n'est pas une liste de grilles de 16 lignes : la grille " +
+           std::to_string(number + 1) + " (ligne " + std::to_string(first) + ") : " + *why;
+  each(g, first, ++number);
+  return std::nullopt;
 }
 
-}  // namespace
+// How the text is to be cut: a first line that is a whole grid, followed by more lines, makes
+// a grid a line; rows of 16 cells, 32 or more and in sixteens, whose first sixteen make a
+// grid of 16 rows, make grids of sixteen lines; anything else is one grid.
+std::optional<Cut> CutOf(std::string_view text) {
+  LineCursor lines(text);
+  Line l{};
+  if (!lines.next(l)) return std::nullopt;
+  const Line firstLine = l;
+  int cellLines = IsFrameLine(l.text) ? 0 : 1;
+  Extractor firstSixteen;
+  firstSixteen.add(l);
+  bool second = false;
+  while (lines.next(l)) {
+    if (!second) {
+      second = true;
+      RawGrid g;
+      if (!Extract({firstLine}, g)) return Cut::OneALine;
+    }
+    if (IsFrameLine(l.text)) {
+      if (cellLines <= 16) firstSixteen.add(l);
+      continue;
+    }
+    if (++cellLines <= 16) firstSixteen.add(l);
+  }
+  if (cellLines >= 32 && cellLines % 16 == 0) {
+    RawGrid g;
+    if (!firstSixteen.finish(g) && (g.layout == Layout::Rows || g.layout == Layout::Framed))
+      return Cut::SixteenLines;
+  }
+  return Cut::Whole;
+}
 
-NotationRead ReadNotation(std::string_view text, std::size_t maxSize) {
-  NotationRead r;
+// The first pass over a text: every grid checked and the alphabet chosen, nothing kept. The
+// second pass (ForEachChecked) converts the grids with what this one decided.
+struct Checked {
+  NotationRead read;  // without grids
+  Cut cut = Cut::Whole;
+  Alphabet charAlphabet = Alphabet::Ours;  // of the grids written in characters
+  std::optional<Alphabet> other;
+};
+
+Checked Check(std::string_view text, std::size_t maxSize) {
+  Checked c;
+  NotationRead& r = c.read;
   const std::string notGrid = "Ce texte n'est pas une grille : ";
   if (text.size() > maxSize) {
     r.error = notGrid + "il est bien trop grand.";
-    return r;
+    return c;
   }
-  const std::vector<Line> lines = SplitLines(text);
-  if (lines.empty()) {
+  const std::optional<Cut> cut = CutOf(text);
+  if (!cut) {
     r.error = "Ce texte ne contient aucune grille.";
-    return r;
+    return c;
   }
-  std::vector<RawGrid> raws;
-  RawGrid first;
-  first.firstLine = lines[0].number;
-  const bool collection = lines.size() >= 2 && !Extract({lines[0]}, first);
-  if (collection) {
-    for (const Line& l : lines) {
-      RawGrid g;
-      g.firstLine = l.number;
-      if (auto why = Extract({l}, g)) {
-        r.error = "Ce texte n'est pas une liste de grilles, une par ligne : la ligne " +
-                  std::to_string(l.number) + " (grille " + std::to_string(raws.size() + 1) +
-                  ") : " + *why;
-        return r;
-      }
-      raws.push_back(std::move(g));
-    }
-  } else {
-    RawGrid g;
-    if (auto why = Extract(lines, g)) {
-      r.error = notGrid + *why;
-      return r;
-    }
-    raws.push_back(std::move(g));
-  }
-
-  std::vector<const RawGrid*> charGrids;
-  bool anyNumbers = false;
-  for (const RawGrid& g : raws) {
-    if (g.numbers) anyNumbers = true;
-    else charGrids.push_back(&g);
+  c.cut = *cut;
+  AlphabetEvidence evidence;
+  bool anyNumbers = false, separators = false;
+  Layout layout = Layout::Line;
+  std::size_t count = 0;
+  if (auto why = ForEachRaw(text, c.cut, [&](const RawGrid& g, int, int) {
+        if (g.numbers) anyNumbers = true;
+        else evidence.add(g);
+        separators = separators || g.separators;
+        layout = g.layout;
+        ++count;
+        return true;
+      })) {
+    r.error = *why;
+    return c;
   }
   AlphabetChoice choice;
-  if (!charGrids.empty()) choice = ChooseAlphabet(charGrids);
-  if (choice.error.empty() && anyNumbers && !charGrids.empty() &&
+  if (evidence.any) choice = evidence.choose();
+  if (choice.error.empty() && anyNumbers && evidence.any &&
       (choice.chosen != Alphabet::Ours || choice.other))
     choice.error = "il mêle des nombres et une autre notation.";
   if (!choice.error.empty()) {
     r.error = notGrid + choice.error;
-    return r;
+    return c;
   }
-  for (const RawGrid& g : raws) {
-    if (g.numbers) {
-      GridSymbols cells{};
-      for (int i = 0; i < 256; ++i) cells[i] = g.values[i] ? kSymbols[g.values[i] - 1] : '\0';
-      r.grids.push_back(cells);
-    } else {
-      r.grids.push_back(Convert(g.chars, choice.chosen));
-      if (choice.other) r.other.push_back(Convert(g.chars, *choice.other));
-    }
-  }
+  c.charAlphabet = choice.chosen;
+  c.other = choice.other;
+  r.count = count;
   r.notation.alphabet = anyNumbers ? Alphabet::Numbers : choice.chosen;
-  r.notation.layout = collection ? Layout::Line : raws[0].layout;
-  r.notation.separators = std::any_of(raws.begin(), raws.end(),
-                                      [](const RawGrid& g) { return g.separators; });
+  r.notation.layout = c.cut == Cut::OneALine ? Layout::Line : layout;
+  r.notation.separators = separators;
   if (choice.other) {
     r.ambiguous = true;
     r.otherAlphabet = *choice.other;
   }
+  return c;
+}
+
+template <typename Each>
+void ForEachChecked(std::string_view text, const Checked& c, Each each) {
+  ForEachRaw(text, c.cut, [&](const RawGrid& g, int, int) {
+    if (g.numbers) {
+      GridSymbols cells{};
+      for (int i = 0; i < 256; ++i) cells[i] = g.values[i] ? kSymbols[g.values[i] - 1] : '\0';
+      return each(cells, nullptr);
+    }
+    if (!c.other) return each(Convert(g.chars, c.charAlphabet), nullptr);
+    const GridSymbols other = Convert(g.chars, *c.other);
+    return each(Convert(g.chars, c.charAlphabet), &other);
+  });
+}
+
+}  // namespace
+
+NotationRead ScanNotation(std::string_view text, std::size_t maxSize,
+                          const std::function<bool(const NotationRead&)>& checked,
+                          const std::function<bool(const GridSymbols&, const GridSymbols*)>& each) {
+  const Checked c = Check(text, maxSize);
+  if (c.read.error.empty() && checked(c.read)) ForEachChecked(text, c, each);
+  return c.read;
+}
+
+NotationRead ReadNotation(std::string_view text, std::size_t maxSize) {
+  const Checked c = Check(text, maxSize);
+  NotationRead r = c.read;
+  if (!r.error.empty()) return r;
+  ForEachChecked(text, c, [&](const GridSymbols& cells, const GridSymbols* other) {
+    r.grids.push_back(cells);
+    if (other) r.other.push_back(*other);
+    return true;
+  });
   return r;
 }
 

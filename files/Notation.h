@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ struct NotationRead {
   bool ambiguous = false;
   Alphabet otherAlphabet = Alphabet::Hex;
   std::vector<GridSymbols> other;
+  std::size_t count = 0;  // how many grids the text holds
 };
 
 // Texts larger than this are refused unread.
@@ -50,6 +52,15 @@ inline constexpr std::size_t kMaxCollectionSize = 16 * 1024 * 1024;
 
 // Reads a grid or a collection in any notation above (README, "Notations", has the rules).
 NotationRead ReadNotation(std::string_view text, std::size_t maxSize = kMaxGridTextSize);
+
+// The same, one grid at a time, so that a collection costs the memory of one grid however
+// many it holds: the whole text is checked first and `checked` gets what ReadNotation would
+// say, without the grids (nothing more happens when it holds an error, or when `checked`
+// returns false); then `each` gets every grid in order, with the other reading when the text
+// is ambiguous (nullptr otherwise), until it returns false. Returns what `checked` got.
+NotationRead ScanNotation(std::string_view text, std::size_t maxSize,
+                          const std::function<bool(const NotationRead&)>& checked,
+                          const std::function<bool(const GridSymbols&, const GridSymbols* other)>& each);
 
 // Reads a file: a name ending in ".tvl16" is read exactly as a grid file (ParseGridFile),
 // anything else by ReadNotation. Returns CannotOpen when the file cannot be read at all.

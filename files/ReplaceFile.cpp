@@ -1,4 +1,5 @@
 #include "ReplaceFile.h"
+#include "SystemError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace tavelo {
 
@@ -96,7 +96,7 @@ bool LooksLikeSaveLeftover(std::string_view path) {
 bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode, ModePolicy policy,
                  std::string* error) {
   auto fail = [&](int err) {
-    if (error) *error = std::strerror(err);
+    if (error) *error = SystemErrorText(err);
     return false;
   };
   errno = 0;
@@ -148,6 +148,69 @@ bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode,
   if (std::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno, false);
   // The rename is durable once the folder is.
   if (const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+ReplacingFile::~ReplacingFile() { abandon(); }
+
+void ReplacingFile::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool ReplacingFile::open(const std::string& path, mode_t mode, ModePolicy policy,
+                         std::string* error) {
+  abandon();
+  auto fail = [&](int err) {
+    if (error) *error = SystemErrorText(err);
+    return false;
+  };
+  errno = 0;
+  target_ = ResolveLinks(path);
+  if (target_.empty()) return fail(errno ? errno : ENOENT);
+  exists_ = ::stat(target_.c_str(), &old_) == 0;
+  if (exists_ && !S_ISREG(old_.st_mode)) return fail(S_ISDIR(old_.st_mode) ? EISDIR : EINVAL);
+  mode_ = policy == ModePolicy::KeepExisting && exists_ ? (old_.st_mode & 07777) : (mode & 07777);
+  policy_ = policy;
+  std::string temp = FolderOf(target_) + "/" + std::string(kTempPrefix) + "XXXXXX" +
+                     std::string(kTempSuffix);
+  if (!StepAllowed(SaveStep::Create)) return fail(errno);
+  fd_ = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+  if (fd_ < 0) return fail(errno);
+  temp_ = temp;
+  return true;
+}
+
+bool ReplacingFile::commit(int writeError, std::string* error) {
+  auto fail = [&](int err) {
+    abandon();
+    if (error) *error = SystemErrorText(err);
+    return false;
+  };
+  if (fd_ < 0) return fail(EBADF);
+  if (writeError) return fail(writeError);
+  if (!StepAllowed(SaveStep::Write)) return fail(errno);
+  if (!StepAllowed(SaveStep::Permissions)) return fail(errno);
+  if (policy_ == ModePolicy::KeepExisting && exists_ &&
+      (old_.st_uid != ::geteuid() || old_.st_gid != ::getegid())) {
+    if (::fchown(fd_, old_.st_uid, old_.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), old_.st_gid);
+  }
+  if (::fchmod(fd_, mode_) != 0) return fail(errno);
+  if (!StepAllowed(SaveStep::Sync) || ::fsync(fd_) != 0) return fail(errno);
+  if (!StepAllowed(SaveStep::Close)) return fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return fail(errno);
+  if (!StepAllowed(SaveStep::Replace)) return fail(errno);
+
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno);
+  temp_.clear();
+  if (const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     (void)::fsync(dir);
     ::close(dir);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -22,9 +23,38 @@ enum class ModePolicy {
 // over it. A file with several hard links is written in place once the temporary copy is
 // safely on disk, so that its links stay one file. The temporary file has a short name of its
 // own (".tavelo-XXXXXX.part", see IsSaveLeftoverName) and is removed on every failure path.
-// Returns false, with errno's text in *error, on failure.
+// Returns false, with the error's French text in *error, on failure.
 bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode, ModePolicy policy,
                  std::string* error);
+
+// The same replacement for a content written in pieces (a booklet of any length, never held
+// whole): open() makes the temporary file beside the target, the caller writes to descriptor(),
+// and commit() syncs it and puts it in place. Dropped without a commit, or when a step fails,
+// the temporary file is removed and the target is left as it was. Unlike ReplaceFile, a target
+// with several hard links is replaced by the rename too (its other names keep the old content):
+// a write in place could fail half-way for want of room, and the old content must survive.
+class ReplacingFile {
+ public:
+  ReplacingFile() = default;
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  bool open(const std::string& path, mode_t mode, ModePolicy policy, std::string* error);
+  int descriptor() const { return fd_; }
+  // `writeError`: an errno value the caller met while writing (0 when none): the replacement
+  // is then abandoned with that reason.
+  bool commit(int writeError, std::string* error);
+
+ private:
+  void abandon();
+  std::string target_, temp_;
+  int fd_ = -1;
+  bool exists_ = false;
+  struct stat old_ {};
+  mode_t mode_ = 0;
+  ModePolicy policy_ = ModePolicy::KeepExisting;
+};
 
 // True for the name (last component) of a temporary file of ReplaceFile: what a save killed in
 // the middle leaves behind, never to be taken for a grid or settings.

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 
 namespace tavelo {
@@ -36,7 +37,7 @@ std::vector<std::string> MakeSeries(int count, int jobs, std::uint64_t seed, con
   std::mutex mutex;
   std::condition_variable changed;
   int done = 0;
-  int running = jobs;
+  int running = 0;
 
   auto work = [&] {
     for (;;) {
@@ -52,14 +53,34 @@ std::vector<std::string> MakeSeries(int count, int jobs, std::uint64_t seed, con
     --running;
     changed.notify_all();
   };
+  // The system may refuse threads (a limit on processes, no memory for a stack): the series
+  // goes on with those that started, or on this thread when none did; it is the same series.
   std::vector<std::thread> threads;
-  for (int j = 0; j < jobs; ++j) threads.emplace_back(work);
+  for (int j = 0; j < jobs; ++j) {
+    {
+      std::lock_guard lock(mutex);
+      ++running;
+    }
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      std::lock_guard lock(mutex);
+      --running;
+      break;
+    }
+  }
+  const int started = static_cast<int>(threads.size());
+  if (progress) progress({0, count, std::max(started, 1), jobs});
+  if (threads.empty()) {
+    running = 1;
+    work();
+  }
   {
     std::unique_lock lock(mutex);
     while (running > 0) {
       changed.wait_for(lock, std::chrono::milliseconds(250));
       if (progress) {
-        const SeriesProgress now{done, count};
+        const SeriesProgress now{done, count, std::max(started, 1), jobs};
         lock.unlock();
         progress(now);
         lock.lock();
@@ -79,7 +100,7 @@ std::vector<std::string> MakeSeries(int count, int jobs, std::uint64_t seed, con
     seen.insert(*grid);
     series.push_back(std::move(*grid));
   }
-  if (progress) progress({static_cast<int>(series.size()), count});
+  if (progress) progress({static_cast<int>(series.size()), count, std::max(started, 1), jobs});
   return series;
 }
 

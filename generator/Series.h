@@ -22,12 +22,15 @@ using GridMaker =
 struct SeriesProgress {
   int done = 0;
   int count = 0;
+  int threads = 1;      // the threads at work: fewer than asked when the system refused some
+  int threadsAsked = 1;  // the jobs asked for, no more than the grids
 };
 
 // `count` distinct grids made on `jobs` threads, in the order of their index. A grid equal to
 // an earlier one of the series is made again from the next seed of its index. Stops early,
-// with the grids made so far, when `stop` becomes true. `progress` runs on the calling thread,
-// a few times a second and once at the end.
+// with the grids made so far, when `stop` becomes true. `progress` runs on the calling thread:
+// once the threads are started, a few times a second, and once at the end. Threads the system
+// refuses to start are done without: the series is the same.
 std::vector<std::string> MakeSeries(int count, int jobs, std::uint64_t seed, const GridMaker& make,
                                     std::atomic<bool>& stop,
                                     const std::function<void(const SeriesProgress&)>& progress = {});

@@ -178,7 +178,9 @@ std::string NoSiteReason(const Settings& settings) {
 }
 
 std::string NoSiteMessage(const Settings& settings) {
-  return NoSiteReason(settings) + "\n\nIndiquez son adresse dans le fichier\n" + SettingsPath() +
+  // The path comes from $XDG_CONFIG_HOME or $HOME: outside text too.
+  return NoSiteReason(settings) + "\n\nIndiquez son adresse dans le fichier\n" +
+         ShownOutsideText(SettingsPath(), 400) +
          "\npar une ligne comme :\n\n" + std::string(kSiteKey) +
          "=https://nom.du.site\n\n(http ou https, un port si besoin, sans chemin ; ou bien dans "
          "la variable d'environnement " +

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <string>
 
 #include "files/Settings.h"
 
@@ -39,6 +40,34 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// libcurl's own texts are English, and may quote what the server sent: the user reads these.
+std::string FailureText(CURLcode code) {
+  switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL: return "protocole non pris en charge";
+    case CURLE_URL_MALFORMAT: return "adresse mal formée";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "serveur proxy introuvable";
+    case CURLE_COULDNT_RESOLVE_HOST: return "serveur introuvable";
+    case CURLE_COULDNT_CONNECT: return "connexion au serveur impossible";
+    case CURLE_WEIRD_SERVER_REPLY: return "réponse du serveur incompréhensible";
+    case CURLE_PARTIAL_FILE: return "réponse incomplète";
+    case CURLE_WRITE_ERROR: return "réponse interrompue";
+    // Also what a header line of a megabyte gives.
+    case CURLE_OUT_OF_MEMORY: return "réponse du serveur refusée : trop grande pour la mémoire";
+    case CURLE_OPERATION_TIMEDOUT: return "délai dépassé : le serveur n'a pas répondu à temps";
+    case CURLE_SSL_CONNECT_ERROR: return "échec de la connexion sécurisée (https)";
+    case CURLE_ABORTED_BY_CALLBACK: return "requête interrompue";
+    case CURLE_GOT_NOTHING: return "le serveur n'a rien répondu";
+    case CURLE_SEND_ERROR: return "erreur à l'envoi de la requête";
+    case CURLE_RECV_ERROR: return "erreur à la réception de la réponse";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "certificat du serveur refusé : la connexion https n'est pas sûre";
+    case CURLE_SSL_CACERT_BADFILE: return "certificats d'autorités illisibles";
+    case CURLE_BAD_CONTENT_ENCODING: return "réponse compressée illisible";
+    case CURLE_PROXY: return "le proxy a refusé la connexion";
+    default: return "échec de la requête (code libcurl " + std::to_string(static_cast<int>(code)) + ")";
+  }
+}
+
 bool GlobalInit() {
   static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ok;
@@ -73,7 +102,6 @@ HttpResponse CurlHttpClient::post(const HttpRequest& request,
   }
 
   Sink sink{&response.body};
-  char errorText[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -87,7 +115,6 @@ HttpResponse CurlHttpClient::post(const HttpRequest& request,
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, request.acceptEncoding.c_str());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Collect);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
@@ -151,7 +178,7 @@ HttpResponse CurlHttpClient::post(const HttpRequest& request,
   if (sink.tooLarge) {
     response.error = "réponse trop longue";
   } else if (result != CURLE_OK) {
-    response.error = errorText[0] ? errorText : curl_easy_strerror(result);
+    response.error = FailureText(result);
   } else if (response.status < 200 || response.status > 299) {
     response.error = "réponse HTTP " + std::to_string(response.status);
   } else {

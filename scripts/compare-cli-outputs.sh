@@ -10,8 +10,10 @@
 # on the same lines with every fourth given taken away (grids with several solutions, whose
 # first solution is shown); `generate --level 1..4 --seed S` and `adjust --level 1..4 --seed S`
 # (on the first grid of each test file) for the seeds in SEEDS (default 1 to 10), and
-# `generate --level 2 --exact --seed S` for the first three. COMMANDS (default "info solve
-# steps count hint check generate adjust") keeps only some kinds of run. Standard output,
+# `generate --level 2 --exact --seed S` for the first three; `hint` (text), `game` and
+# `convert` (every notation and layout) on the first two puzzles of each test file, and `info`,
+# `solve`, `count` and `convert` with `--all` on each whole file. COMMANDS (default "info
+# solve steps count hint check game convert all generate adjust") keeps only some kinds of run. Standard output,
 # standard error and the exit status are compared. JOBS (default 2) runs in parallel; a run
 # longer than TIMEOUT seconds (default 120) is stopped and ends with status 124. Exit
 # status 0 when every output matches, 1 when some differ (the first differences are printed), 2
@@ -29,7 +31,7 @@ corpus=${TAVELO_CORPUS_DIR:-$root/../shared/corpus}
 seeds=${SEEDS:-$(seq 1 10)}
 jobs=${JOBS:-2}
 limit=${TIMEOUT:-120}
-commands=" ${COMMANDS:-info solve steps count hint check generate adjust} "
+commands=" ${COMMANDS:-info solve steps count hint check game convert all generate adjust} "
 wanted() { [[ $commands == *" $1 "* ]]; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -75,6 +77,33 @@ if [[ -d $corpus ]]; then
 else
   echo "(no public corpus at $corpus: only the project's own grids)" >&2
 fi
+# The other commands on the first two puzzles of each test file, and the --all forms on each
+# whole file.
+for f in "$root"/tests/grids/*.txt; do
+  name=$(basename "$f")
+  n=0
+  while IFS= read -r line && ((n < 2)); do
+    line=${line%$'\r'}
+    [[ ${#line} -eq 256 ]] || continue
+    k=0
+    for cmd in "hint" "game --json"; do
+      wanted "${cmd%% *}" && printf '%s\t%s %s\n' "${cmd%% *}/$name:$n:$k" "$cmd" "$line" >>"$cases"
+      k=$((k + 1))
+    done
+    wanted convert || { n=$((n + 1)); continue; }
+    for to in hex letters numbers ours tvl16; do
+      for layout in line rows framed; do
+        printf '%s\t%s\n' "convert/$name:$n:$to:$layout" "convert --to $to --layout $layout $line" >>"$cases"
+      done
+    done
+    n=$((n + 1))
+  done <"$f"
+  wanted all || continue
+  for cmd in "info --all" "solve --all" "count --all" "count --all --jobs 2" \
+             "convert --all --to letters"; do
+    printf '%s\t%s %s\n' "all/$name:${cmd// /_}" "$cmd" "$f" >>"$cases"
+  done
+done
 for seed in $seeds; do
   for level in 1 2 3 4; do
     wanted generate && printf '%s\t%s\n' "generate/$level/$seed" "generate --level $level --seed $seed" >>"$cases"

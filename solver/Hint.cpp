@@ -128,6 +128,17 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution) {
     values[i] = given ? given : SymbolAt(position.entries, i);
     p.grand.ThirdGrid[i].value = given;
   }
+  // Two equal symbols in a unit: no deduction can follow. Between givens the puzzle has no
+  // solution; with a player's symbol among them, that symbol is wrong.
+  for (int i = 0; i < kCells; ++i) {
+    if (!values[i]) continue;
+    for (int peer : g[i].peers) {
+      if (peer == i || values[peer] != values[i]) continue;
+      hint.kind = p.grand.ThirdGrid[i].value && p.grand.ThirdGrid[peer].value ? Hint::Kind::Unsolvable
+                                                                              : Hint::Kind::Wrong;
+      return hint;
+    }
+  }
   // The candidates the position leaves: every symbol no peer holds, less those hints removed.
   bool open = false;
   for (int i = 0; i < kCells; ++i) {

@@ -109,6 +109,110 @@ TEST(Cli, BadArgumentsAndUnreadableGridsExitWithTwo) {
   }
 }
 
+// Every command reads its line with the one parser: --help, the same messages and statuses.
+TEST(Cli, EveryCommandAnswersHelpAndRefusesTheSameWay) {
+  const char* commands[] = {"info", "solve", "steps", "convert", "generate", "adjust", "game",
+                            "count", "check", "hint", "download", "pdf"};
+  for (const std::string command : commands) {
+    SCOPED_TRACE(command);
+    const CliRun help = Cli(command + " --help", true);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage : tavelo-cli " + command + " ", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("  -h, --help"), std::string::npos) << help.out;
+    EXPECT_EQ(Cli("help " + command, true).out, help.out);
+    EXPECT_EQ(Cli(command + " -h", true).out, help.out);
+    const CliRun unknown = Cli(command + " --inconnue x", true);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "tavelo-cli : option inconnue : --inconnue\n");
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {"convert --to", "il manque la valeur de --to"},
+      {"generate --level", "il manque la valeur de --level"},
+      {"adjust --level 1 x --seed", "il manque la valeur de --seed"},
+      {"check x --puzzle", "il manque la valeur de --puzzle"},
+      {"hint x --puzzle", "il manque la valeur de --puzzle"},
+      {"download --level 1 --site", "il manque la valeur de --site"},
+      {"pdf x -o", "il manque la valeur de -o"},
+      {"solve --json=oui x", "--json ne prend pas de valeur"},
+      {"generate --s 1", "option ambiguë : --s (--symmetry, --seed)"},
+      {"solve -x y", "option inconnue : -x"},
+      {"generate --level 2 --jobs 257", "--jobs : un nombre de 1 à 256, pas « 257 »"},
+      {"download --level 7", "--level : un nombre de 1 à 6, pas « 7 »"},
+  };
+  for (const auto& [args, message] : cases) {
+    const CliRun r = Cli(args, true);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.out, "tavelo-cli : " + message + "\n") << args;
+  }
+}
+
+TEST(Cli, OptionsGoBeforeOrAfterTheGridsAndDoubleDashEndsThem) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  EXPECT_EQ(Cli("count " + puzzle + " --json").out, Cli("count --json " + puzzle).out);
+  EXPECT_EQ(Cli("convert --to=letters --layout=rows " + puzzle).out,
+            Cli("convert " + puzzle + " --layout rows --to letters").out);
+  // A grid written with "-" for its empty cells, starting with one, is a grid after "--".
+  std::string dashed;
+  for (const char* file : {"own-givens125.txt", "own-givens140.txt", "own-givens0.txt"})
+    for (const std::string& g : testing::OwnGrids(file))
+      if (dashed.empty() && g[0] == '0') dashed = g;
+  ASSERT_FALSE(dashed.empty());
+  const std::string zeros = dashed;
+  std::replace(dashed.begin(), dashed.end(), '0', '-');
+  EXPECT_EQ(Cli("solve --json " + dashed, true).status, 2);
+  const CliRun r = Cli("solve --json -- " + dashed);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Cli("solve --json " + zeros).out);
+}
+
+// Outside text in a message never speaks to the terminal: an escape sequence given as a
+// command, an option, a value or a file name comes back written out.
+TEST(Cli, OutsideTextInMessagesIsEscaped) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::string h = "\"$(printf '\\033[2J\\007')\"";  // clears the screen, rings the bell
+  const std::string missing = "/dev/null/" + h;  // under a file: refused even to root
+  const std::string cases[] = {
+      h,
+      "convert --" + h + " " + puzzle,
+      "game --" + h + " " + puzzle,
+      "hint --" + h + " " + puzzle,
+      "count --" + h + " " + puzzle,
+      "pdf --" + h + " -o x.pdf " + puzzle,
+      "convert --to " + h + " " + puzzle,
+      "convert --to hex --layout " + h + " " + puzzle,
+      "generate --needs " + h,
+      "generate --level 1 --symmetry " + h,
+      "pdf --per-page " + h + " -o x.pdf " + puzzle,
+      "generate --level 1 --seed 1 -o " + missing + ".tvl16",
+      "generate --level 1 --seed 1 --count 2 -o " + missing,
+      "adjust --level 1 --seed 1 -o " + missing + ".tvl16 " + puzzle,
+      "pdf -o " + missing + ".pdf " + puzzle,
+  };
+  for (const std::string& args : cases) {
+    const CliRun r = testing::RunCommand(std::string(TAVELO_CLI) + " " + args + " 2>&1 >/dev/null");
+    EXPECT_NE(r.status, 0) << args;
+    EXPECT_NE(r.out.find("\\x1b[2J\\x07"), std::string::npos) << args << " → " << r.out;
+    EXPECT_TRUE(std::none_of(r.out.begin(), r.out.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }))
+        << args << " → " << r.out;
+  }
+}
+
+// The system's reasons come in French whatever the machine's language.
+TEST(Cli, AFileThatCannotBeWrittenIsSaidInFrench) {
+  const std::string dir = ::testing::TempDir();
+  const std::pair<std::string, std::string> cases[] = {
+      {dir, "c'est un dossier"},
+      {dir + "/" + std::string(300, 'n') + ".tvl16", "nom de fichier trop long"},
+      {dir + "/absent/grille.tvl16", "fichier ou dossier introuvable"},
+  };
+  for (const auto& [path, french] : cases) {
+    const CliRun r = Cli("generate --level 1 --seed 1 -o " + path, true);
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_NE(r.out.find(" : " + french + "\n"), std::string::npos) << r.out;
+  }
+}
+
 TEST(Cli, ConvertWritesEveryNotationAndReadsItBack) {
   const std::string puzzle = OwnGrid("own-givens125.txt", 0);
   const std::pair<std::string, std::string> cases[] = {
@@ -381,6 +485,41 @@ TEST(Cli, CountAllOnSeveralThreadsKeepsTheCollectionsOrder) {
     const CliRun r = Cli(args, true, collection);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.out.find(message), std::string::npos) << args << "\n" << r.out;
+  }
+}
+
+// A puzzle without a solution gets one answer from count, check and hint alike, whether two
+// givens clash or a given merely contradicts the rest.
+TEST(Cli, CountCheckAndHintAgreeOnAPuzzleWithoutSolution) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::string solution = *testing::FirstSolution(puzzle);
+  std::string clash = puzzle;
+  clash[puzzle.find('0')] = puzzle[0] != '0' ? puzzle[0] : puzzle[puzzle.find_first_not_of('0')];
+  // A symbol that no given of its row, column or region holds, other than the solution's.
+  std::string wrong = puzzle;
+  for (int i = 0; i < 256 && wrong == puzzle; ++i) {
+    if (puzzle[i] != '0') continue;
+    for (char s : std::string("123456789ABCDEFG")) {
+      bool seen = s == solution[i];
+      for (int j = 0; j < 256; ++j)
+        if (puzzle[j] == s && (j / 16 == i / 16 || j % 16 == i % 16 ||
+                               (j / 64 == i / 64 && j % 16 / 4 == i % 16 / 4)))
+          seen = true;
+      if (!seen) {
+        wrong[i] = s;
+        break;
+      }
+    }
+  }
+  ASSERT_NE(wrong, puzzle);
+  for (const std::string& grid : {clash, wrong}) {
+    SCOPED_TRACE(grid);
+    EXPECT_EQ(Cli("count " + grid).out, "0\n");
+    const CliRun check = Cli("check " + grid + " --puzzle " + grid, true);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, "La grille de départ n'a pas de solution.\n");
+    EXPECT_EQ(Cli("hint " + grid).out, "Cette grille n'a pas de solution.\n");
+    EXPECT_EQ(JsonField(Cli("hint --json " + grid).out, "kind"), "\"unsolvable\"");
   }
 }
 

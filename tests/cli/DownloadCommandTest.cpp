@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -164,6 +165,50 @@ TEST_F(DownloadCommand, ARefusedAddressIsShownSafely) {
     longAddress = "x" + longAddress;
   }
   EXPECT_EQ(server.requestCount(), 0);
+}
+
+// What the download library and the system say reaches the user in French, and outside text
+// (the file named with -o, the configuration folder) escaped.
+TEST_F(DownloadCommand, FailuresAreSaidInFrenchWithOutsideTextEscaped) {
+  const auto clean = [](const std::string& err) {
+    return std::none_of(err.begin(), err.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 && c != '\n';
+    });
+  };
+  // A header line of a megabyte (libcurl: "Out of memory"), a closed port ("Couldn't connect").
+  LocalHttpServer bigHeader{Reply{200, AnswerPage(grid)}};
+  bigHeader.setExtraHeaders("X-Long: " + std::string(1 << 20, 'a') + "\r\n");
+  const std::pair<std::string, std::string> failures[] = {
+      {bigHeader.address(), "réponse du serveur refusée : trop grande"},
+      {"http://127.0.0.1:" + std::to_string(FreeLoopbackPort()), "connexion au serveur impossible"},
+  };
+  for (const auto& [site, french] : failures) {
+    const Captured c = RunCli({"--level", "1", "--site", site});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.err.find("tavelo-cli : " + french), std::string::npos) << c.err;
+  }
+  // A grid that came but could not be written: the system's reason in French, the name escaped.
+  const std::pair<std::string, std::string> paths[] = {
+      {config.root(), "c'est un dossier"},
+      {config.root() + "/\x1b[2J/grille.tvl16", "fichier ou dossier introuvable"},
+      {config.root() + "/" + std::string(300, 'n') + ".tvl16", "nom de fichier trop long"},
+  };
+  for (const auto& [path, french] : paths) {
+    const Captured c = RunCli({"--level", "1", "--site", server.address(), "-o", path});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.err.find(" : " + french + "\n"), std::string::npos) << c.err;
+    EXPECT_TRUE(clean(c.err)) << c.err;
+  }
+  EXPECT_NE(RunCli({"--level", "1", "--site", server.address(), "-o", paths[1].first})
+                .err.find("\\x1b[2J"),
+            std::string::npos);
+  // No site: the message names the settings file, whose folder comes from $XDG_CONFIG_HOME.
+  ::unsetenv("TAVELO_SITE");
+  ::setenv("XDG_CONFIG_HOME", (config.root() + "/\x1b]0;titre\x07").c_str(), 1);
+  const Captured noSite = RunCli({"--level", "1"});
+  EXPECT_EQ(noSite.status, 1);
+  EXPECT_NE(noSite.err.find("\\x1b]0;titre\\x07/tavelo/tavelo.conf"), std::string::npos) << noSite.err;
+  EXPECT_TRUE(clean(noSite.err)) << noSite.err;
 }
 
 TEST_F(DownloadCommand, BadArgumentsAreUsageErrors) {

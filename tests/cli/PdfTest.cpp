@@ -7,6 +7,8 @@
 #include <regex>
 #include <sstream>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/RunCommand.h"
@@ -121,6 +123,75 @@ TEST_F(Pdf, BadArgumentsExitWithTwo) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.out.find(message), std::string::npos) << args << "\n" << r.out;
   }
+}
+
+// The booklet replaces its file only once it is whole: a write that fails (here past a file
+// size limit, as on a full disk) ends with status 1 and a French reason, the old booklet intact
+// and no temporary file left.
+TEST_F(Pdf, AFailedWriteLeavesTheOldBookletAsItWas) {
+  if (RunCommand("command -v prlimit >/dev/null 2>&1").status != 0) GTEST_SKIP() << "no prlimit";
+  const std::string target = file("cahier.pdf"), bigger = file("grand.pdf");
+  ASSERT_EQ(RunCommand(std::string(TAVELO_CLI) + " pdf -o " + target + " " + grids_[0]).status, 0);
+  ASSERT_EQ(Make("--solutions", bigger).status, 0);
+  const auto before = fs::file_size(target), full = fs::file_size(bigger);
+  ASSERT_LT(before + 2000, full);
+  const std::string old = RunCommand("cat " + target).out;
+  const auto r = RunCommand("prlimit --fsize=" + std::to_string((before + full) / 2) + " " +
+                            TAVELO_CLI + " pdf --solutions -o " + target + " " + file("grilles.txt") +
+                            " " + grids_[4] + " 2>&1");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out, "tavelo-cli : " + target + " : fichier trop grand\n");
+  EXPECT_TRUE(RunCommand("cat " + target).out == old) << "the old booklet was changed";
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".tavelo-"), std::string::npos) << entry.path();
+}
+
+// Killed in the middle of a long booklet, the program leaves the old one whole (and at most a
+// hidden temporary file, never taken for a booklet).
+TEST_F(Pdf, AKilledRunLeavesTheOldBookletWhole) {
+  const std::string target = file("cahier.pdf");
+  ASSERT_EQ(RunCommand(std::string(TAVELO_CLI) + " pdf -o " + target + " " + grids_[0]).status, 0);
+  const std::string old = RunCommand("cat " + target).out;
+  const auto oldTime = fs::last_write_time(target);
+  {
+    // Long enough to be caught on the way: 400 grids, their solutions, one a page.
+    std::ofstream many(file("beaucoup.txt"));
+    const std::vector<std::string> own = testing::OwnGrids("own-givens140.txt");
+    for (int i = 0; i < 400; ++i) many << own[static_cast<std::size_t>(i) % own.size()] << "\n";
+  }
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const std::string out = target, in = file("beaucoup.txt");
+    ::execl(TAVELO_CLI, TAVELO_CLI, "pdf", "--solutions", "-o", out.c_str(), in.c_str(), nullptr);
+    ::_exit(127);
+  }
+  // Killed once the new booklet is on its way: its temporary file is there, or (the way it
+  // was before) the old file is being overwritten.
+  bool started = false;
+  for (int i = 0; i < 6000 && !started; ++i) {
+    for (const auto& entry : fs::directory_iterator(dir_))
+      started = started || entry.path().filename().string().rfind(".tavelo-", 0) == 0;
+    started = started || fs::last_write_time(target) != oldTime || fs::file_size(target) != old.size();
+    if (!started) ::usleep(20000);
+  }
+  ::usleep(300000);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the booklet was done before the kill: make it longer";
+  EXPECT_TRUE(RunCommand("cat " + target).out == old) << "the old booklet was changed";
+  EXPECT_EQ(Pages(target), 1);
+}
+
+// Qt's own diagnostics (in English) never reach the user: with XDG_RUNTIME_DIR unset, Qt would
+// complain about it.
+TEST_F(Pdf, NothingFromQtOnStandardError) {
+  const auto r = RunCommand("env -u XDG_RUNTIME_DIR " + std::string(TAVELO_CLI) + " pdf -o " +
+                            file("q.pdf") + " " + grids_[0] + " 2>&1 >/dev/null");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

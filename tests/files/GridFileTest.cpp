@@ -299,7 +299,7 @@ TEST(GridFileSave, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothing) {
       gFailingStep = step;
       std::string error;
       EXPECT_FALSE(WriteGridFile(dir.file("g.tvl16"), cells, &error));
-      EXPECT_EQ(error, std::strerror(EIO));
+      EXPECT_EQ(error, "erreur d'entrée-sortie");  // in French, whatever the locale
       EXPECT_EQ(ReadAll(dir.file("g.tvl16")), "ancienne");
       const std::vector<std::string> names =
           hardLinked ? std::vector<std::string>{"g.tvl16", "h.tvl16"}

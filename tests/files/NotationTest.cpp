@@ -187,6 +187,98 @@ TEST(Notation, ACollectionIsOneGridALine) {
   EXPECT_EQ(numbers.grids[1], Cells(own[1]));
 }
 
+// Files from puzzle forums: several grids of 16 rows one after the other, a label after a row
+// ("#1") or on a line of its own, blank lines or none between them.
+TEST(Notation, GridsOfSixteenRowsFollowOneAnotherWithTheirLabels) {
+  const std::vector<std::string> own = testing::OwnGrids("own-givens140.txt");
+  const auto labelled = [](std::string rows, const std::string& label) {
+    rows.insert(rows.size() - 1, label);  // after the last row, before its line end
+    return rows;
+  };
+  const std::string hex = "0123456789ABCDEF";
+  const std::string frame = "+---------+---------+---------+---------+";
+  struct Forum {
+    const char* name;
+    std::string text;
+    Alphabet alphabet;
+    Layout layout;
+  };
+  const Forum cases[] = {
+      {"numbers, #n after the last row, nothing between",
+       labelled(Numbers(own[0], " ", true) + "\n", " #1") + labelled(Numbers(own[1], " ", true) + "\n", " #2") +
+           labelled(Numbers(own[2], " ", true) + "\n", "#3"),
+       Alphabet::Numbers, Layout::Rows},
+      {"hex framed, a title line and a blank line before each",
+       "# Grille 1\n" + Rows(Recode(own[0], hex, '.'), " | ", frame) + "\n\n# Grille 2\n" +
+           Rows(Recode(own[1], hex, '.'), " | ", frame) + "\n\n# Grille 3\r\n" +
+           Rows(Recode(own[2], hex, '.'), " | ", frame, "\r\n"),
+       Alphabet::Hex, Layout::Framed},
+      {"ours, a comment after every row", [&] {
+         std::string text;
+         for (int g = 0; g < 3; ++g) {
+           const std::string rows = Rows(own[static_cast<std::size_t>(g)]);
+           for (std::size_t start = 0, end; (end = rows.find('\n', start)) != std::string::npos; start = end + 1)
+             text += rows.substr(start, end - start) + "   # rang\n";
+         }
+         return text;
+       }(), Alphabet::Ours, Layout::Rows},
+      {"one a line, a label after each", own[0] + " #1\n" + own[1] + "\t# deux\n" + own[2] + "#3",
+       Alphabet::Ours, Layout::Line},
+  };
+  for (const Forum& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NotationRead r = ReadNotation(c.text);
+    ASSERT_EQ(r.grids.size(), 3u) << r.error << "\n" << c.text;
+    for (std::size_t g = 0; g < 3; ++g) EXPECT_EQ(r.grids[g], Cells(own[g])) << g;
+    EXPECT_EQ(r.notation.alphabet, c.alphabet);
+    EXPECT_EQ(r.notation.layout, c.layout);
+    EXPECT_EQ(r.count, 3u);
+  }
+  // One grid with a label stays one grid; a damaged grid of the series is named with its line.
+  const NotationRead one = ReadNotation(labelled(Numbers(own[0], " ", true) + "\n", " #1"));
+  ASSERT_EQ(one.grids.size(), 1u) << one.error;
+  EXPECT_EQ(one.notation.layout, Layout::Rows);
+  std::string damaged = Rows(own[0]) + Rows(own[1]) + Rows(own[2]);
+  damaged[17 * 17 + 3] = 'x';  // 17 characters a line: line 18, the second grid's row 2, column 4
+  EXPECT_EQ(ReadNotation(damaged).error,
+            "Ce texte n'est pas une liste de grilles de 16 lignes : la grille 2 (ligne 17) : la "
+            "case 20 contient « x » au lieu d'un symbole ou d'une case vide.");
+}
+
+// A collection is read one grid at a time: the whole text is checked before the first grid is
+// handed over, and what is handed over is what ReadNotation keeps.
+TEST(Notation, ACollectionScannedGridByGridIsTheCollectionRead) {
+  const std::vector<std::string> own = testing::OwnGrids("own-givens140.txt");
+  std::string text;
+  for (const std::string& g : own) text += Rows(Recode(g, "0123456789ABCDEF", '.')) + "\n";
+  const NotationRead whole = ReadNotation(text, kMaxCollectionSize);
+  ASSERT_EQ(whole.grids.size(), own.size()) << whole.error;
+  std::vector<GridSymbols> scanned;
+  const NotationRead head = ScanNotation(
+      text, kMaxCollectionSize,
+      [&](const NotationRead& checked) {
+        EXPECT_TRUE(scanned.empty());
+        EXPECT_EQ(checked.count, own.size());
+        return true;
+      },
+      [&](const GridSymbols& cells, const GridSymbols* other) {
+        EXPECT_EQ(other != nullptr, whole.ambiguous);
+        scanned.push_back(cells);
+        return true;
+      });
+  EXPECT_EQ(scanned, whole.grids);
+  EXPECT_TRUE(head.grids.empty());
+  EXPECT_EQ(head.notation.alphabet, whole.notation.alphabet);
+
+  // A damaged last line: nothing is handed over.
+  bool any = false;
+  const NotationRead refused = ScanNotation(
+      text + own[0].substr(1) + "\n", kMaxCollectionSize, [](const NotationRead&) { return true; },
+      [&](const GridSymbols&, const GridSymbols*) { return any = true; });
+  EXPECT_FALSE(any);
+  EXPECT_FALSE(refused.error.empty());
+}
+
 TEST(Notation, DamagedTextIsRefusedWithItsReason) {
   const std::string p = Puzzle();
   const std::pair<std::string, std::string> cases[] = {

@@ -78,7 +78,8 @@ TEST(GenerateCli, BadArgumentsAreRefused) {
                            "generate --needs pairs --level 3", "generate --needs pairs --min-level 5",
                            "generate --min-level 2", "generate --min-level 7",
                            "generate --level 2 --symmetry diagonal", "generate --level 2 --count 0",
-                           "generate --level 2 --jobs 0", "adjust --level 2 --exact x.tvl16"}) {
+                           "generate --level 2 --jobs 0", "generate --level 2 --jobs 257",
+                           "adjust --level 2 --exact x.tvl16"}) {
     EXPECT_EQ(Cli(args).status, 2) << args;
   }
 }
@@ -141,6 +142,26 @@ TEST(GenerateCli, NeedsMinLevelAndPlainSeries) {
   ASSERT_EQ(grids.size(), 2u);
   EXPECT_EQ(grids[0], Line(Cli("generate --level 2 --seed 17")));
   EXPECT_NE(grids[0], grids[1]);
+}
+
+// Threads the system will not start (here a limit of processes for the user the run becomes)
+// are done without: the same series, and a sentence saying so, instead of an abort.
+TEST(GenerateCli, ASeriesGoesOnWithTheThreadsTheSystemAllows) {
+  if (::geteuid() != 0 ||
+      testing::RunCommand("command -v setpriv prlimit >/dev/null 2>&1").status != 0)
+    GTEST_SKIP() << "needs root, setpriv and prlimit";
+  const std::string series = "generate --level 1 --count 6 --seed 3";
+  const CliRun alone = Cli(series);
+  ASSERT_EQ(alone.status, 0);
+  // The limit counts every thread of the user: the program and three more.
+  const CliRun limited = testing::RunCommand(
+      "ASAN_OPTIONS=detect_leaks=0 setpriv --reuid=65534 --regid=65534 --clear-groups "
+      "prlimit --nproc=4 " + std::string(TAVELO_CLI) + " " + series + " --jobs 16 2>&1");
+  EXPECT_EQ(limited.status, 0) << limited.out;
+  EXPECT_NE(limited.out.find("tavelo-cli : le système n'a laissé lancer que "), std::string::npos)
+      << limited.out;
+  EXPECT_NE(limited.out.find(" d'exécution sur 6 (--jobs)"), std::string::npos) << limited.out;
+  EXPECT_NE(limited.out.find(alone.out), std::string::npos) << limited.out;
 }
 
 }  // namespace

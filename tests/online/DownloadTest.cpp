@@ -356,7 +356,7 @@ TEST_F(Download, HttpsChecksTheCertificate) {
     useSite("https://127.0.0.1:" + std::to_string(port));
     EXPECT_FALSE(DownloadByLevel(t.p, online));
     EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgRetry});
-    EXPECT_NE(online.lastError.find("certificate"), std::string::npos) << online.lastError;
+    EXPECT_NE(online.lastError.find("certificat du serveur refusé"), std::string::npos) << online.lastError;
   }
   RemoveTree(dir);
 }

@@ -113,7 +113,17 @@ TEST(Hint, WrongSolvedAndStuck) {
             Hint::Kind::Stuck);
   std::string clash(256, '0');
   clash[0] = clash[1] = '5';
-  EXPECT_NE(FindHint({clash, std::string(256, '0'), {}}, "").kind, Hint::Kind::Step);
+  EXPECT_EQ(FindHint({clash, std::string(256, '0'), {}}, "").kind, Hint::Kind::Unsolvable);
+  // Two equal symbols in a unit leave no deduction to give, whatever else the position allows:
+  // between givens the puzzle has no solution, with a player's symbol that symbol is wrong.
+  std::string twice = puzzle;
+  const int first = static_cast<int>(puzzle.find_first_not_of('0'));
+  const int sameRow = first / 16 * 16 + static_cast<int>(puzzle.substr(first / 16 * 16, 16).find('0'));
+  twice[sameRow] = puzzle[first];
+  EXPECT_EQ(FindHint({twice, std::string(256, '0'), {}}, "").kind, Hint::Kind::Unsolvable);
+  std::string played(256, '0');
+  played[sameRow] = puzzle[first];
+  EXPECT_EQ(FindHint({puzzle, played, {}}, "").kind, Hint::Kind::Wrong);
 }
 
 // The solution count on the board: the line under the page control for a grid with none or

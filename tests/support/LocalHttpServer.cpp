@@ -140,6 +140,11 @@ int LocalHttpServer::requestCount() const {
   return static_cast<int>(received_.size());
 }
 
+void LocalHttpServer::setExtraHeaders(std::string lines) {
+  std::lock_guard lock(mutex_);
+  extraHeaders_ = std::move(lines);
+}
+
 Reply LocalHttpServer::nextReply() {
   std::lock_guard lock(mutex_);
   if (queue_.empty()) return standing_;
@@ -222,6 +227,10 @@ void LocalHttpServer::serve(int fd) {
                          Reason(reply.status) + "\r\nContent-Type: text/html; charset=ISO-8859-1\r\n" +
                          "Content-Length: " + std::to_string(body.size()) + "\r\n";
   if (reply.gzip) response += "Content-Encoding: gzip\r\n";
+  {
+    std::lock_guard lock(mutex_);
+    response += extraHeaders_;
+  }
   response += "Connection: close\r\n\r\n";
   if (!reply.trickle) {
     if (!Pause(stopPipe_[0], reply.delayMs)) return;

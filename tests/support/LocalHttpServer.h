@@ -49,6 +49,8 @@ class LocalHttpServer {
   // The next requests get these replies, in order; after them, the standing reply.
   void queue(Reply reply);
   void setStanding(Reply reply);
+  // Header lines (each ending in CR LF) added to every answer from now on.
+  void setExtraHeaders(std::string lines);
 
   std::vector<ReceivedRequest> requests() const;
   int requestCount() const;
@@ -65,6 +67,7 @@ class LocalHttpServer {
   mutable std::mutex mutex_;
   std::deque<Reply> queue_;
   Reply standing_;
+  std::string extraHeaders_;
   std::vector<ReceivedRequest> received_;
   std::vector<std::thread> workers_;
   std::thread acceptor_;
