@@ -105,7 +105,10 @@ std::string LinkText(const Link& l) {
       if (!l.from.empty() && l.from.size() > 1) text += " (dernier candidat)";
       break;
     case LinkReason::OnlyInUnit:
-      if (l.unit >= 0 && l.from.size() != 1) text += " (seule place en " + UnitLabel(l.unit) + ")";
+      // A plain chain names the unit of its strong link; a chain of implications says why.
+      if (l.unit >= 0)
+        text += l.from.empty() ? " (" + UnitLabel(l.unit) + ")"
+                               : " (seule place en " + UnitLabel(l.unit) + ")";
       break;
     case LinkReason::Locked:
       text += " (les " + Sym(l.symbol) + " de la " + UnitLabel(l.unit) + " sont alignés)";
