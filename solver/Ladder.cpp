@@ -94,6 +94,14 @@ constexpr LadderRow kRungs[] = {
   {Tech::FinnedFish8, "finned-fish-8", "Poisson de 8 à nageoire", 72, Fish<8, 1>},
   {Tech::GroupedAic, "grouped-aic", "Chaîne alternée groupée", 72, FindGroupedAic},
   {Tech::SashimiFish8, "sashimi-fish-8", "Poisson de 8 sashimi", 73, Fish<8, 2>},
+  {Tech::CellForcing, "cell-forcing-chains", "Chaînes forcées depuis une case", 80, FindCellForcing},
+  {Tech::UnitForcing, "unit-forcing-chains", "Chaînes forcées depuis une unité", 82, FindUnitForcing},
+  {Tech::DynamicContradiction, "dynamic-contradiction", "Chaîne forcée dynamique jusqu'à une contradiction", 85, FindDynamicContradiction},
+  {Tech::DynamicDouble, "dynamic-double", "Chaînes forcées dynamiques d'un candidat", 87, FindDynamicDouble},
+  {Tech::DynamicCell, "dynamic-cell", "Chaînes forcées dynamiques depuis une case", 88, FindDynamicCell},
+  {Tech::DynamicUnit, "dynamic-unit", "Chaînes forcées dynamiques depuis une unité", 89, FindDynamicUnit},
+  {Tech::DynamicPlus, "dynamic-plus", "Chaînes forcées dynamiques étendues", 93, FindDynamicPlus},
+  {Tech::Nested, "nested", "Chaînes forcées imbriquées", 98, FindNested},
 };
 // clang-format on
 
@@ -103,6 +111,8 @@ constexpr bool Ordered() {
   return true;
 }
 static_assert(Ordered(), "the ladder goes from the easiest rung up");
+static_assert(std::size(kCascade) + std::size(kRungs) == kTechCount,
+              "every kind of step has a row");
 
 }  // namespace
 
