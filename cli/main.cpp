@@ -41,6 +41,8 @@ const char kUsage[] =
     "        tavelo-cli count [--json] GRILLE | count --all GRILLE...\n"
     "        tavelo-cli check [--json] GRILLE [--puzzle GRILLE]\n"
     "        tavelo-cli hint [--json] GRILLE [--puzzle GRILLE]\n"
+    "        tavelo-cli explain [--json] GRILLE\n"
+    "        tavelo-cli rate [--all] [--json] [--jobs J] GRILLE...\n"
     "        tavelo-cli info|solve|count|convert --all [...] GRILLE...\n"
     "        tavelo-cli pdf [--per-page 1|2|4|6] [--solutions] [--title TEXTE] -o FICHIER\n"
     "                   GRILLE...\n"
@@ -82,6 +84,14 @@ const char kUsage[] =
     "  hint GRILLE    la prochaine déduction depuis la position de GRILLE : technique,\n"
     "                 unité, cases, phrase du pas à pas et changement ; --puzzle DEPART\n"
     "                 sépare les chiffres donnés de ceux du joueur\n"
+    "  explain GRILLE l'explication complète sans essai : les dix techniques de la cascade,\n"
+    "                 puis l'échelle avancée (poissons, ailes, coloriages, chaînes…) là où\n"
+    "                 elles bloquent ; chaque pas, sa phrase et ses changements, et la cote\n"
+    "                 de la grille à la fin (--json : finished, guessed, rating, hardest,\n"
+    "                 grid, steps)\n"
+    "  rate GRILLE... la cote de chaque grille, sa technique la plus dure, le nombre de pas\n"
+    "                 et le temps ; --all : toutes les grilles de chaque GRILLE, un objet\n"
+    "                 JSON par ligne ; --jobs J : sur J fils d'exécution\n"
     "  convert        la grille écrite dans une autre notation : hex (0 à F), letters (A à P),\n"
     "                 numbers (1 à 16), ours (1 à G) ou tvl16 (un fichier de grille), sur une\n"
     "                 ligne (line, par défaut), en 16 lignes (rows) ou encadrée (framed)\n"
@@ -113,6 +123,8 @@ int main(int argc, char** argv) {
       {"count", RunCount},
       {"check", RunCheck},
       {"hint", RunHint},
+      {"explain", RunExplain},
+      {"rate", RunRate},
   };
   if (argc < 2) {
     std::cerr << kUsage;

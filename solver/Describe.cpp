@@ -313,9 +313,9 @@ std::string Describe(const Step& s) {
     case Tech::Aic: return ChainStepText(s, "CHAINE ALTERNEE");
     case Tech::GroupedAic: return ChainStepText(s, "CHAINE ALTERNEE GROUPEE");
     case Tech::AlsXz:
-      return "ALS-XZ : " + Cells(s.groups[0]) + " (" + UnitLabel(s.baseUnits[0]) + ") et " +
-             Cells(s.groups[1]) + " (" + UnitLabel(s.baseUnits[1]) + "), liés par le " + x +
-             " ; l'un des deux a le " + Sym(s.symbols[1]) + " : " + Changes(s);
+      return "ALS-XZ : " + Cells(s.groups[0]) + " (" + UnitLabel(s.baseUnits[0]) + ") ; " +
+             Cells(s.groups[1]) + " (" + UnitLabel(s.baseUnits[1]) + ") ; liés par le " + x +
+             ", l'un des deux ensembles a le " + Sym(s.symbols[1]) + " : " + Changes(s);
     case Tech::CellForcing:
     case Tech::UnitForcing: return ForcingText(s, ForcingName(s), true);
     case Tech::DynamicContradiction:
