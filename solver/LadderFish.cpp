@@ -24,13 +24,19 @@ constexpr std::uint16_t StackMask(int k) { return static_cast<std::uint16_t>(0xF
 
 // One search finds the first fish of the size in each form: the finned search's tree holds
 // the plain fish too.
+// A fish depends only on its symbol's places: `barren[s]` holds the places of each symbol
+// where a search of this size found nothing, and a symbol whose places are still those is passed
+// over (along an explanation most steps leave most symbols as they were).
 class FishSearch {
  public:
-  FishSearch(const Position& p, int size, std::array<std::optional<Step>, 3>& found)
-      : p_(p), size_(size), found_(found) {}
+  FishSearch(const Position& p, int size, std::array<std::optional<Step>, 3>& found,
+             std::array<CellSet, 16>& barren)
+      : p_(p), size_(size), found_(found), barren_(barren) {}
 
   void run() {
-    for (int s = 1; s <= 16; ++s)
+    for (int s = 1; s <= 16; ++s) {
+      if (barren_[s - 1] == p_.cellsOf(s)) continue;
+      const int before = forms();
       for (int across = 0; across < 2; ++across) {
         symbol_ = s;
         rows_ = across == 0;
@@ -45,6 +51,8 @@ class FishSearch {
         if (count_ < size_) continue;
         if (choose(0, 0, 0)) return;
       }
+      if (forms() == before) barren_[s - 1] = p_.cellsOf(s);
+    }
   }
 
  private:
@@ -168,9 +176,12 @@ class FishSearch {
     found_[form] = std::move(step);
   }
 
+  int forms() const { return !!found_[0] + !!found_[1] + !!found_[2]; }
+
   const Position& p_;
   const int size_;
   std::array<std::optional<Step>, 3>& found_;
+  std::array<CellSet, 16>& barren_;
   int symbol_ = 1;
   bool rows_ = true;
   int count_ = 0;
@@ -186,6 +197,9 @@ struct FishMemory {
   Position position;
   std::array<bool, 9> searched{};
   std::array<std::array<std::optional<Step>, 3>, 9> found;
+  // Per size, the places of each symbol where nothing was found (kept from position to
+  // position; an empty set never matches a symbol still to place).
+  std::array<std::array<CellSet, 16>, 9> barren{};
 };
 
 bool FindFish(const Position& p, int size, int form, const LadderOptions& options, Step& out) {
@@ -201,7 +215,7 @@ bool FindFish(const Position& p, int size, int form, const LadderOptions& option
   }
   if (!m->searched[size]) {
     m->found[size] = {};
-    FishSearch(p, size, m->found[size]).run();
+    FishSearch(p, size, m->found[size], m->barren[size]).run();
     m->searched[size] = true;
   }
   if (!m->found[size][form]) return false;

@@ -31,6 +31,7 @@ using ladder::Propagation;
 // What one hypothesis led to: a contradiction (at its depth), or the candidates it made on and
 // off with the depth of each.
 struct Outcome {
+  bool followed = true;  // false: left out of the scan
   bool dead = false;
   int deadDepth = 0;
   std::array<CellSet, 16> on, off;
@@ -50,6 +51,7 @@ struct Scan {
 
 // Static chains longer than this are no help to a reader, and the walks cost most beyond it.
 constexpr int kStaticDepth = 24;
+constexpr int kStaticBranches = 4;
 
 ladder::LinkRules ForcingLinks() {
   ladder::LinkRules rules;
@@ -97,10 +99,21 @@ void Build(Scan& scan, const Position& p, Engine engine) {
   scan.ifOn.clear();
   scan.ifOff.clear();
   if (engine == Engine::Links) {
-    // Static chains only ever branch on candidates supposed on.
+    // Static chains only ever branch on candidates supposed on, and only from a cell of a few
+    // candidates or a unit of a few places: more branches seldom meet on one conclusion.
     const ladder::LinkGraph g(p, ForcingLinks());
     ladder::ChainWalk walk(g);
-    for (const Candidate& c : scan.candidates) scan.ifOn.push_back(Walk(walk, c));
+    for (const Candidate& c : scan.candidates) {
+      bool few = CountBits(p.candidates(c.cell)) <= kStaticBranches;
+      for (int k = 0; k < 3 && !few; ++k)
+        few = CountBits(p.places(kBoard.unitsOf[c.cell][k], c.symbol)) <= kStaticBranches;
+      if (few) {
+        scan.ifOn.push_back(Walk(walk, c));
+      } else {
+        scan.ifOn.emplace_back();
+        scan.ifOn.back().followed = false;
+      }
+    }
     return;
   }
   Propagation prop(p, engine == Engine::Locked);
@@ -230,7 +243,7 @@ std::vector<Proof> ListProofs(const Scan& scan, Kind kind) {
         bool dead = false;
         for (SymbolMask m = p.candidates(c); m; m &= m - 1) {
           const int k = scan.index[c * 16 + FirstSymbol(m) - 1];
-          dead = dead || scan.ifOn[k].dead;
+          dead = dead || scan.ifOn[k].dead || !scan.ifOn[k].followed;
           outcomes.push_back(&scan.ifOn[k]);
           branches.push_back({{c, FirstSymbol(m)}, true});
         }
@@ -248,7 +261,7 @@ std::vector<Proof> ListProofs(const Scan& scan, Kind kind) {
           for (unsigned k = m; k; k &= k - 1) {
             const int c = kBoard.cellAt[u][__builtin_ctz(k)];
             const int i = scan.index[c * 16 + s - 1];
-            dead = dead || scan.ifOn[i].dead;
+            dead = dead || scan.ifOn[i].dead || !scan.ifOn[i].followed;
             outcomes.push_back(&scan.ifOn[i]);
             branches.push_back({{c, s}, true});
           }

@@ -8,21 +8,7 @@ namespace tavelo::ladder {
 
 namespace {
 
-// The 128 places where a line crosses a region: rows by stack (0-63), then columns by band.
-struct Segments {
-  std::array<CellSet, 128> cells{};
-};
-constexpr Segments MakeSegments() {
-  Segments s;
-  for (int r = 0; r < 16; ++r)
-    for (int k = 0; k < 4; ++k)
-      for (int i = 0; i < 4; ++i) s.cells[r * 4 + k].add(CellIndex(r, 4 * k + i));
-  for (int c = 0; c < 16; ++c)
-    for (int b = 0; b < 4; ++b)
-      for (int i = 0; i < 4; ++i) s.cells[64 + c * 4 + b].add(CellIndex(4 * b + i, c));
-  return s;
-}
-constexpr Segments kSegments = MakeSegments();
+
 
 // A unit holding every cell of the set, or -1.
 int CommonUnit(const CellSet& cells) {
@@ -37,6 +23,7 @@ int CommonUnit(const CellSet& cells) {
 }  // namespace
 
 LinkGraph::LinkGraph(const Position& p, const LinkRules& rules) : p_(p), rules_(rules) {
+  for (auto& symbol : groupAt_) symbol.fill(-1);
   exists_.assign(kCandidateNodes, false);
   for (int c = 0; c < kCells; ++c) {
     if (p.value(c)) continue;
@@ -50,10 +37,12 @@ LinkGraph::LinkGraph(const Position& p, const LinkRules& rules) : p_(p), rules_(
   if (rules.groups) {
     for (int s = 1; s <= 16; ++s) {
       if (rules.symbol && rules.symbol != s) continue;
-      for (const CellSet& seg : kSegments.cells) {
-        const CellSet cells = seg & p.cellsOf(s);
+      for (int seg = 0; seg < 128; ++seg) {
+        const CellSet cells = kSegments.cells[seg] & p.cellsOf(s);
         if (cells.count() < 2) continue;
-        groupsOf_[s - 1].push_back(kCandidateNodes + static_cast<int>(groups_.size()));
+        const int node = kCandidateNodes + static_cast<int>(groups_.size());
+        groupsOf_[s - 1].push_back(node);
+        groupAt_[s - 1][seg] = static_cast<std::int16_t>(node);
         groups_.push_back({cells, SeenByAll(cells), s});
       }
     }
@@ -99,9 +88,12 @@ void LinkGraph::addStrong(int node, int unit) {
 }
 
 int LinkGraph::groupNode(const CellSet& cells, int symbol) const {
-  for (int g : groupsOf_[symbol - 1])
-    if (groups_[g - kCandidateNodes].cells == cells) return g;
-  return -1;
+  const int first = cells.first();
+  const int r = first / 16, c = first % 16;
+  const int seg = kBoard.unitCells[RowUnit(r)].contains(cells) ? r * 4 + c / 4 : 64 + c * 4 + r / 4;
+  if (!kSegments.cells[seg].contains(cells)) return -1;
+  const int g = groupAt_[symbol - 1][seg];
+  return g >= 0 && groups_[g - kCandidateNodes].cells == cells ? g : -1;
 }
 
 Link LinkGraph::describe(int to, bool on, int from) const {

@@ -24,6 +24,38 @@ struct LinkRules {
 };
 
 inline constexpr int kCandidateNodes = kCells * 16;
+
+// The 128 places where a line crosses a region (segments): rows by stack (row * 4 + stack),
+// then columns by band (64 + column * 4 + band).
+struct SegmentTables {
+  std::array<CellSet, 128> cells{};
+  // The twelve segments a cell sees whole without being in them: the other three of its row,
+  // of its column, and the other rows' and columns' segments of its region.
+  std::array<std::array<std::uint8_t, 12>, kCells> seenWhole{};
+};
+constexpr SegmentTables MakeSegmentTables() {
+  SegmentTables t;
+  for (int r = 0; r < 16; ++r)
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < 4; ++i) t.cells[r * 4 + k].add(CellIndex(r, 4 * k + i));
+  for (int c = 0; c < 16; ++c)
+    for (int b = 0; b < 4; ++b)
+      for (int i = 0; i < 4; ++i) t.cells[64 + c * 4 + b].add(CellIndex(4 * b + i, c));
+  for (int cell = 0; cell < kCells; ++cell) {
+    const int r = cell / 16, c = cell % 16, band = r / 4, stack = c / 4;
+    int n = 0;
+    for (int k = 0; k < 4; ++k)
+      if (k != stack) t.seenWhole[cell][n++] = static_cast<std::uint8_t>(r * 4 + k);
+    for (int b = 0; b < 4; ++b)
+      if (b != band) t.seenWhole[cell][n++] = static_cast<std::uint8_t>(64 + c * 4 + b);
+    for (int rr = 4 * band; rr < 4 * band + 4; ++rr)
+      if (rr != r) t.seenWhole[cell][n++] = static_cast<std::uint8_t>(rr * 4 + stack);
+    for (int cc = 4 * stack; cc < 4 * stack + 4; ++cc)
+      if (cc != c) t.seenWhole[cell][n++] = static_cast<std::uint8_t>(64 + cc * 4 + band);
+  }
+  return t;
+}
+inline constexpr SegmentTables kSegments = MakeSegmentTables();
 inline int CandidateNode(int cell, int symbol) { return cell * 16 + symbol - 1; }
 
 class LinkGraph {
@@ -82,6 +114,7 @@ class LinkGraph {
   std::vector<Strong> strong_;
   CellSet strongCells_[16];
   std::vector<int> groupsOf_[16];
+  std::array<std::array<std::int16_t, 128>, 16> groupAt_;  // per symbol and segment: node or -1
 };
 
 template <typename F>
@@ -101,9 +134,16 @@ void LinkGraph::forEachWeak(int node, bool all, F&& f) const {
       if (exists_[n] && (all || strong_[n].n)) f(n);
     }
   }
-  if (rules_.groups)
-    for (int g : groupsOf_[s - 1])
-      if ((all || strong_[g].n) && seen.contains(groups_[g - kCandidateNodes].cells)) f(g);
+  if (!rules_.groups) return;
+  if (!isGroup(node)) {
+    for (int seg : kSegments.seenWhole[node / 16]) {
+      const int g = groupAt_[s - 1][seg];
+      if (g >= 0 && (all || strong_[g].n)) f(g);
+    }
+    return;
+  }
+  for (int g : groupsOf_[s - 1])
+    if (g != node && (all || strong_[g].n) && seen.contains(groups_[g - kCandidateNodes].cells)) f(g);
 }
 
 // Walks the alternating chains from one start, breadth first, so that every node is reached
