@@ -103,11 +103,14 @@ std::string RatingText(int tenths) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
+// The bands follow the families: singles; locked candidates, pairs and X-wings; triples,
+// swordfish, one-symbol patterns and the small wings; rectangles, quadruplets, jellyfish,
+// colours and the larger sets; chains and ALS; forcing chains.
 std::string_view RatingBand(int tenths) {
-  if (tenths < 20) return "Facile";
-  if (tenths < 30) return "Moyen";
-  if (tenths < 40) return "Difficile";
-  if (tenths < 60) return "Très difficile";
+  if (tenths < 25) return "Facile";
+  if (tenths < 35) return "Moyen";
+  if (tenths < 45) return "Difficile";
+  if (tenths < 65) return "Très difficile";
   if (tenths < 80) return "Expert";
   return "Diabolique";
 }

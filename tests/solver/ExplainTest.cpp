@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "solver/ExactSolver.h"
@@ -213,8 +215,10 @@ TEST(Rating, TextsAndBands) {
   EXPECT_EQ(RatingText(10), "1.0");
   EXPECT_EQ(RatingText(113), "11.3");
   const std::pair<int, const char*> bands[] = {
-      {10, "Facile"},         {15, "Facile"}, {23, "Moyen"},  {30, "Difficile"},
-      {45, "Très difficile"}, {65, "Expert"}, {85, "Diabolique"}, {113, "Diabolique"}};
+      {10, "Facile"},    {23, "Facile"},         {26, "Moyen"},  {34, "Moyen"},
+      {36, "Difficile"}, {44, "Difficile"},      {45, "Très difficile"},
+      {64, "Très difficile"}, {65, "Expert"},    {79, "Expert"}, {80, "Diabolique"},
+      {113, "Diabolique"}};
   for (const auto& [weight, band] : bands) EXPECT_EQ(RatingBand(weight), band) << weight;
   Explanation e;
   e.finished = true;
@@ -228,6 +232,26 @@ TEST(Rating, TextsAndBands) {
     EXPECT_EQ(TechByIdentifier(TechIdentifier(t)), t) << TechIdentifier(t);
     EXPECT_GE(TechWeight(t), 10);
     EXPECT_LE(TechWeight(t), 100);
+  }
+}
+
+// The guide's page of the scale lists every kind of step with the weight the program gives it.
+TEST(Rating, TheGuidesScaleIsTheProgramsOne) {
+  const std::string path = std::string(TAVELO_SOURCE_DIR) + "/docs/Cote des grilles.html";
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto row = [](std::string_view name, std::string_view identifier, int weight) {
+    return "<tr><td>" + std::string(name) + "</td><td><code>" + std::string(identifier) +
+           "</code></td><td>" + RatingText(weight) + "</td>";
+  };
+  for (const CascadeRow& r : CascadeSteps())
+    EXPECT_NE(page.find(row(r.name, r.identifier, r.weight)), std::string::npos) << r.identifier;
+  std::size_t at = 0;
+  for (const LadderRow& r : LadderRows()) {
+    const std::size_t found = page.find(row(r.name, r.identifier, r.weight), at);
+    EXPECT_NE(found, std::string::npos) << r.identifier << " (or not in the ladder's order)";
+    if (found != std::string::npos) at = found;
   }
 }
 
