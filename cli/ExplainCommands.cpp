@@ -84,8 +84,15 @@ Explained ExplainGrid(const std::string& line) {
 
 std::string SolutionsText(int count) { return count >= 2 ? "2+" : std::to_string(count); }
 
-std::string RatingJson(const Explanation& e) {
-  return e.finished ? RatingText(e.rating) : "null";
+// A grid is rated once its explanation finishes it with at least one step.
+bool Rated(const Explanation& e) { return e.finished && e.hardest.has_value(); }
+
+std::string RatingJson(const Explanation& e) { return Rated(e) ? RatingText(e.rating) : "null"; }
+std::string BandJson(const Explanation& e) {
+  return Rated(e) ? JsonString(RatingBand(e.rating)) : "null";
+}
+std::string HardestJson(const Explanation& e) {
+  return Rated(e) ? JsonString(TechName(*e.hardest)) : "null";
 }
 
 struct Arguments {
@@ -132,10 +139,8 @@ int RunExplain(const std::vector<std::string>& args) {
     std::ostringstream out;
     out << "{\"finished\":" << (e.finished ? "true" : "false") << ",\"guessed\":false"
         << ",\"solutions\":" << JsonString(SolutionsText(r.solutions))
-        << ",\"rating\":" << RatingJson(e) << ",\"band\":"
-        << (e.finished ? JsonString(RatingBand(e.rating)) : "null") << ",\"hardest\":"
-        << (e.finished && e.hardest ? JsonString(TechName(*e.hardest)) : "null")
-        << ",\"grid\":" << JsonString(e.end.text()) << ",\"steps\":[";
+        << ",\"rating\":" << RatingJson(e) << ",\"band\":" << BandJson(e)
+        << ",\"hardest\":" << HardestJson(e) << ",\"grid\":" << JsonString(e.end.text()) << ",\"steps\":[";
     for (std::size_t i = 0; i < e.steps.size(); ++i) {
       const Step& s = e.steps[i];
       out << (i ? "," : "") << "{\"technique\":" << JsonString(TechName(s.technique))
@@ -191,10 +196,8 @@ int RunRate(const std::vector<std::string>& args) {
     std::snprintf(seconds, sizeof seconds, "%.3f", results[i].seconds);
     if (a.json || a.all) {
       std::cout << "{\"number\":" << i + 1 << ",\"finished\":" << (e.finished ? "true" : "false")
-                << ",\"rating\":" << RatingJson(e) << ",\"band\":"
-                << (e.finished ? JsonString(RatingBand(e.rating)) : "null") << ",\"hardest\":"
-                << (e.finished && e.hardest ? JsonString(TechName(*e.hardest)) : "null")
-                << ",\"steps\":" << e.steps.size() << ",\"seconds\":" << seconds << "}\n";
+                << ",\"rating\":" << RatingJson(e) << ",\"band\":" << BandJson(e)
+                << ",\"hardest\":" << HardestJson(e) << ",\"steps\":" << e.steps.size() << ",\"seconds\":" << seconds << "}\n";
     } else {
       std::cout << (lines.size() > 1 ? std::to_string(i + 1) + ". " : "") << RatingLine(e) << ", "
                 << e.steps.size() << " pas, " << seconds << " s\n";

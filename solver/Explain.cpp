@@ -117,6 +117,7 @@ std::string_view RatingBand(int tenths) {
 
 std::string RatingLine(const Explanation& e) {
   if (!e.finished) return "Pas de cote : la grille n'est pas résolue sans essai.";
+  if (!e.hardest) return "Pas de cote : la grille est déjà complète.";
   std::string line = "Cote " + RatingText(e.rating);
   if (e.hardest) line += " — " + std::string(TechName(*e.hardest));
   return line + " (" + std::string(RatingBand(e.rating)) + ")";

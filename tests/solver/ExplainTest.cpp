@@ -225,6 +225,10 @@ TEST(Rating, TextsAndBands) {
   e.rating = 66;
   e.hardest = Tech::XYChain;
   EXPECT_EQ(RatingLine(e), "Cote 6.6 — Chaîne XY (Expert)");
+  const Explanation complete = Explain(Position::FromText(testing::PatternSolution()), ExplainOptions{});
+  EXPECT_TRUE(complete.finished);
+  EXPECT_TRUE(complete.steps.empty());
+  EXPECT_EQ(RatingLine(complete), "Pas de cote : la grille est déjà complète.");
   // Every kind of step has a name, an identifier that finds it again, and a weight on the scale.
   for (int i = 0; i < kTechCount; ++i) {
     const Tech t = static_cast<Tech>(i);
