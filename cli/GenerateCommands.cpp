@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <tuple>
 
 #include "Cli.h"
 #include "files/OutsideInput.h"
@@ -17,7 +18,9 @@
 #include "generator/ExactLevel.h"
 #include "board/Fabrication.h"
 #include "generator/Generator.h"
+#include "generator/LadderGrids.h"
 #include "generator/Series.h"
+#include "solver/Ladder.h"
 
 namespace tavelo::cli {
 
@@ -31,6 +34,9 @@ struct FabricationCommand {
   // generate only: the grid must need its level, or a technique, or a reported level.
   bool exact = false;
   std::optional<Technique> needs;
+  // Or a technique of the second ladder, or a rating (tenths of the scale, both ends included).
+  std::optional<Tech> ladderNeeds;
+  std::optional<std::pair<int, int>> rating;
   int minLevel = 0;
   Symmetry symmetry = Symmetry::None;
   int count = 1;
@@ -57,6 +63,42 @@ std::string TechniqueNameList() {
   return list;
 }
 
+// A rung of the second ladder by its identifier; the uniqueness patterns are left out: a grid
+// being made still has to prove its one solution.
+std::optional<Tech> LadderTechnique(const std::string& name) {
+  for (const LadderRow& row : LadderRows())
+    if (!row.uniqueness && name == row.identifier) return row.id;
+  return std::nullopt;
+}
+
+std::string LadderTechniqueList() {
+  std::string list;
+  for (const LadderRow& row : LadderRows())
+    if (!row.uniqueness) list += (list.empty() ? "" : ", ") + std::string(row.identifier);
+  return list;
+}
+
+// "7.4" or "7.0-8.5": tenths of the scale.
+std::pair<int, int> ParseRating(const std::string& text) {
+  auto tenths = [&](const std::string& part) {
+    int whole = 0, tenth = 0;
+    std::size_t i = 0;
+    for (; i < part.size() && part[i] >= '0' && part[i] <= '9' && whole < 100; ++i) whole = whole * 10 + (part[i] - '0');
+    bool ok = i > 0;
+    if (ok && i < part.size()) {
+      ok = (part[i] == '.' || part[i] == ',') && i + 2 == part.size() && part[i + 1] >= '0' && part[i + 1] <= '9';
+      if (ok) tenth = part[i + 1] - '0';
+    }
+    if (!ok) throw UsageError{"--rating attend une cote (7.4) ou deux (7.0-8.5), pas « " + ShownOutsideText(text) + " »"};
+    return whole * 10 + tenth;
+  };
+  const std::size_t dash = text.find('-');
+  const int low = tenths(text.substr(0, dash));
+  const int high = dash == std::string::npos ? low : tenths(text.substr(dash + 1));
+  if (low < 10 || high < low) throw UsageError{"--rating : une cote de 1.0 au moins, la plus petite d'abord"};
+  return {low, high};
+}
+
 FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args, bool takesGrid) {
   FabricationCommand c;
   const bool generates = !takesGrid;
@@ -67,7 +109,13 @@ FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args,
     } else if (generates && a == "--needs") {
       const std::string name = NextValue(args, i);
       c.needs = TechniqueByName(name);
-      if (!c.needs) throw UsageError{"--needs : technique inconnue « " + name + " » (" + TechniqueNameList() + ")"};
+      if (!c.needs) c.ladderNeeds = LadderTechnique(name);
+      if (!c.needs && !c.ladderNeeds)
+        throw UsageError{"--needs : technique inconnue « " + ShownOutsideText(name) + " » (" +
+                         TechniqueNameList() + ", ou une technique de l'échelle avancée : " +
+                         LadderTechniqueList() + ")"};
+    } else if (generates && a == "--rating") {
+      c.rating = ParseRating(NextValue(args, i));
     } else if (generates && a == "--min-level") {
       const std::uint64_t level = ParseUnsigned(NextValue(args, i), a);
       if (level < 3 || level > 6) throw UsageError{"--min-level : un niveau de 3 à 6"};
@@ -97,6 +145,12 @@ FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args,
     } else {
       throw UsageError{"argument en trop : " + ShownOutsideText(a)};
     }
+  }
+  if (c.ladderNeeds || c.rating) {
+    if (c.level || c.minLevel || c.exact || (c.ladderNeeds && c.rating))
+      throw UsageError{"--rating et --needs (technique de l'échelle avancée) choisissent seuls la "
+                       "grille : pas de --level, --min-level, --exact, ni les deux ensemble"};
+    return c;
   }
   if (c.needs && c.minLevel) throw UsageError{"--needs et --min-level ne vont pas ensemble"};
   if ((c.needs || c.minLevel) && c.level)
@@ -197,7 +251,7 @@ int WriteSeries(const std::vector<std::string>& grids, int count, const std::str
 int RunGenerate(const std::vector<std::string>& args) {
   const FabricationCommand c = ParseFabricationCommand(args, false);
   const bool engine = c.exact || c.symmetry != Symmetry::None;
-  if (!engine && c.count == 1) {
+  if (!engine && c.count == 1 && !c.ladderNeeds && !c.rating) {
     // One grid as the Fabrication tab makes it, with what it says on the way.
     QuietSession session;
     Program& p = session.program;
@@ -215,7 +269,14 @@ int RunGenerate(const std::vector<std::string>& args) {
     std::cerr << "graine : " << seed << '\n';
   }
   GridMaker make;
-  if (engine) {
+  if (c.ladderNeeds || c.rating) {
+    LadderTarget target;
+    target.needs = c.ladderNeeds;
+    if (c.rating) std::tie(target.minRating, target.maxRating) = *c.rating;
+    make = [target, symmetry = c.symmetry](std::uint64_t s, const std::atomic<bool>& stop) {
+      return MakeLadderGrid(target, symmetry, s, stop);
+    };
+  } else if (engine) {
     make = [target = TargetOf(c), symmetry = c.symmetry](std::uint64_t s, const std::atomic<bool>& stop) {
       ExactGenerator generator;
       return generator.make(target, symmetry, s, [&](const ExactProgress&) { return !stop; });

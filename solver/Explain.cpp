@@ -80,8 +80,9 @@ Explanation Explain(const Position& start, const ExplainOptions& options,
     if (p.broken()) break;
     std::optional<Step> step = cascade ? cascade(p, options.uniqueness) : std::nullopt;
     if (!step) {
+      if (!options.ladder) break;
       Step found;
-      if (!FindLadderStep(p, ladder, found)) break;
+      if (!FindLadderStep(p, ladder, found, options.lastRung)) break;
       step = std::move(found);
     }
     const Position before = p;

@@ -26,6 +26,10 @@ std::optional<Step> CascadeStep(const Position& position, bool uniqueness);
 struct ExplainOptions {
   bool uniqueness = false;  // the grid has exactly one solution
   std::size_t maxSteps = 20000;
+  // The ladder's last rung to climb to, when not the whole ladder, or none of it (a generator
+  // asking what a grid needs).
+  std::optional<Tech> lastRung;
+  bool ladder = true;
 };
 
 struct Explanation {

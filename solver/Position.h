@@ -32,11 +32,6 @@ inline constexpr int CountBits64(std::uint64_t m) {
   return static_cast<int>((m * 0x0101010101010101ull) >> 56);
 }
 inline constexpr int CountBits(std::uint32_t m) { return CountBits64(m); }
-inline constexpr int LowBit(std::uint64_t m) {
-  int n = 0;
-  while (!(m & 1)) m >>= 1, ++n;
-  return n;
-}
 // The lowest symbol of a non-empty mask.
 inline int FirstSymbol(SymbolMask m) { return __builtin_ctz(m) + 1; }
 

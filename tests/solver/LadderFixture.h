@@ -31,8 +31,6 @@ struct LadderBoard {
       if (std::find(cells.begin(), cells.end(), c) == cells.end()) p.remove(c, symbol);
     }
   }
-  // The symbol leaves every cell of the unit but these.
-  void without(int unit, int symbol, std::initializer_list<int> keep) { only(unit, symbol, keep); }
 };
 
 // The removals of a step, in cell order.
