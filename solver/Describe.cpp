@@ -102,7 +102,7 @@ std::string LinkText(const Link& l) {
   std::string text = NodeName(l.cells) + (l.on ? " = " : " ≠ ") + Sym(l.symbol);
   switch (l.reason) {
     case LinkReason::OnlyInCell:
-      if (!l.from.empty() && l.from.size() > 1) text += " (dernier candidat)";
+      if (!l.from.empty()) text += " (dernier candidat)";  // in a chain of implications
       break;
     case LinkReason::OnlyInUnit:
       // A plain chain names the unit of its strong link; a chain of implications says why.
