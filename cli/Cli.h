@@ -99,5 +99,7 @@ int RunGame(const std::vector<std::string>& args);
 int RunCount(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 int RunHint(const std::vector<std::string>& args);
+int RunExplain(const std::vector<std::string>& args);
+int RunRate(const std::vector<std::string>& args);
 
 }  // namespace tavelo::cli

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <tuple>
 
 #include "Cli.h"
 #include "Options.h"
@@ -18,7 +19,9 @@
 #include "generator/ExactLevel.h"
 #include "board/Fabrication.h"
 #include "generator/Generator.h"
+#include "generator/LadderGrids.h"
 #include "generator/Series.h"
+#include "solver/Ladder.h"
 
 namespace tavelo::cli {
 
@@ -32,6 +35,9 @@ struct FabricationCommand {
   // generate only: the grid must need its level, or a technique, or a reported level.
   bool exact = false;
   std::optional<Technique> needs;
+  // Or a technique of the second ladder, or a rating (tenths of the scale, both ends included).
+  std::optional<Tech> ladderNeeds;
+  std::optional<std::pair<int, int>> rating;
   int minLevel = 0;
   Symmetry symmetry = Symmetry::None;
   int count = 1;
@@ -42,6 +48,42 @@ std::string TechniqueNameList() {
   std::string list;
   for (const TechniqueName& n : TechniqueNames()) list += (list.empty() ? "" : ", ") + std::string(n.name);
   return list;
+}
+
+// A rung of the second ladder by its identifier; the uniqueness patterns are left out: a grid
+// being made still has to prove its one solution.
+std::optional<Tech> LadderTechnique(const std::string& name) {
+  for (const LadderRow& row : LadderRows())
+    if (!row.uniqueness && name == row.identifier) return row.id;
+  return std::nullopt;
+}
+
+std::string LadderTechniqueList() {
+  std::string list;
+  for (const LadderRow& row : LadderRows())
+    if (!row.uniqueness) list += (list.empty() ? "" : ", ") + std::string(row.identifier);
+  return list;
+}
+
+// "7.4" or "7.0-8.5": tenths of the scale.
+std::pair<int, int> ParseRating(const std::string& text) {
+  auto tenths = [&](const std::string& part) {
+    int whole = 0, tenth = 0;
+    std::size_t i = 0;
+    for (; i < part.size() && part[i] >= '0' && part[i] <= '9' && whole < 100; ++i) whole = whole * 10 + (part[i] - '0');
+    bool ok = i > 0;
+    if (ok && i < part.size()) {
+      ok = (part[i] == '.' || part[i] == ',') && i + 2 == part.size() && part[i + 1] >= '0' && part[i + 1] <= '9';
+      if (ok) tenth = part[i + 1] - '0';
+    }
+    if (!ok) throw UsageError{"--rating attend une cote (7.4) ou deux (7.0-8.5), pas « " + Shown(text) + " »"};
+    return whole * 10 + tenth;
+  };
+  const std::size_t dash = text.find('-');
+  const int low = tenths(text.substr(0, dash));
+  const int high = dash == std::string::npos ? low : tenths(text.substr(dash + 1));
+  if (low < 10 || high < low) throw UsageError{"--rating : une cote de 1.0 au moins, la plus petite d'abord"};
+  return {low, high};
 }
 
 // Threads beyond this many only wait for a core: more would cost memory and, past the system's
@@ -71,7 +113,12 @@ const CommandLine kGenerateLine{
      {"needs", 0, "T",
       "la grille a besoin de la technique T (isolated, pairs,\n"
       "aligned-pairs, hidden-pairs, triples, hidden-triples,\n"
-      "quadruplets, hidden-quadruplets) et d'aucune après elle"},
+      "quadruplets, hidden-quadruplets) et d'aucune après elle ;\n"
+      "ou d'une technique de l'échelle avancée (x-wing,\n"
+      "xy-chain… : tavelo-cli explain --help les nomme)"},
+     {"rating", 0, "COTE",
+      "la cote de la grille (7.4), ou un intervalle (7.0-8.5),\n"
+      "sur l'échelle de tavelo-cli rate"},
      {"min-level", 0, "N", "\"Info grille\" donne au moins le niveau N (3 à 6 ;\n5 et 6 : \"4+\")"},
      {"symmetry", 0, "SYMETRIE",
       "chiffres donnés symétriques : central (180°), mirror\n(gauche-droite) ou none"},
@@ -94,9 +141,13 @@ FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args,
   if (a.has("needs")) {
     const std::string name = *a.value("needs");
     c.needs = TechniqueByName(name);
-    if (!c.needs)
-      throw UsageError{"--needs : technique inconnue « " + Shown(name) + " » (" + TechniqueNameList() + ")"};
+    if (!c.needs) c.ladderNeeds = LadderTechnique(name);
+    if (!c.needs && !c.ladderNeeds)
+      throw UsageError{"--needs : technique inconnue « " + Shown(name) + " » (" +
+                       TechniqueNameList() + ", ou une technique de l'échelle avancée : " +
+                       LadderTechniqueList() + ")"};
   }
+  if (a.has("rating")) c.rating = ParseRating(*a.value("rating"));
   if (a.has("min-level")) c.minLevel = static_cast<int>(NumberValue(a, "min-level", 3, 6));
   if (a.has("symmetry")) {
     constexpr Symmetry symmetries[] = {Symmetry::Central, Symmetry::Mirror, Symmetry::None};
@@ -116,6 +167,12 @@ FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args,
   if (takesGrid && !operands.empty()) c.grid = operands.front();
   if (operands.size() > (takesGrid ? 1u : 0u))
     throw UsageError{"argument en trop : " + Shown(operands[takesGrid ? 1 : 0])};
+  if (c.ladderNeeds || c.rating) {
+    if (c.level || c.minLevel || c.exact || (c.ladderNeeds && c.rating))
+      throw UsageError{"--rating et --needs (technique de l'échelle avancée) choisissent seuls la "
+                       "grille : pas de --level, --min-level, --exact, ni les deux ensemble"};
+    return c;
+  }
   if (c.needs && c.minLevel) throw UsageError{"--needs et --min-level ne vont pas ensemble"};
   if ((c.needs || c.minLevel) && c.level)
     throw UsageError{"--needs et --min-level choisissent le niveau : pas de --level avec eux"};
@@ -206,7 +263,7 @@ int WriteSeries(const std::vector<std::string>& grids, int count, const std::str
 int RunGenerate(const std::vector<std::string>& args) {
   const FabricationCommand c = ParseFabricationCommand(args, false);
   const bool engine = c.exact || c.symmetry != Symmetry::None;
-  if (!engine && c.count == 1) {
+  if (!engine && c.count == 1 && !c.ladderNeeds && !c.rating) {
     // One grid as the Fabrication tab makes it, with what it says on the way.
     QuietSession session;
     Program& p = session.program;
@@ -224,7 +281,14 @@ int RunGenerate(const std::vector<std::string>& args) {
     std::cerr << "graine : " << seed << '\n';
   }
   GridMaker make;
-  if (engine) {
+  if (c.ladderNeeds || c.rating) {
+    LadderTarget target;
+    target.needs = c.ladderNeeds;
+    if (c.rating) std::tie(target.minRating, target.maxRating) = *c.rating;
+    make = [target, symmetry = c.symmetry](std::uint64_t s, const std::atomic<bool>& stop) {
+      return MakeLadderGrid(target, symmetry, s, stop);
+    };
+  } else if (engine) {
     make = [target = TargetOf(c), symmetry = c.symmetry](std::uint64_t s, const std::atomic<bool>& stop) {
       ExactGenerator generator;
       return generator.make(target, symmetry, s, [&](const ExactProgress&) { return !stop; });

@@ -35,7 +35,7 @@ const char kUsage[] =
     "Usage : tavelo-cli COMMANDE [--json] GRILLE\n"
     "        tavelo-cli download --level N [--site URL] [-o FICHIER] [--json]\n"
     "        tavelo-cli generate --level N [--seed S] [-o FICHIER]\n"
-    "        tavelo-cli generate (--level N [--exact] | --needs T | --min-level N)\n"
+    "        tavelo-cli generate (--level N [--exact] | --needs T | --min-level N | --rating C[-C])\n"
     "                   [--symmetry central|mirror|none] [--count N] [--jobs J] [--seed S]\n"
     "                   [-o FICHIER|DOSSIER]\n"
     "        tavelo-cli adjust --level N [--seed S] [-o FICHIER] GRILLE\n"
@@ -43,6 +43,8 @@ const char kUsage[] =
     "        tavelo-cli count [--json] GRILLE | count --all [--jobs J] GRILLE...\n"
     "        tavelo-cli check [--json] GRILLE [--puzzle GRILLE]\n"
     "        tavelo-cli hint [--json] GRILLE [--puzzle GRILLE]\n"
+    "        tavelo-cli explain [--json] GRILLE\n"
+    "        tavelo-cli rate [--all] [--json] [--jobs J] GRILLE...\n"
     "        tavelo-cli info|solve|count|convert --all [...] GRILLE...\n"
     "        tavelo-cli pdf [--per-page 1|2|4|6] [--solutions] [--title TEXTE] -o FICHIER\n"
     "                   GRILLE...\n"
@@ -69,7 +71,10 @@ const char kUsage[] =
     "                 jumeaux ou au-delà, niveau 3 ou plus selon \"Info grille\"\n"
     "  --needs T      la grille a besoin de la technique T (isolated, pairs, aligned-pairs,\n"
     "                 hidden-pairs, triples, hidden-triples, quadruplets, hidden-quadruplets)\n"
-    "                 et d'aucune technique qui vient après elle\n"
+    "                 et d'aucune technique qui vient après elle ; ou une technique de\n"
+    "                 l'échelle avancée (x-wing, xy-chain… : voir explain), alors la plus\n"
+    "                 difficile de l'explication de la grille\n"
+    "  --rating C[-C] la cote de la grille (7.4, ou de 7.0 à 8.5)\n"
     "  --min-level N  \"Info grille\" donne au moins le niveau N (3 à 6 ; 5 et 6 : \"4+\")\n"
     "  --symmetry     chiffres donnés symétriques : central (180°), mirror (gauche-droite)\n"
     "  --count N      N grilles différentes, une par ligne, ou dans DOSSIER avec -o\n"
@@ -85,6 +90,14 @@ const char kUsage[] =
     "  hint GRILLE    la prochaine déduction depuis la position de GRILLE : technique,\n"
     "                 unité, cases, phrase du pas à pas et changement ; --puzzle DEPART\n"
     "                 sépare les chiffres donnés de ceux du joueur\n"
+    "  explain GRILLE l'explication complète sans essai : les dix techniques de la cascade,\n"
+    "                 puis l'échelle avancée (poissons, ailes, coloriages, chaînes…) là où\n"
+    "                 elles bloquent ; chaque pas, sa phrase et ses changements, et la cote\n"
+    "                 de la grille à la fin (--json : finished, guessed, rating, hardest,\n"
+    "                 grid, steps)\n"
+    "  rate GRILLE... la cote de chaque grille, sa technique la plus dure, le nombre de pas\n"
+    "                 et le temps ; --all : toutes les grilles de chaque GRILLE, un objet\n"
+    "                 JSON par ligne ; --jobs J : sur J fils d'exécution\n"
     "  convert        la grille écrite dans une autre notation : hex (0 à F), letters (A à P),\n"
     "                 numbers (1 à 16), ours (1 à G) ou tvl16 (un fichier de grille), sur une\n"
     "                 ligne (line, par défaut), en 16 lignes (rows) ou encadrée (framed)\n"
@@ -122,6 +135,8 @@ int main(int argc, char** argv) {
       {"count", RunCount},
       {"check", RunCheck},
       {"hint", RunHint},
+      {"explain", RunExplain},
+      {"rate", RunRate},
   };
   if (argc < 2) {
     std::cerr << kUsage;

@@ -112,7 +112,7 @@ std::vector<int> WrongCells(std::string_view givens, std::string_view grid,
   return wrong;
 }
 
-Hint FindHint(const PlayerPosition& position, std::string_view solution) {
+Hint FindHint(const PlayerPosition& position, std::string_view solution, bool uniqueness) {
   Hint hint;
   if (!WrongCells(position.givens, position.entries, solution).empty()) {
     hint.kind = Hint::Kind::Wrong;
@@ -230,7 +230,9 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution) {
     SuivantClick(p);
   };
   try {
-    RunTechniques(p, CurrentLimit(p));
+    CascadeLimit limit = CurrentLimit(p);
+    limit.uniqueness = uniqueness;
+    RunTechniques(p, limit);
     if (!settle()) hint.kind = IsGridComplete(p) ? Hint::Kind::Solved : Hint::Kind::Stuck;
   } catch (const Found&) {
   }

@@ -61,8 +61,9 @@ std::string UnitName(UnitKind kind, int unit);
 // the sentence the step-by-step log writes. Simple elimination is grouped: its removals are the
 // candidates the position leaves, and it is a hint only when it solves a cell. `solution` is
 // the grid's one solution when known (empty otherwise): a player's symbol that differs from it
-// gives Kind::Wrong.
-Hint FindHint(const PlayerPosition& position, std::string_view solution);
+// gives Kind::Wrong. Without `uniqueness` the cascade leaves its uniqueness rule out (a grid
+// not known to have a single solution).
+Hint FindHint(const PlayerPosition& position, std::string_view solution, bool uniqueness = true);
 
 // The cells of `grid` (its symbols that are not givens of `givens`) that differ from the
 // solution, in index order.

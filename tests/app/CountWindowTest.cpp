@@ -58,8 +58,9 @@ TEST_F(WindowTest, TheBackgroundRunsTheLatestTaskAndItsEndOnTheEventLoop) {
 }
 
 // A grid of the benchmark's hard set, which the count of an earlier version gave up on in the
-// window: opened from a file, it is counted beside the event loop, and after the cascade and its
-// guess give up ("Solutions multiples !") the one solution is offered and shown.
+// window: opened from a file, it is counted beside the event loop and its report says it has one
+// solution while the board keeps its givens; after "Résoudre", where the cascade and its guess
+// give up ("Solutions multiples !"), the one solution is offered and shown.
 TEST_F(WindowTest, AHardGridOpenedFromAFileIsCountedAndItsSolutionOffered) {
   const auto hard = tavelo::testing::ReadLines(std::string(TAVELO_SOURCE_DIR) + "/bench/data/hard-nodes.txt");
   ASSERT_FALSE(hard.empty());
@@ -68,7 +69,7 @@ TEST_F(WindowTest, AHardGridOpenedFromAFileIsCountedAndItsSolutionOffered) {
   ASSERT_FALSE(solution.empty());
 
   QElapsedTimer clock;
-  std::int64_t offeredAfter = -1, countedAfter = -1;
+  std::int64_t countedAfter = -1, reportAfter = -1;
   // When the count is known, seen from inside whatever event loop runs (the information run
   // lets events through as it goes).
   Repeatedly watch([&] {
@@ -77,20 +78,28 @@ TEST_F(WindowTest, AHardGridOpenedFromAFileIsCountedAndItsSolutionOffered) {
     return true;
   }, 1);
   boxes.file(writeGrid("difficile.tvl16", puzzle));
-  boxes.message(kMsgGuessing);
-  boxes.message(kMsgNoGuess);
-  boxes.message(kMsgOneSolution, [&] { offeredAfter = clock.elapsed(); });  // answered Yes
+  boxes.messageStartingWith("Les techniques et un essai ne suffisent pas",
+                            [&] { reportAfter = clock.elapsed(); });
   clock.start();
   click(Ctl::Ouvre);
   ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 20000));
-  EXPECT_EQ(grid(), solution);
+  ASSERT_FALSE(boxes.texts().empty());
+  EXPECT_NE(boxes.texts().back().find("Cette grille a une seule solution."), std::string::npos);
+  EXPECT_EQ(grid(), puzzle);
   // The count started at the load ends on the event loop and leaves the line empty (one
   // solution); the window never waited for it.
   ASSERT_TRUE(QTest::qWaitFor([&] { return p().state.SolutionGivens == puzzle; }, 20000));
   EXPECT_EQ(p().state.SolutionCount, 1);
   EXPECT_FALSE(w().visible(Ctl::Indication));
-  // Times for the README, not judged here: the count's end and the offer, from the click.
-  std::cout << "[ counted after ] " << countedAfter << " ms, [ offered after ] " << offeredAfter
+
+  boxes.message(kMsgGuessing);
+  boxes.message(kMsgNoGuess);
+  boxes.message(kMsgOneSolution);  // answered Yes
+  click(Ctl::Go);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 20000));
+  EXPECT_EQ(grid(), solution);
+  // Times for the README, not judged here: the count's end and the report, from the click.
+  std::cout << "[ counted after ] " << countedAfter << " ms, [ report after ] " << reportAfter
             << " ms from the click on Charger\n";
 }
 

@@ -523,5 +523,83 @@ TEST(Cli, CountCheckAndHintAgreeOnAPuzzleWithoutSolution) {
   }
 }
 
+// The weights the steps of an explanation carry, as the JSON writes them.
+std::vector<double> Weights(const std::string& json) {
+  std::vector<double> weights;
+  for (std::size_t at = json.find("\"weight\":"); at != std::string::npos;
+       at = json.find("\"weight\":", at + 1))
+    weights.push_back(std::stod(json.substr(at + 9)));
+  return weights;
+}
+
+// explain: every step of the whole ladder, in hint's shape, the grid it ends with and the
+// rating; rate: the ratings of many grids, the same on one thread or two.
+TEST(Cli, ExplainAndRate) {
+  const std::string puzzle = OwnGrid("own-givens110.txt", 2);  // needs a chain
+  const std::string solution = *testing::FirstSolution(puzzle);
+  CliRun r = Cli("explain --json " + puzzle);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(JsonField(r.out, "finished"), "true");
+  EXPECT_EQ(JsonField(r.out, "guessed"), "false");
+  EXPECT_EQ(JsonField(r.out, "grid"), "\"" + solution + "\"");
+  const std::vector<double> weights = Weights(r.out);
+  ASSERT_FALSE(weights.empty());
+  const double hardest = *std::max_element(weights.begin(), weights.end());
+  EXPECT_EQ(std::stod(JsonField(r.out, "rating")), hardest);
+  EXPECT_GE(hardest, 6.5);  // a chain
+  EXPECT_NE(r.out.find("\"chains\":[[{\"cells\":["), std::string::npos);
+  // Its first step is the hint's, in the same words and shape.
+  const CliRun hint = Cli("hint --json " + puzzle);
+  const std::string first = r.out.substr(r.out.find("\"steps\":[") + 9);
+  EXPECT_EQ(JsonField(first, "sentence"), JsonField(hint.out, "sentence"));
+  const std::size_t placed = hint.out.find("\"placed\":");
+  const std::string change = hint.out.substr(placed, hint.out.find(']', hint.out.find("\"removed\":")) - placed);
+  EXPECT_NE(first.find(change), std::string::npos) << change;
+
+  r = Cli("explain " + puzzle);
+  ASSERT_EQ(r.status, 0);
+  std::string last = r.out.substr(0, r.out.size() - 1);
+  last = last.substr(last.rfind('\n') + 1);
+  EXPECT_TRUE(last.starts_with("Cote " + JsonField(Cli("explain --json " + puzzle).out, "rating") + " — "))
+      << last;
+  EXPECT_NE(r.out.find("1. "), std::string::npos);
+
+  // A collection of three grids, on one thread and on two.
+  const std::string file = ::testing::TempDir() + "trois.txt";
+  {
+    std::ofstream out(file);
+    for (int i = 0; i < 3; ++i) out << OwnGrid("own-givens110.txt", i) << '\n';
+  }
+  auto withoutTimes = [](std::string text) {
+    for (std::size_t at = text.find(",\"seconds\":"); at != std::string::npos; at = text.find(",\"seconds\":"))
+      text.erase(at, text.find('}', at) - at);
+    return text;
+  };
+  const CliRun one = Cli("rate --all " + file), two = Cli("rate --all --jobs 2 " + file);
+  ASSERT_EQ(one.status, 0);
+  EXPECT_EQ(withoutTimes(one.out), withoutTimes(two.out));
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 3);
+  EXPECT_EQ(JsonField(one.out.substr(one.out.find("\"number\":3")), "rating"),
+            JsonField(Cli("explain --json " + puzzle).out, "rating"));
+  r = Cli("rate " + puzzle);
+  EXPECT_TRUE(r.out.starts_with("Cote ")) << r.out;
+  EXPECT_NE(r.out.find(" pas, "), std::string::npos);
+
+  // Several solutions: no rating, never a finished grid.
+  std::string open = puzzle;
+  for (int i = 0, n = 0; i < 256 && n < 40; ++i)
+    if (open[i] != '0') open[i] = '0', ++n;
+  r = Cli("explain --json " + open);
+  EXPECT_EQ(JsonField(r.out, "finished"), "false");
+  EXPECT_EQ(JsonField(r.out, "rating"), "null");
+  EXPECT_EQ(JsonField(r.out, "solutions"), "\"2+\"");
+  EXPECT_TRUE(Cli("rate " + open).out.starts_with("Pas de cote"));
+
+  EXPECT_EQ(Cli("explain " + puzzle + " " + puzzle).status, 2);
+  EXPECT_EQ(Cli("rate --jobs 0 " + puzzle).status, 2);
+  EXPECT_EQ(Cli("rate").status, 2);
+  EXPECT_EQ(Cli("explain --all " + puzzle).status, 2);
+}
+
 }  // namespace
 }  // namespace tavelo

@@ -164,5 +164,31 @@ TEST(GenerateCli, ASeriesGoesOnWithTheThreadsTheSystemAllows) {
   EXPECT_NE(limited.out.find(alone.out), std::string::npos) << limited.out;
 }
 
+// A technique of the second ladder, or a rating: the grid is what rate and explain say.
+TEST(GenerateCli, NeedsALadderTechniqueOrARating) {
+  CliRun r = Cli("generate --needs xy-chain --seed 1");
+  ASSERT_EQ(r.status, 0);
+  const std::string chain = Line(r);
+  ASSERT_EQ(chain.size(), 256u) << r.out;
+  EXPECT_EQ(testing::CountSolutions(chain), 1);
+  EXPECT_NE(Cli("explain " + chain).out.find(". Chaîne XY ("), std::string::npos);
+
+  r = Cli("generate --rating 2.0-2.3 --seed 5 --count 2 --jobs 2");
+  ASSERT_EQ(r.status, 0);
+  const std::string two = r.out;
+  ASSERT_EQ(two.size(), 2u * 257u) << two;
+  for (int k = 0; k < 2; ++k) {
+    const std::string rating = Cli("rate " + two.substr(257u * k, 256)).out;
+    EXPECT_TRUE(rating.starts_with("Cote 2.")) << rating;
+    EXPECT_LE(std::stod(rating.substr(5, 3)), 2.3) << rating;
+  }
+  EXPECT_EQ(Cli("generate --rating 2.0-2.3 --seed 5 --count 2").out, two);
+
+  for (const char* bad : {"--needs unique-rectangle-1", "--needs x-wing --level 3",
+                          "--rating 9-8", "--rating 0.5", "--rating sept",
+                          "--needs x-wing --rating 7", "--rating 7 --min-level 5"})
+    EXPECT_EQ(Cli(std::string("generate ") + bad).status, 2) << bad;
+}
+
 }  // namespace
 }  // namespace tavelo

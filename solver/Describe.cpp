@@ -1,0 +1,338 @@
+// The sentences of the steps, one place per technique, in the words of the step-by-step log:
+// the technique's name in capitals, what it rests on, then what it changes.
+
+#include <algorithm>
+#include <string>
+
+#include "model/Names.h"
+#include "solver/Step.h"
+
+namespace tavelo {
+
+namespace {
+
+std::string Sym(int s) { return std::string(1, SymbolChar(s)); }
+
+// "A", "A et B", "A, B et C".
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += i + 1 == parts.size() ? " et " : ", ";
+    out += parts[i];
+  }
+  return out;
+}
+
+std::string Cells(const std::vector<int>& cells) {
+  std::vector<std::string> names;
+  for (int c : cells) names.push_back(CellLabel(c));
+  return Joined(names);
+}
+
+std::string Units(const std::vector<int>& units) {
+  std::vector<std::string> names;
+  for (int u : units) names.push_back(UnitLabel(u));
+  return Joined(names);
+}
+
+std::string Symbols(const std::vector<int>& symbols) {
+  std::string out;
+  for (int s : symbols) out += SymbolChar(s);
+  return out;
+}
+
+// The cells of a unit as the cascade's sets name them: columns along a row, rows down a column,
+// whole names in a region.
+std::string CellsIn(int unit, const std::vector<int>& cells) {
+  std::vector<std::string> names;
+  for (int c : cells)
+    names.push_back(KindOfUnit(unit) == UnitKind::Row      ? ColumnName(c % 16)
+                    : KindOfUnit(unit) == UnitKind::Column ? RowName(c / 16)
+                                                           : CellLabel(c));
+  return Joined(names);
+}
+
+// What the step changes: "le 5 va en C3 L4", "élimination du 5 en C2 L12 et C7 L14 ; du 7 en
+// C3 L4".
+std::string Changes(const Step& step) {
+  std::vector<std::string> parts;
+  for (const Candidate& c : step.placements)
+    parts.push_back("le " + Sym(c.symbol) + " va en " + CellLabel(c.cell));
+  std::vector<int> order;
+  for (const Candidate& r : step.removals)
+    if (std::find(order.begin(), order.end(), r.symbol) == order.end()) order.push_back(r.symbol);
+  std::string removed;
+  for (int s : order) {
+    std::vector<int> cells;
+    for (const Candidate& r : step.removals)
+      if (r.symbol == s) cells.push_back(r.cell);
+    removed += (removed.empty() ? "élimination du " : " ; du ") + Sym(s) + " en " + Cells(cells);
+  }
+  if (!removed.empty()) parts.push_back(removed);
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : " ; ") + p;
+  return out;
+}
+
+// A node of a chain: "C3 L4", or a group "C1/C3 L4" (columns of one row) or "C5 L1/L2".
+std::string NodeName(const std::vector<int>& cells) {
+  if (cells.size() == 1) return CellLabel(cells[0]);
+  if (cells.empty()) return "";
+  const bool oneRow = std::all_of(cells.begin(), cells.end(), [&](int c) { return c / 16 == cells[0] / 16; });
+  std::string out;
+  if (oneRow) {
+    for (int c : cells) out += (out.empty() ? "C" : "/C") + std::to_string(c % 16 + 1);
+    return out + " " + RowName(cells[0] / 16);
+  }
+  out = ColumnName(cells[0] % 16) + " ";
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    out += (i ? "/L" : "L") + std::to_string(cells[i] / 16 + 1);
+  return out;
+}
+
+std::string LinkText(const Link& l) {
+  switch (l.reason) {
+    case LinkReason::NoCandidate: return NodeName(l.cells) + " n'a plus de candidat";
+    case LinkReason::NoPlace:
+      return "plus de place pour le " + Sym(l.symbol) + " en " + UnitLabel(l.unit);
+    case LinkReason::Clash:
+      return NodeName(l.cells) + " devrait à la fois avoir et ne pas avoir le " + Sym(l.symbol);
+    default: break;
+  }
+  std::string text = NodeName(l.cells) + (l.on ? " = " : " ≠ ") + Sym(l.symbol);
+  switch (l.reason) {
+    case LinkReason::OnlyInCell:
+      if (!l.from.empty()) text += " (dernier candidat)";  // in a chain of implications
+      break;
+    case LinkReason::OnlyInUnit:
+      // A plain chain names the unit of its strong link; a chain of implications says why.
+      if (l.unit >= 0)
+        text += l.from.empty() ? " (" + UnitLabel(l.unit) + ")"
+                               : " (seule place en " + UnitLabel(l.unit) + ")";
+      break;
+    case LinkReason::Locked:
+      text += " (les " + Sym(l.symbol) + " de la " + UnitLabel(l.unit) + " sont alignés)";
+      break;
+    default: break;
+  }
+  return text;
+}
+
+// A plain chain: each link from the one before.
+std::string ChainText(const Chain& chain, std::size_t from = 0) {
+  std::string out;
+  for (std::size_t i = from; i < chain.links.size(); ++i)
+    out += (i > from ? " ⇒ " : "") + LinkText(chain.links[i]);
+  return out;
+}
+
+// A chain of implications: the hypothesis, then each implication in order; a link proved by a
+// chain of its own (nested) carries it in brackets.
+std::string ImplicationText(const Step& step, const Chain& chain) {
+  if (chain.links.empty()) return {};
+  // The hypotheses come first: one, or (inside a nested chain) several at once.
+  std::size_t first = 0;
+  std::vector<std::string> supposed;
+  while (first < chain.links.size() && chain.links[first].reason == LinkReason::Assumed)
+    supposed.push_back(LinkText(chain.links[first++]));
+  std::string out = "si " + Joined(supposed) + " : ";
+  for (std::size_t i = first; i < chain.links.size(); ++i) {
+    const Link& l = chain.links[i];
+    out += (i > first ? ", " : "") + LinkText(l);
+    if (l.reason == LinkReason::Chained && l.nested >= 0 &&
+        l.nested < static_cast<int>(step.chains.size()))
+      out += " [" + ImplicationText(step, step.chains[l.nested]) + "]";
+  }
+  return out;
+}
+
+std::string Upper(Tech t) {
+  switch (t) {
+    case Tech::XWing: return "X-WING";
+    case Tech::Swordfish: return "SWORDFISH";
+    case Tech::Jellyfish: return "JELLYFISH";
+    default: break;
+  }
+  const int i = static_cast<int>(t) - static_cast<int>(Tech::XWing);
+  return "POISSON DE " + std::to_string(i / 3 + 2);
+}
+
+std::string FishText(const Step& s) {
+  const int i = static_cast<int>(s.technique) - static_cast<int>(Tech::XWing);
+  const int size = i / 3 + 2, form = i % 3;
+  const Tech plain = static_cast<Tech>(static_cast<int>(Tech::XWing) + 3 * (size - 2));
+  std::string text = Upper(plain);
+  if (form == 1) text += " A NAGEOIRE";
+  if (form == 2) text += " SASHIMI";
+  text += " de " + Sym(s.symbols[0]) + " sur les " + Units(s.baseUnits) + " (" +
+          Units(s.coverUnits) + ")";
+  if (!s.fins.empty()) text += (s.fins.size() > 1 ? ", nageoires en " : ", nageoire en ") + Cells(s.fins);
+  return text + " : " + Changes(s);
+}
+
+std::string SetText(const Step& s, bool hidden) {
+  static const char* const kWords[] = {"QUINTUPLETS", "SEXTUPLETS", "SEPTUPLETS", "OCTUPLETS"};
+  const int i = (static_cast<int>(s.technique) - static_cast<int>(Tech::NakedSet5)) / 2;
+  std::string text = kWords[i];
+  if (hidden) text += " CACHES";
+  return text + " (" + Symbols(s.symbols) + ") dans la " + UnitLabel(s.unit) + " en " +
+         CellsIn(s.unit, s.causes) + " : " + Changes(s);
+}
+
+std::string TwoLinksText(const Step& s, const char* name) {
+  // causes: far end a, near end x, near end y, far end d.
+  const std::string x = Sym(s.symbols[0]);
+  return std::string(name) + " de " + x + " : le " + x + " de la " + UnitLabel(s.baseUnits[0]) +
+         " est en " + CellLabel(s.causes[0]) + " ou " + CellLabel(s.causes[1]) + ", celui de la " +
+         UnitLabel(s.baseUnits[1]) + " en " + CellLabel(s.causes[2]) + " ou " +
+         CellLabel(s.causes[3]) + " ; " + CellLabel(s.causes[1]) + " et " + CellLabel(s.causes[2]) +
+         " se voient, donc " + CellLabel(s.causes[0]) + " ou " + CellLabel(s.causes[3]) +
+         " a le " + x + " : " + Changes(s);
+}
+
+std::string WingText(const Step& s, const char* name) {
+  std::vector<int> wings(s.causes.begin() + 1, s.causes.end());
+  const std::string z = Sym(s.symbols.back());
+  return std::string(name) + " (" + Symbols(s.symbols) + ") : pivot " + CellLabel(s.causes[0]) +
+         ", ailes " + Cells(wings) + " ; l'une d'elles a le " + z + " : " + Changes(s);
+}
+
+std::string ColourText(const Step& s, const char* name) {
+  std::string text = std::string(name) + " de " + Sym(s.symbols[0]);
+  for (std::size_t k = 0; k < s.chains.size(); ++k) {
+    std::vector<int> colour[2];
+    for (const Link& l : s.chains[k].links) colour[l.on ? 0 : 1].push_back(l.cells[0]);
+    text += (k ? " ; autre groupe : " : " : ") + Cells(colour[0]) + " d'une couleur, " +
+            Cells(colour[1]) + " de l'autre";
+  }
+  return text + " : " + Changes(s);
+}
+
+std::string ChainStepText(const Step& s, const char* name) {
+  const Chain& c = s.chains[0];
+  const Link& first = c.links.front();
+  const Link& last = c.links.back();
+  std::string text = std::string(name);
+  if (s.technique == Tech::XChain) text += " de " + Sym(first.symbol);
+  text += " : " + ChainText(c) + ", donc " + NodeName(first.cells) + " = " + Sym(first.symbol) +
+          " ou " + NodeName(last.cells) + " = " + Sym(last.symbol);
+  return text + " : " + Changes(s);
+}
+
+std::string ForcingText(const Step& s, const std::string& name, bool plain) {
+  std::string text = name + " : ";
+  // A nested step's first chain is the whole proof; the others sit inside it.
+  const std::size_t branches = s.technique == Tech::Nested ? 1 : s.chains.size();
+  for (std::size_t k = 0; k < branches; ++k) {
+    if (k) text += " ; ";
+    const Chain& c = s.chains[k];
+    text += plain ? "si " + LinkText(c.links[0]) + " : " + ChainText(c, 1) : ImplicationText(s, c);
+  }
+  return text + " ; donc " + Changes(s);
+}
+
+std::string ForcingName(const Step& s) {
+  switch (s.technique) {
+    case Tech::CellForcing: return "CHAINES FORCEES depuis " + CellLabel(s.causes[0]);
+    case Tech::UnitForcing:
+      return "CHAINES FORCEES depuis le " + Sym(s.chains[0].links[0].symbol) + " de la " +
+             UnitLabel(s.unit);
+    default: break;
+  }
+  if (s.technique == Tech::Nested) return "CHAINES FORCEES IMBRIQUEES";
+  std::string name = s.chains.size() == 1 ? "CHAINE FORCEE DYNAMIQUE" : "CHAINES FORCEES DYNAMIQUES";
+  if (s.technique == Tech::DynamicPlus) name += s.chains.size() == 1 ? " ETENDUE" : " ETENDUES";
+  if (s.chains.size() > 1 && s.chains[0].links[0].cells == s.chains[1].links[0].cells &&
+      s.chains[0].links[0].symbol == s.chains[1].links[0].symbol)
+    return name + " depuis le " + Sym(s.chains[0].links[0].symbol) + " en " +
+           CellLabel(s.chains[0].links[0].cells[0]);
+  if (s.unit >= 0) return name + " depuis le " + Sym(s.chains[0].links[0].symbol) + " de la " + UnitLabel(s.unit);
+  if (s.chains.size() > 1) return name + " depuis " + CellLabel(s.causes[0]);
+  return name;
+}
+
+}  // namespace
+
+std::string Describe(const Step& s) {
+  if (!s.sentence.empty()) return s.sentence;
+  const std::string x = s.symbols.empty() ? std::string() : Sym(s.symbols[0]);
+  switch (s.technique) {
+    case Tech::LockedRegion:
+      return "CANDIDATS ALIGNES : les " + x + " de la " + UnitLabel(s.unit) +
+             " sont tous sur la " + UnitLabel(s.baseUnits[1]) + " : " + Changes(s);
+    case Tech::LockedLine:
+      return "CANDIDATS ALIGNES : les " + x + " de la " + UnitLabel(s.unit) + " sont tous en " +
+             UnitLabel(s.baseUnits[1]) + " : " + Changes(s);
+    case Tech::Skyscraper: return TwoLinksText(s, "GRATTE-CIEL");
+    case Tech::TwoStringKite: return TwoLinksText(s, "CERF-VOLANT");
+    case Tech::TurbotFish: return TwoLinksText(s, "TURBOT");
+    case Tech::EmptyRectangle: {
+      const std::size_t n = s.causes.size();
+      return "RECTANGLE VIDE de " + x + " : les " + x + " de la " + UnitLabel(s.unit) +
+             " sont sur la " + UnitLabel(s.baseUnits[0]) + " ou la " + UnitLabel(s.baseUnits[1]) +
+             " ; le " + x + " de la " + UnitLabel(s.baseUnits[2]) + " est en " +
+             CellLabel(s.causes[n - 2]) + " ou " + CellLabel(s.causes[n - 1]) + " : " + Changes(s);
+    }
+    case Tech::XYWing: return WingText(s, "XY-WING");
+    case Tech::XYZWing: return WingText(s, "XYZ-WING");
+    case Tech::WXYZWing: return WingText(s, "WXYZ-WING");
+    case Tech::WWing: {
+      const std::string y = Sym(s.symbols[1]);
+      return "W-WING : " + CellLabel(s.causes[0]) + " et " + CellLabel(s.causes[3]) + " ont " + x +
+             " et " + y + " ; le " + x + " de la " + UnitLabel(s.baseUnits[0]) + " est en " +
+             CellLabel(s.causes[1]) + " ou " + CellLabel(s.causes[2]) + ", donc l'une des deux a le " +
+             y + " : " + Changes(s);
+    }
+    case Tech::NakedSet5:
+    case Tech::NakedSet6:
+    case Tech::NakedSet7:
+    case Tech::NakedSet8: return SetText(s, false);
+    case Tech::HiddenSet5:
+    case Tech::HiddenSet6:
+    case Tech::HiddenSet7:
+    case Tech::HiddenSet8: return SetText(s, true);
+    case Tech::UniqueRectangle1:
+    case Tech::UniqueRectangle2:
+    case Tech::UniqueRectangle3:
+    case Tech::UniqueRectangle4: {
+      const int type = static_cast<int>(s.technique) - static_cast<int>(Tech::UniqueRectangle1) + 1;
+      std::string text = "RECTANGLE UNIQUE (type " + std::to_string(type) + ") de " + x + " et " +
+                         Sym(s.symbols[1]) + " en " + Cells(s.causes);
+      if (type == 3) text += ", avec " + Cells(s.groups[0]) + " en " + UnitLabel(s.unit);
+      if (type == 4)
+        text += " ; le " + x + " de la " + UnitLabel(s.unit) + " est dans l'une des deux cases";
+      return text + " ; sans quoi la grille aurait deux solutions : " + Changes(s);
+    }
+    case Tech::Bug1:
+      return "BUG+1 : toutes les cases vides ont deux candidats sauf " + CellLabel(s.causes[0]) +
+             " ; sans le " + x + " la grille aurait plusieurs solutions : " + Changes(s);
+    case Tech::SimpleColours: return ColourText(s, "COLORIAGE SIMPLE");
+    case Tech::MultiColours: return ColourText(s, "COLORIAGE MULTIPLE");
+    case Tech::XChain: return ChainStepText(s, "CHAINE X");
+    case Tech::XYChain: return ChainStepText(s, "CHAINE XY");
+    case Tech::Aic: return ChainStepText(s, "CHAINE ALTERNEE");
+    case Tech::GroupedAic: return ChainStepText(s, "CHAINE ALTERNEE GROUPEE");
+    case Tech::AlsXz:
+      return "ALS-XZ : " + Cells(s.groups[0]) + " (" + UnitLabel(s.baseUnits[0]) + ") ; " +
+             Cells(s.groups[1]) + " (" + UnitLabel(s.baseUnits[1]) + ") ; liés par le " + x +
+             ", l'un des deux ensembles a le " + Sym(s.symbols[1]) + " : " + Changes(s);
+    case Tech::CellForcing:
+    case Tech::UnitForcing: return ForcingText(s, ForcingName(s), true);
+    case Tech::DynamicContradiction:
+    case Tech::DynamicDouble:
+    case Tech::DynamicCell:
+    case Tech::DynamicUnit:
+    case Tech::DynamicPlus:
+    case Tech::Nested: return ForcingText(s, ForcingName(s), false);
+    default: break;
+  }
+  if (s.technique >= Tech::XWing && s.technique <= Tech::SashimiFish8) return FishText(s);
+  return Changes(s);
+}
+
+void Apply(const Step& step, Position& position) {
+  for (const Candidate& c : step.placements) position.place(c.cell, c.symbol);
+  for (const Candidate& c : step.removals) position.remove(c.cell, c.symbol);
+}
+
+}  // namespace tavelo

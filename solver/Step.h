@@ -1,0 +1,168 @@
+#pragma once
+// One deduction as data: what a technique found, what it changes, and what a display needs to
+// show it (the cells to colour, and for chains their links in order). Its sentence is made from
+// it by Describe, in one place per technique.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/Position.h"
+
+namespace tavelo {
+
+// Every kind of step the explanation rates: the cascade's, by the step they make, then the
+// techniques beyond it. Ladder.h gives each its name, its weight and its function.
+enum class Tech : std::uint8_t {
+  // The cascade's ten, by what their step does.
+  FullHouse,           // the last open cell of a unit
+  HiddenSingleRegion,  // isolated candidate, the only place in a region
+  HiddenSingleLine,    // isolated candidate, the only place in a row or a column
+  NakedSingle,         // simple elimination leaves one candidate
+  Pointing,            // aligned pair confined to a region: the rest of the line loses it
+  Claiming,            // aligned pair confined to a line: the rest of the region loses it
+  NakedPair,
+  HiddenPair,
+  NakedTriple,
+  HiddenTriple,
+  CascadeUniqueness,   // the cascade's uniqueness rule
+  NakedQuad,
+  HiddenQuad,
+  // Locked candidates of three or four places, which the cascade's aligned pairs leave.
+  LockedRegion,        // confined to a region: the rest of the line loses it
+  LockedLine,          // confined to a line: the rest of the region loses it
+  // Fish on one symbol, sizes 2 to 8, each plain, finned and sashimi: XWing + 3 * (size - 2)
+  // + form.
+  XWing,
+  FinnedXWing,
+  SashimiXWing,
+  Swordfish,
+  FinnedSwordfish,
+  SashimiSwordfish,
+  Jellyfish,
+  FinnedJellyfish,
+  SashimiJellyfish,
+  Fish5,
+  FinnedFish5,
+  SashimiFish5,
+  Fish6,
+  FinnedFish6,
+  SashimiFish6,
+  Fish7,
+  FinnedFish7,
+  SashimiFish7,
+  Fish8,
+  FinnedFish8,
+  SashimiFish8,
+  // One-symbol patterns.
+  Skyscraper,
+  TwoStringKite,
+  TurbotFish,
+  EmptyRectangle,
+  // Wings.
+  XYWing,
+  XYZWing,
+  WWing,
+  WXYZWing,
+  // Naked and hidden sets of 5 to 8 cells.
+  NakedSet5,
+  HiddenSet5,
+  NakedSet6,
+  HiddenSet6,
+  NakedSet7,
+  HiddenSet7,
+  NakedSet8,
+  HiddenSet8,
+  // Uniqueness patterns (only on a grid known to have one solution).
+  UniqueRectangle1,
+  UniqueRectangle2,
+  UniqueRectangle3,
+  UniqueRectangle4,
+  Bug1,
+  // Colouring.
+  SimpleColours,
+  MultiColours,
+  // Chains.
+  XChain,
+  XYChain,
+  AlsXz,
+  Aic,
+  GroupedAic,
+  // Forcing chains, the last resort.
+  CellForcing,
+  UnitForcing,
+  DynamicContradiction,
+  DynamicDouble,
+  DynamicCell,
+  DynamicUnit,
+  DynamicPlus,
+  Nested,
+};
+inline constexpr int kTechCount = static_cast<int>(Tech::Nested) + 1;
+
+inline constexpr Tech FishTech(int size, int form) {
+  return static_cast<Tech>(static_cast<int>(Tech::XWing) + 3 * (size - 2) + form);
+}
+
+// Why a link of a chain holds.
+enum class LinkReason : std::uint8_t {
+  Assumed,     // the chain's start, supposed true (on) or false (off)
+  SameCell,    // off: the cell holds another symbol of an earlier link
+  SameUnit,    // off: a cell (or group) the link sees holds the symbol
+  OnlyInCell,  // on: the cell has no other candidate left
+  OnlyInUnit,  // on: the unit has no other place left for the symbol
+  Locked,      // off: the unit's places for the symbol all lie in a line or region of `unit`
+  Chained,     // on or off: a whole forcing chain, nested inside this one, proves it
+  NoCandidate, // the end of a contradiction: the cell has no candidate left
+  NoPlace,     // the end of a contradiction: the unit has no place left for the symbol
+  Clash,       // the end of a contradiction: the candidate would be both on and off
+};
+
+// One node of a chain: a candidate, or a group of cells (of one line within one region) where
+// the symbol is (on) or is not (off).
+struct Link {
+  std::vector<int> cells;
+  int symbol = 0;
+  bool on = false;
+  LinkReason reason = LinkReason::Assumed;
+  int unit = -1;  // OnlyInUnit, Locked: the unit whose places decide
+  // The earlier links of the same chain it follows from; empty for a plain chain, where each
+  // link follows from the one before.
+  std::vector<int> from;
+  // Chained: the step's chain (an index of Step::chains) that proves it; its last link
+  // contradicts the link of this chain named in `from`.
+  int nested = -1;
+};
+
+// A chain of links from its start; a forcing chain has one per branch.
+struct Chain {
+  std::vector<Link> links;
+};
+
+struct Step {
+  Tech technique = Tech::NakedSingle;
+  // The step's weight on the rating scale, in tenths (32 is 3.2): the technique's, plus what a
+  // long chain adds.
+  int weight = 0;
+  int unit = -1;                 // the unit the step is about, when it has one (0-47)
+  std::vector<int> symbols;      // the symbols it is about
+  std::vector<int> baseUnits;    // fish: base lines; sets: the unit
+  std::vector<int> coverUnits;   // fish: cover lines
+  std::vector<int> causes;       // the cells that make the pattern
+  std::vector<int> targets;      // the cells it changes
+  std::vector<int> fins;         // finned fish: the fins
+  std::vector<std::vector<int>> groups;  // ALS: the cells of each set
+  std::vector<Candidate> placements;
+  std::vector<Candidate> removals;
+  std::vector<Chain> chains;     // chains, colours (on and off) and forcing chains
+  // The cascade writes its own sentence; the techniques beyond it leave this empty.
+  std::string sentence;
+};
+
+// The French sentence of a step, as the step-by-step log writes it.
+std::string Describe(const Step& step);
+
+// Applies the step's placements and removals to the position.
+void Apply(const Step& step, Position& position);
+
+}  // namespace tavelo
