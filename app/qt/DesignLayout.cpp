@@ -7,13 +7,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -141,22 +139,6 @@ void MainWindow::build() {
   title->setInterval(50);
   control(Ctl::Timer1).timer = title;
 
-  // The zoom's keys: Ctrl+plus (or Ctrl+= without the shift), Ctrl+minus, Ctrl+0.
-  const struct {
-    QKeyCombination keys;
-    int direction;
-  } zoomKeys[] = {{Qt::CTRL | Qt::Key_Plus, 1},
-                  {Qt::CTRL | Qt::Key_Equal, 1},
-                  {Qt::CTRL | Qt::Key_Minus, -1},
-                  {Qt::CTRL | Qt::Key_0, 0}};
-  for (const auto& z : zoomKeys) {
-    auto* shortcut = new QShortcut(QKeySequence(z.keys), this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, d = z.direction] {
-      if (!settingFromLogic_) zoomStep(d);
-    });
-  }
-
   // Hints show at once and stay six seconds (the style answers the delay, see main.cpp).
   for (QWidget* w : findChildren<QWidget*>())
     if (!w->toolTip().isEmpty()) w->setToolTipDuration(6000);
@@ -228,7 +210,6 @@ void MainWindow::buildLeftPanel() {
     b->setIconSize(QSize(14, 14));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
     b->setToolTip(QStringLiteral("Indice (Ctrl+I)"));
     control(Ctl::Indice).widget = b;
   }
@@ -245,14 +226,6 @@ void MainWindow::buildLeftPanel() {
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolTip(QString::fromUtf8("Réglages (Ctrl+,)"));
     b->setAccessibleName(QString::fromUtf8("Réglages"));
-    connect(b, &QToolButton::clicked, this, [this] {
-      if (!settingFromLogic_) openSettings();
-    });
-    auto* keys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
-    keys->setContext(Qt::WindowShortcut);
-    connect(keys, &QShortcut::activated, this, [this] {
-      if (!settingFromLogic_) openSettings();
-    });
     settingsButton_ = b;
   }
   auto* kwz = new ClickLabel(QStringLiteral("KWZ"), panel2);
@@ -392,12 +365,10 @@ void MainWindow::buildResolutionTab(QWidget* page) {
   auto* indice = Place(new QPushButton(QStringLiteral("Indice"), page), QRect(190, 59, 46, 17));
   indice->setToolTip(QStringLiteral("Indice (Ctrl+I)"));
   control(Ctl::IndiceTab).widget = indice;
-  // "Vérifier" has no room of its own: its button stays hidden, Ctrl+K presses it.
+  // "Vérifier" has no room of its own: its button stays hidden, its key presses it.
   auto* verifier = new QPushButton(QString::fromUtf8("Vérifier"), page);
   verifier->hide();
   control(Ctl::Verifier).widget = verifier;
-  auto* check = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), this);
-  connect(check, &QShortcut::activated, verifier, &QPushButton::click);
 
   Place(new QLabel(QStringLiteral("Voir les"), page), QRect(6, 81, 40, 17));
   auto* cc = Place(new QComboBox(page), QRect(46, 79, 44, 20));

@@ -180,6 +180,21 @@ void MainWindow::onShortcut(const QKeySequence& keys, std::function<void(Program
   });
 }
 
+void MainWindow::onWindowKey(const QKeySequence& keys, std::function<void()> action) {
+  auto* shortcut = new QShortcut(keys, this);
+  shortcut->setContext(Qt::WindowShortcut);
+  connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)] {
+    if (!settingFromLogic_) action();
+  });
+}
+
+void MainWindow::onWindowClick(QWidget* button, std::function<void()> action) {
+  connect(static_cast<QAbstractButton*>(button), &QAbstractButton::clicked, this,
+          [this, action = std::move(action)] {
+            if (!settingFromLogic_) action();
+          });
+}
+
 void MainWindow::onActivate(std::function<void(Program&, ShellState&)> handler) {
   activate_ = std::move(handler);
 }

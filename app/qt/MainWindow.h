@@ -103,6 +103,10 @@ class MainWindow final : public QWidget, public Screen {
 
   // Keys that act wherever the focus is in the window (Ctrl+Z...).
   void onShortcut(const QKeySequence& keys, std::function<void(Program&)> handler);
+  // Keys and a click of the window's own, which run no handler of the logic (the zoom, the
+  // settings, the way between the board and the tabs).
+  void onWindowKey(const QKeySequence& keys, std::function<void()> action);
+  void onWindowClick(QWidget* button, std::function<void()> action);
 
   // Opens a grid named on the command line, once the window is up.
   void openFromCommandLine(const std::string& path);
