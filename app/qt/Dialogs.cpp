@@ -1,6 +1,6 @@
 // The window's dialogs: boxes, files, lists, printing, the clipboard, the program's own page
 // viewer and the settings.
-#include "MainWindow.h"
+#include "Dialogs.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -21,38 +21,44 @@
 
 #include "SettingsDialog.h"
 #include "WindowParts.h"
+#include "files/SettingsForm.h"
 #include "app/print/PuzzlePage.h"
 
 namespace tavelo::qt {
 
-void MainWindow::showMessage(std::string_view text) {
-  if (closing()) return;  // the player asked to close: no box holds the window open
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavelo"), Q(text), QMessageBox::Ok, this);
+WindowDialogs::WindowDialogs(QWidget& window, std::function<bool()> closing,
+                             std::function<void(const std::string&)> outsideLink)
+    : window_(window), closing_(std::move(closing)), outsideLink_(std::move(outsideLink)) {}
+
+void WindowDialogs::showMessage(std::string_view text) {
+  if (closing_()) return;  // the player asked to close: no box holds the window open
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavelo"), Q(text), QMessageBox::Ok,
+                  &window_);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // an address given to copy
   box.exec();
 }
 
-void MainWindow::showHtmlPage(std::string_view file) {
+void WindowDialogs::showHtmlPage(std::string_view file) {
   if (!pageViewer_) {
     // A window of its own beside the board, gone with the main window.
-    pageViewer_ = new QTextBrowser(this);
+    pageViewer_ = new QTextBrowser(&window_);
     pageViewer_->setWindowFlag(Qt::Window);
     pageViewer_->setWindowTitle(QStringLiteral("Mode d'emploi - Tavelo"));
     pageViewer_->resize(820, 640);
     pageViewer_->setOpenLinks(false);
     // Named after the page it shows (the guide, the contact page).
-    connect(pageViewer_, &QTextBrowser::sourceChanged, this, [this] {
+    QObject::connect(pageViewer_, &QTextBrowser::sourceChanged, pageViewer_, [this] {
       const QString title = pageViewer_->documentTitle();
       pageViewer_->setWindowTitle(title.isEmpty() ? QStringLiteral("Mode d'emploi - Tavelo")
                                                   : title);
     });
-    connect(pageViewer_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    QObject::connect(pageViewer_, &QTextBrowser::anchorClicked, pageViewer_, [this](const QUrl& link) {
       const QUrl target = pageViewer_->source().resolved(link);
       if (target.isLocalFile()) {
         // The guide's own parts and the pages beside it, pictures included.
         pageViewer_->setSource(target);
-      } else if (openOutsideLink) {
-        run([&](Program& p) { openOutsideLink(p, S(target.toString())); });
+      } else {
+        outsideLink_(S(target.toString()));
       }
     });
   }
@@ -62,14 +68,14 @@ void MainWindow::showHtmlPage(std::string_view file) {
   pageViewer_->activateWindow();
 }
 
-bool MainWindow::askYesNo(std::string_view text, std::string_view caption) {
-  if (closing()) return false;
+bool WindowDialogs::askYesNo(std::string_view text, std::string_view caption) {
+  if (closing_()) return false;
   QMessageBox box(QMessageBox::Warning, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No,
-                  this);
+                  &window_);
   return box.exec() == QMessageBox::Yes;
 }
 
-QString MainWindow::QtFilter(std::string_view filter) {
+QString WindowDialogs::QtFilter(std::string_view filter) {
   // "Name|pattern|Name|pattern" gives "Name (pattern);;Name (pattern)".
   const QStringList parts = Q(filter).split(QLatin1Char('|'));
   QStringList filters;
@@ -79,8 +85,8 @@ QString MainWindow::QtFilter(std::string_view filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-std::optional<std::string> MainWindow::askFileName(std::string_view filter, bool save) {
-  if (closing()) return std::nullopt;
+std::optional<std::string> WindowDialogs::askFileName(std::string_view filter, bool save) {
+  if (closing_()) return std::nullopt;
   // The dialogs open in the folder used last, kept between runs.
   QSettings settings(QStringLiteral("Tavelo"), QStringLiteral("Tavelo"));
   // A folder deleted or unmounted since then gives way to the nearest one still there.
@@ -89,7 +95,7 @@ std::optional<std::string> MainWindow::askFileName(std::string_view filter, bool
     const QString parent = QFileInfo(folder).absolutePath();
     folder = parent == folder ? QString() : parent;
   }
-  QFileDialog dialog(this, QString(), folder, QtFilter(filter));
+  QFileDialog dialog(&window_, QString(), folder, QtFilter(filter));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -98,18 +104,10 @@ std::optional<std::string> MainWindow::askFileName(std::string_view filter, bool
   return QFile::encodeName(path).toStdString();
 }
 
-std::optional<std::string> MainWindow::askOpenFileName(std::string_view filter) {
-  return askFileName(filter, false);
-}
-
-std::optional<std::string> MainWindow::askSaveFileName(std::string_view filter) {
-  return askFileName(filter, true);
-}
-
-std::optional<int> MainWindow::askChoice(std::string_view title, std::string_view prompt,
-                                         const std::vector<std::string>& items) {
-  if (closing()) return std::nullopt;
-  QDialog dialog(this);
+std::optional<int> WindowDialogs::askChoice(std::string_view title, std::string_view prompt,
+                                            const std::vector<std::string>& items) {
+  if (closing_()) return std::nullopt;
+  QDialog dialog(&window_);
   dialog.setObjectName(QStringLiteral("choix"));
   dialog.setWindowTitle(Q(title));
   auto* layout = new QVBoxLayout(&dialog);
@@ -123,21 +121,21 @@ std::optional<int> MainWindow::askChoice(std::string_view title, std::string_vie
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
   layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
   dialog.resize(420, 320);
   if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
   return list->currentRow();
 }
 
-bool MainWindow::printPage(const PrintPage& page, const std::string& pdfPath) {
+bool WindowDialogs::printPage(const PrintPage& page, const std::string& pdfPath) {
   QPrinter printer(QPrinter::HighResolution);
   print::SetUpA4(printer);
   printer.setDocName(QStringLiteral("Tavelo"));
   printer.setCreator(QStringLiteral("Tavelo"));
   if (pdfPath.empty()) {
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&printer, &window_);
     dialog.setWindowTitle(QStringLiteral("Imprimer la grille"));
     if (dialog.exec() != QDialog::Accepted) return false;
   } else {
@@ -150,11 +148,11 @@ bool MainWindow::printPage(const PrintPage& page, const std::string& pdfPath) {
   return painter.end();
 }
 
-std::string MainWindow::clipboardText() const {
+std::string WindowDialogs::clipboardText() const {
   return QGuiApplication::clipboard()->text().toStdString();
 }
 
-void MainWindow::setClipboard(std::string_view text, std::string_view preformatted) {
+void WindowDialogs::setClipboard(std::string_view text, std::string_view preformatted) {
   auto* data = new QMimeData;
   data->setText(Q(text));
   if (!preformatted.empty())
@@ -162,22 +160,16 @@ void MainWindow::setClipboard(std::string_view text, std::string_view preformatt
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
-std::optional<bool> MainWindow::editSettings(std::string_view reason) {
-  if (closing()) return false;
-  return openSettings(reason, true);
-}
-
-bool MainWindow::openSettings(std::string_view reason, bool atSite) {
+std::optional<Preferences> WindowDialogs::editSettings(const Preferences& shown,
+                                                      std::string_view reason, bool atSite) {
   SettingsForm form = FormOf(ReadSettingsFile());
-  form.prefs = program_->prefs;  // what the window shows now, the zoom included
+  form.prefs = shown;  // what the window shows now, the zoom included
   const QString why = Q(reason).trimmed();
-  SettingsDialog dialog(form, why, this);
+  SettingsDialog dialog(form, why, &window_);
   // Opened for the site: its field first.
   if (atSite) dialog.focusField(SettingsField::Site);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  applyPreferences(dialog.form().prefs);
-  if (preferencesChanged) preferencesChanged(*program_);
-  return true;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.form().prefs;
 }
 
 }  // namespace tavelo::qt

@@ -235,4 +235,42 @@ void MainWindow::restoreAtStart() {
   });
 }
 
+// The dialogs of the screen interface.
+
+void MainWindow::showMessage(std::string_view text) { dialogs_.showMessage(text); }
+bool MainWindow::askYesNo(std::string_view text, std::string_view caption) {
+  return dialogs_.askYesNo(text, caption);
+}
+std::optional<std::string> MainWindow::askOpenFileName(std::string_view filter) {
+  return dialogs_.askFileName(filter, false);
+}
+std::optional<std::string> MainWindow::askSaveFileName(std::string_view filter) {
+  return dialogs_.askFileName(filter, true);
+}
+std::optional<int> MainWindow::askChoice(std::string_view title, std::string_view prompt,
+                                         const std::vector<std::string>& items) {
+  return dialogs_.askChoice(title, prompt, items);
+}
+bool MainWindow::printPage(const PrintPage& page, const std::string& pdfPath) {
+  return dialogs_.printPage(page, pdfPath);
+}
+std::string MainWindow::clipboardText() const { return dialogs_.clipboardText(); }
+void MainWindow::setClipboard(std::string_view text, std::string_view preformatted) {
+  dialogs_.setClipboard(text, preformatted);
+}
+void MainWindow::showHtmlPage(std::string_view file) { dialogs_.showHtmlPage(file); }
+
+std::optional<bool> MainWindow::editSettings(std::string_view reason) {
+  if (closing()) return false;
+  return openSettings(reason, true);
+}
+
+bool MainWindow::openSettings(std::string_view reason, bool atSite) {
+  const std::optional<Preferences> saved = dialogs_.editSettings(program_->prefs, reason, atSite);
+  if (!saved) return false;
+  applyPreferences(*saved);
+  if (preferencesChanged) preferencesChanged(*program_);
+  return true;
+}
+
 }  // namespace tavelo::qt

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CellWidget.h"
+#include "Dialogs.h"
 #include "Theme.h"
 #include "ThreadBackground.h"
 #include "app/shell/Shell.h"
@@ -122,7 +123,7 @@ class MainWindow final : public QWidget, public Screen {
   // A link of the program's own page viewer to an outside address.
   std::function<void(Program&, const std::string&)> openOutsideLink;
   // The program's own page viewer, once it has been shown.
-  QTextBrowser* pageViewer() const { return pageViewer_; }
+  QTextBrowser* pageViewer() const { return dialogs_.pageViewer(); }
 
   // Screen
   CellView& cellView(int index) override { return *cells_[index]; }
@@ -186,9 +187,6 @@ class MainWindow final : public QWidget, public Screen {
   // program keeps them (see Wiring.cpp).
   std::function<void(Program&)> preferencesChanged;
 
-  // "Tavelo|*tvl16" as Qt writes a filter: "Tavelo (*tvl16)".
-  static QString QtFilter(std::string_view filter);
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -231,14 +229,12 @@ class MainWindow final : public QWidget, public Screen {
   void layoutBoard(QSize client);
   void activateOnce();
   void updateDepartGlyph();
-  std::optional<std::string> askFileName(std::string_view filter, bool save);
 
   std::array<Control, kControlCount> controls_{};
   std::array<CellWidget*, kCells> cells_{};
   QTabWidget* menu_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   QWidget* hotSpot_ = nullptr;
-  QPointer<QTextBrowser> pageViewer_;
   int clientHeight_ = kClientHeight;
   int memoHeight_ = 0;
   int menuPage_ = 0;
@@ -276,6 +272,10 @@ class MainWindow final : public QWidget, public Screen {
   std::unique_ptr<ThreadBackground> background_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<CloseWatch> closeWatch_;
+  WindowDialogs dialogs_{*this, [this] { return closing(); },
+                         [this](const std::string& address) {
+                           if (openOutsideLink) run([&](Program& p) { openOutsideLink(p, address); });
+                         }};
 };
 
 }  // namespace tavelo::qt
