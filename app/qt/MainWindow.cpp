@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QPlainTextEdit>
@@ -44,10 +45,12 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
         Qt::QueuedConnection);
   });
   program_ = std::make_unique<Program>(*this, platform, *background_);
+  runner_.setProgram(*program_);
   applyDesignState();
   refreshBoardMarks();
   applyTheme(Preferences::Theme::System);
-  closeWatch_ = std::make_unique<CloseWatch>(*this, [this] { closeRequestedUnderBox(); });
+  closeWatch_ =
+      std::make_unique<CloseWatch>(*this, [this] { runner_.closeRequestedUnderBox(); });
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
   connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
           [this] { applyTheme(theme_); });
@@ -200,7 +203,7 @@ void MainWindow::onActivate(std::function<void(Program&, ShellState&)> handler) 
 }
 
 void MainWindow::onCloseQuery(std::function<bool(Program&)> handler) {
-  closeQuery_ = std::move(handler);
+  runner_.setCloseQuery(std::move(handler));
 }
 
 QAction* MainWindow::addBoardAction(const QString& text, const QKeySequence& keys,
@@ -233,6 +236,20 @@ void MainWindow::restoreAtStart() {
     activateOnce();
     if (restoreGame) run(restoreGame);
   });
+}
+
+// The running of handlers, and the pump of events inside a long one.
+
+void MainWindow::run(const std::function<void(Program&)>& handler) { runner_.run(handler); }
+void MainWindow::processEvents() { runner_.processEvents(); }
+void MainWindow::waitForEvents() { runner_.waitForEvents(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (runner_.closeAsked()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 // The dialogs of the screen interface.

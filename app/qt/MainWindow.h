@@ -1,5 +1,4 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QWidget>
@@ -12,6 +11,7 @@
 
 #include "CellWidget.h"
 #include "Dialogs.h"
+#include "Running.h"
 #include "Theme.h"
 #include "ThreadBackground.h"
 #include "app/shell/Shell.h"
@@ -78,7 +78,7 @@ class MainWindow final : public QWidget, public Screen {
   // Runs a handler of the program's logic. Handlers nest (a step waiting for "Suite" lets
   // every other event run); a close requested meanwhile waits until the outermost one returns.
   void run(const std::function<void(Program&)>& handler);
-  bool handlerRunning() const { return handlerDepth_ > 0; }
+  bool handlerRunning() const { return runner_.running(); }
 
   // What the user's events of a control run; the event is the one the control's kind has:
   // a click for buttons and pictures, a new selection for radio buttons and radio groups, a
@@ -196,15 +196,9 @@ class MainWindow final : public QWidget, public Screen {
 
  private:
   // The player asked to close the window while a handler runs: boxes are no longer shown.
-  bool closing();
-  // The modal box open, if any, answered as cancelled.
-  void dismissBox();
-  // The window manager asked to close the window while a box blocked it.
-  void closeRequestedUnderBox();
+  bool closing() { return runner_.closing(); }
   // What the window's frame adds to its client area.
   QSize frameSize() const;
-  // When the last pump of pending events ran (see processEvents).
-  QElapsedTimer lastPump_;
   struct Control {
     QWidget* widget = nullptr;
     QTimer* timer = nullptr;
@@ -258,12 +252,9 @@ class MainWindow final : public QWidget, public Screen {
 
   int selectedCell_ = -1;
   bool playerOnBoard_ = false;  // the player has picked a cell (see eventFilter)
-  int handlerDepth_ = 0;
-  bool closePending_ = false;
   bool settingFromLogic_ = false;  // a control set by the logic raises no event
   std::function<void(Program&, int)> tabSwitch_;
   std::function<void(Program&, ShellState&)> activate_;
-  std::function<bool(Program&)> closeQuery_;
 
   ShellState shell_;
   History history_;
@@ -272,6 +263,7 @@ class MainWindow final : public QWidget, public Screen {
   std::unique_ptr<ThreadBackground> background_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<CloseWatch> closeWatch_;
+  HandlerRunner runner_{*this, [this] { refreshBoardMarks(); }};
   WindowDialogs dialogs_{*this, [this] { return closing(); },
                          [this](const std::string& address) {
                            if (openOutsideLink) run([&](Program& p) { openOutsideLink(p, address); });
