@@ -1,5 +1,6 @@
-// The board's side of the window: its layout at the zoom asked for or the size the user gave,
-// and the marks the window paints over the logic's colours.
+// The board's side of the window: its layout at the zoom asked for or the size the user gave.
+#include "BoardLayout.h"
+
 #include "MainWindow.h"
 
 #include <QPlainTextEdit>
@@ -12,9 +13,12 @@
 #include "CellWidget.h"
 #include "Widgets.h"
 #include "WindowParts.h"
-#include "board/Highlight.h"
+#include "model/Preferences.h"
 
 namespace tavelo::qt {
+
+BoardLayout::BoardLayout(MainWindow& window)
+    : window_(window), clientHeight_(MainWindow::kClientHeight) {}
 
 namespace {
 
@@ -35,22 +39,22 @@ constexpr int kZoomSteps[] = {100, 110, 125, 150, 175, 200, 250, 300};
 
 }  // namespace
 
-void MainWindow::relayout() {
+void BoardLayout::relayout() {
   const int panelHeight = clientHeight_ - memoHeight_;
-  if (QWidget* panel1 = widget(Ctl::Panel1)) panel1->setGeometry(0, 0, 262, panelHeight);
-  if (QWidget* temps = widget(Ctl::Temps)) temps->setGeometry(0, panelHeight - 25, 262, 25);
-  memo_->setVisible(control(Ctl::Memo).visible && memoHeight_ > 0);
-  QWidget* techniques = widget(Ctl::Techniques);
-  techniques->setVisible(control(Ctl::Techniques).visible && techniques->height() > 0);
+  if (QWidget* panel1 = window_.widget(Ctl::Panel1)) panel1->setGeometry(0, 0, 262, panelHeight);
+  if (QWidget* temps = window_.widget(Ctl::Temps)) temps->setGeometry(0, panelHeight - 25, 262, 25);
+  window_.memo()->setVisible(window_.visible(Ctl::Memo) && memoHeight_ > 0);
+  QWidget* techniques = window_.widget(Ctl::Techniques);
+  techniques->setVisible(window_.visible(Ctl::Techniques) && techniques->height() > 0);
 
   // The design's size is the smallest; the zoom asks for more room on the board's side. (A
   // minimum above the present size would resize the window behind the zoom's back: it is set
   // in full once the window has its size.)
-  const QSize minimum(kClientWidth, clientHeight_);
-  setMinimumSize(minimum.boundedTo(size()));
-  QSize client(kClientWidth, clientHeight_);
-  if (isMaximized() || isFullScreen()) {
-    client = size();
+  const QSize minimum(MainWindow::kClientWidth, clientHeight_);
+  window_.setMinimumSize(minimum.boundedTo(window_.size()));
+  QSize client(MainWindow::kClientWidth, clientHeight_);
+  if (window_.isMaximized() || window_.isFullScreen()) {
+    client = window_.size();
   } else {
     const double zoom = zoomPercent_ / 100.0;
     QSize wanted(kLeftPanelWidth + Scaled(kBoardSideWidth, zoom),
@@ -60,38 +64,38 @@ void MainWindow::relayout() {
       wanted = QSize(userBoardSide_.width(), userBoardSide_.height() + memoHeight_);
     // As far as the screen allows, frame included; a screen smaller than the design (a virtual
     // one) does not bound it.
-    const QScreen* s = screen();
+    const QScreen* s = window_.screen();
     const QSize frame = frameSize();
     if (s) {
       const QSize room = s->availableGeometry().size() - frame;
-      if (room.width() >= kClientWidth && room.height() >= clientHeight_)
+      if (room.width() >= MainWindow::kClientWidth && room.height() >= clientHeight_)
         wanted = wanted.boundedTo(room);
     }
-    client = wanted.expandedTo(QSize(kClientWidth, clientHeight_));
-    if (size() != client) {
+    client = wanted.expandedTo(QSize(MainWindow::kClientWidth, clientHeight_));
+    if (window_.size() != client) {
       // The platform may report it later, after other requests: each is known as the window's.
       if (requestedSizes_.size() > 16) requestedSizes_.erase(requestedSizes_.begin());
       requestedSizes_.push_back(client);
       const bool before = sizingFromZoom_;
       sizingFromZoom_ = true;
-      resize(client);
+      window_.resize(client);
       sizingFromZoom_ = before;
     }
     // A window grown where it stands could reach past the screen's edge: it moves back in.
-    if (s && isVisible()) {
+    if (s && window_.isVisible()) {
       const QRect avail = s->availableGeometry();
       const QSize outer = client + frame;
-      const QPoint at = frameGeometry().topLeft();
+      const QPoint at = window_.frameGeometry().topLeft();
       const int x = std::max(avail.left(), std::min(at.x(), avail.right() + 1 - outer.width()));
       const int y = std::max(avail.top(), std::min(at.y(), avail.bottom() + 1 - outer.height()));
-      if (QPoint(x, y) != at) move(x, y);
+      if (QPoint(x, y) != at) window_.move(x, y);
     }
   }
-  setMinimumSize(minimum);
+  window_.setMinimumSize(minimum);
   layoutBoard(client);
 }
 
-void MainWindow::layoutBoard(QSize client) {
+void BoardLayout::layoutBoard(QSize client) {
   const int boardHeight = client.height() - memoHeight_;
   const int areaWidth = client.width() - kLeftPanelWidth;
   double s = std::min(areaWidth / double(kBoardSideWidth), boardHeight / double(kBoardSideHeight));
@@ -106,11 +110,11 @@ void MainWindow::layoutBoard(QSize client) {
   const int margin = Scaled(3, s), gap = Scaled(2, s);
   const int fondSize = 2 * margin + 16 * cellSize + 3 * gap + 1;
   fondOrigin_ = QPoint(left + Scaled(kFondLeft - kLeftPanelWidth, s), top + Scaled(kFondTop, s));
-  QWidget* fond = widget(Ctl::Fond);
+  QWidget* fond = window_.widget(Ctl::Fond);
   fond->setGeometry(QRect(fondOrigin_, QSize(fondSize, fondSize)));
   for (int i = 0; i < kCells; ++i) {
     const int row = i / 16, column = i % 16;
-    cells_[i]->setGeometry(margin + cellSize * column + gap * (column / 4),
+    window_.cell(i)->setGeometry(margin + cellSize * column + gap * (column / 4),
                            margin + cellSize * row + gap * (row / 4), cellSize, cellSize);
   }
 
@@ -136,39 +140,32 @@ void MainWindow::layoutBoard(QSize client) {
     label->setCells((columns ? f.left() - places[i].left() : f.top() - places[i].top()) + margin,
                     cellSize, gap);
   }
-  memo_->setGeometry(0, boardHeight, client.width(), memoHeight_);
+  window_.memo()->setGeometry(0, boardHeight, client.width(), memoHeight_);
 }
 
-QRect MainWindow::boardRect(const QRect& normal) const {
+QRect BoardLayout::boardRect(const QRect& normal) const {
   return QRect(fondOrigin_.x() + Scaled(normal.x() - kFondLeft, scale_),
                fondOrigin_.y() + Scaled(normal.y() - kFondTop, scale_),
                Scaled(normal.width(), scale_), Scaled(normal.height(), scale_));
 }
 
-void MainWindow::applyPreferences(const Preferences& prefs) {
-  program_->prefs = prefs;
-  applyTheme(prefs.theme);
-  setZoomPercent(prefs.zoomPercent);
-  // The candidates' layout is painted by the cells.
-  for (CellWidget* cell : cells_) cell->update();
-}
 
-QSize MainWindow::frameSize() const {
+QSize BoardLayout::frameSize() const {
   // The window manager's frame once the window has one, else the design's allowance for it.
-  const QSize real = frameGeometry().size() - geometry().size();
-  return real.expandedTo(QSize(kFrameWidth, kFrameHeight));
+  const QSize real = window_.frameGeometry().size() - window_.geometry().size();
+  return real.expandedTo(QSize(MainWindow::kFrameWidth, MainWindow::kFrameHeight));
 }
 
-void MainWindow::setZoomPercent(int percent) {
+void BoardLayout::setZoomPercent(int percent) {
   percent = std::clamp(percent, kMinZoomPercent, kMaxZoomPercent);
   zoomPercent_ = percent;
   userBoardSide_ = QSize();
-  if (program_) program_->prefs.zoomPercent = percent;
-  if (isMaximized() || isFullScreen()) showNormal();
+  if (prefs_) prefs_->zoomPercent = percent;
+  if (window_.isMaximized() || window_.isFullScreen()) window_.showNormal();
   relayout();
 }
 
-void MainWindow::zoomStep(int direction) {
+void BoardLayout::zoomStep(int direction) {
   int next = 100;
   if (direction > 0) {
     next = kZoomSteps[std::size(kZoomSteps) - 1];
@@ -183,11 +180,9 @@ void MainWindow::zoomStep(int direction) {
       if (step < zoomPercent_) next = step;
   }
   setZoomPercent(next);
-  if (preferencesChanged) run(preferencesChanged);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+void BoardLayout::resized(QResizeEvent* event) {
   layoutBoard(event->size());
   // The user gave the window another size: the zoom is what the board now shows. A maximised
   // window keeps the zoom it will come back to.
@@ -196,27 +191,16 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     requestedSizes_.erase(requestedSizes_.begin(), asked + 1);
     return;
   }
-  if (sizingFromZoom_ || event->size() == event->oldSize() || !isVisible() || isMaximized() ||
-      isFullScreen() || !program_)
+  if (sizingFromZoom_ || event->size() == event->oldSize() || !window_.isVisible() ||
+      window_.isMaximized() || window_.isFullScreen() || !prefs_)
     return;
   userBoardSide_ = QSize(event->size().width(), event->size().height() - memoHeight_);
   const int percent =
       std::clamp(static_cast<int>(std::lround(scale_ * 100)), kMinZoomPercent, kMaxZoomPercent);
   if (percent == zoomPercent_) return;
   zoomPercent_ = percent;
-  program_->prefs.zoomPercent = percent;
+  prefs_->zoomPercent = percent;
 }
 
-void MainWindow::refreshBoardMarks() {
-  if (!program_) return;  // the cells are built before the program
-  // The window's focus cell, even while the window is not the active one.
-  if (auto* focused = dynamic_cast<CellWidget*>(focusWidget())) selectedCell_ = focused->index();
-  const bool grid = program_->prefs.candidateGrid;
-  const BoardMarks marks = ComputeBoardMarks(*program_, playerOnBoard_ ? selectedCell_ : -1);
-  for (int i = 0; i < kCells; ++i) {
-    cells_[i]->setCandidateGrid(grid);
-    cells_[i]->setMarks(marks[i]);
-  }
-}
 
 }  // namespace tavelo::qt

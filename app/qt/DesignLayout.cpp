@@ -111,11 +111,11 @@ void MainWindow::build() {
   control(Ctl::Form).widget = this;
   themed_.push_back({this, &WindowColours::form});
 
-  // The labels around the board, placed with it (layoutBoard).
-  labels_ = {new BoardLabels(BoardLabels::Axis::Columns, this),
+  // The labels around the board, placed with it (BoardLayout).
+  layout_.setLabels({new BoardLabels(BoardLabels::Axis::Columns, this),
              new BoardLabels(BoardLabels::Axis::Columns, this),
              new BoardLabels(BoardLabels::Axis::Rows, this),
-             new BoardLabels(BoardLabels::Axis::Rows, this)};
+             new BoardLabels(BoardLabels::Axis::Rows, this)});
 
   buildBoard();
   buildLeftPanel();
@@ -143,7 +143,7 @@ void MainWindow::build() {
   for (QWidget* w : findChildren<QWidget*>())
     if (!w->toolTip().isEmpty()) w->setToolTipDuration(6000);
 
-  relayout();
+  layout_.relayout();
 }
 
 void MainWindow::buildBoard() {

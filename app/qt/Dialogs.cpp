@@ -52,7 +52,7 @@ void WindowDialogs::showHtmlPage(std::string_view file) {
       pageViewer_->setWindowTitle(title.isEmpty() ? QStringLiteral("Mode d'emploi - Tavelo")
                                                   : title);
     });
-    QObject::connect(pageViewer_, &QTextBrowser::anchorClicked, pageViewer_, [this](const QUrl& link) {
+    auto follow = [this](const QUrl& link) {
       const QUrl target = pageViewer_->source().resolved(link);
       if (target.isLocalFile()) {
         // The guide's own parts and the pages beside it, pictures included.
@@ -60,7 +60,8 @@ void WindowDialogs::showHtmlPage(std::string_view file) {
       } else {
         outsideLink_(S(target.toString()));
       }
-    });
+    };
+    QObject::connect(pageViewer_, &QTextBrowser::anchorClicked, pageViewer_, follow);
   }
   pageViewer_->setSource(QUrl::fromLocalFile(Q(file)));
   pageViewer_->show();

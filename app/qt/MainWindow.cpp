@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStyleHints>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "Theme.h"
 #include "Widgets.h"
 #include "WindowParts.h"
+#include "board/Highlight.h"
 
 namespace tavelo::qt {
 
@@ -46,6 +48,7 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
   });
   program_ = std::make_unique<Program>(*this, platform, *background_);
   runner_.setProgram(*program_);
+  layout_.setPreferences(&program_->prefs);
   applyDesignState();
   refreshBoardMarks();
   applyTheme(Preferences::Theme::System);
@@ -236,6 +239,41 @@ void MainWindow::restoreAtStart() {
     activateOnce();
     if (restoreGame) run(restoreGame);
   });
+}
+
+// The board's layout and zoom, and the marks painted over the logic's colours.
+
+QRect MainWindow::boardRect(const QRect& normal) const { return layout_.boardRect(normal); }
+void MainWindow::setZoomPercent(int percent) { layout_.setZoomPercent(percent); }
+
+void MainWindow::zoomStep(int direction) {
+  layout_.zoomStep(direction);
+  if (preferencesChanged) run(preferencesChanged);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layout_.resized(event);
+}
+
+void MainWindow::applyPreferences(const Preferences& prefs) {
+  program_->prefs = prefs;
+  applyTheme(prefs.theme);
+  setZoomPercent(prefs.zoomPercent);
+  // The candidates' layout is painted by the cells.
+  for (CellWidget* cell : cells_) cell->update();
+}
+
+void MainWindow::refreshBoardMarks() {
+  if (!program_) return;  // the cells are built before the program
+  // The window's focus cell, even while the window is not the active one.
+  if (auto* focused = dynamic_cast<CellWidget*>(focusWidget())) selectedCell_ = focused->index();
+  const bool grid = program_->prefs.candidateGrid;
+  const BoardMarks marks = ComputeBoardMarks(*program_, playerOnBoard_ ? selectedCell_ : -1);
+  for (int i = 0; i < kCells; ++i) {
+    cells_[i]->setCandidateGrid(grid);
+    cells_[i]->setMarks(marks[i]);
+  }
 }
 
 // The running of handlers, and the pump of events inside a long one.

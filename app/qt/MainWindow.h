@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoardLayout.h"
 #include "CellWidget.h"
 #include "Dialogs.h"
 #include "Running.h"
@@ -172,7 +173,7 @@ class MainWindow final : public QWidget, public Screen {
   // Ctrl+plus / Ctrl+minus: the next zoom step up or down; Ctrl+0: the normal size.
   void zoomStep(int direction);
   // The scale the board is drawn at: 1 at the normal size, a whole number of pixels a cell.
-  double boardScale() const { return scale_; }
+  double boardScale() const { return layout_.scale(); }
   // Where a rectangle of the board's side of the window (right of the left panel), given at
   // the normal size, lies at the current scale.
   QRect boardRect(const QRect& normal) const;
@@ -197,8 +198,6 @@ class MainWindow final : public QWidget, public Screen {
  private:
   // The player asked to close the window while a handler runs: boxes are no longer shown.
   bool closing() { return runner_.closing(); }
-  // What the window's frame adds to its client area.
-  QSize frameSize() const;
   struct Control {
     QWidget* widget = nullptr;
     QTimer* timer = nullptr;
@@ -218,9 +217,6 @@ class MainWindow final : public QWidget, public Screen {
   void buildProxyPanel(QWidget* parent);
   void buildBoard();
   void applyDesignState();
-  void relayout();
-  // Places the board, its frame and its labels for a window of this client size.
-  void layoutBoard(QSize client);
   void activateOnce();
   void updateDepartGlyph();
 
@@ -229,17 +225,8 @@ class MainWindow final : public QWidget, public Screen {
   QTabWidget* menu_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   QWidget* hotSpot_ = nullptr;
-  int clientHeight_ = kClientHeight;
-  int memoHeight_ = 0;
   int menuPage_ = 0;
-  // The zoom (see setZoomPercent) and the scale the board is drawn at.
-  int zoomPercent_ = 100;
-  double scale_ = 1.0;
-  QPoint fondOrigin_{283, 18};  // the board's frame, at the current scale
-  bool sizingFromZoom_ = false;  // a resize asked by the zoom, not by the user
-  std::vector<QSize> requestedSizes_;  // sizes the window asked for, not yet reported
-  QSize userBoardSide_;  // the size the user gave the window, the log left out
-  std::array<QWidget*, 4> labels_{};  // above, below, left, right of the board
+  BoardLayout layout_{*this};
   // The theme: the widgets painted in the window's own colours, and the desktop's palette.
   QFrame* themedPanel(QWidget* parent, QColor WindowColours::*colour, const QRect& geometry);
   std::vector<std::pair<QWidget*, QColor WindowColours::*>> themed_;
@@ -264,10 +251,9 @@ class MainWindow final : public QWidget, public Screen {
   std::unique_ptr<Program> program_;
   std::unique_ptr<CloseWatch> closeWatch_;
   HandlerRunner runner_{*this, [this] { refreshBoardMarks(); }};
-  WindowDialogs dialogs_{*this, [this] { return closing(); },
-                         [this](const std::string& address) {
-                           if (openOutsideLink) run([&](Program& p) { openOutsideLink(p, address); });
-                         }};
+  WindowDialogs dialogs_{*this, [this] { return closing(); }, [this](const std::string& address) {
+    if (openOutsideLink) run([&](Program& p) { openOutsideLink(p, address); });
+  }};
 };
 
 }  // namespace tavelo::qt

@@ -81,7 +81,7 @@ void MainWindow::setVisible(Ctl c, bool on) {
   k.visible = on;
   if (c == Ctl::Form || k.timer || PageOf(c) >= 0) return;
   if (c == Ctl::Memo || c == Ctl::Techniques) {
-    relayout();
+    layout_.relayout();
     return;
   }
   // The panels that cover others when shown were created above them.
@@ -206,8 +206,8 @@ int MainWindow::width(Ctl c) const {
 }
 
 int MainWindow::height(Ctl c) const {
-  if (c == Ctl::Form) return clientHeight_ + kFrameHeight;
-  if (c == Ctl::Memo) return memoHeight_;
+  if (c == Ctl::Form) return layout_.clientHeight() + kFrameHeight;
+  if (c == Ctl::Memo) return layout_.memoHeight();
   if (const Control& k = control(c); k.widget) return k.widget->height();
   return 0;
 }
@@ -216,13 +216,13 @@ void MainWindow::setHeight(Ctl c, int h) {
   FromLogic guard(settingFromLogic_);
   h = std::max(0, h);
   if (c == Ctl::Form) {
-    clientHeight_ = std::max(0, h - kFrameHeight);
+    layout_.setClientHeight(std::max(0, h - kFrameHeight));
   } else if (c == Ctl::Memo) {
-    memoHeight_ = h;
+    layout_.setMemoHeight(h);
   } else if (QWidget* w = widget(c)) {
     w->resize(w->width(), h);
   }
-  relayout();
+  layout_.relayout();
 }
 
 void MainWindow::setFocus(Ctl c) {
