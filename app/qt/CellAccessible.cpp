@@ -1,17 +1,14 @@
 #include "CellAccessible.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QLabel>
-#include <QShortcut>
 
 #include "CellWidget.h"
 #include "MainWindow.h"
-#include "Widgets.h"
 #include "board/BoardView.h"
 #include "board/PencilMarks.h"
 
@@ -73,30 +70,6 @@ constexpr ControlName kNames[] = {
     {Ctl::Temps, "Chronomètre"},
 };
 
-// The controls that never take the focus (speed buttons, pictures) have keys of their own.
-struct ControlKey {
-  Ctl control;
-  const char* keys;
-};
-constexpr ControlKey kKeys[] = {
-    {Ctl::Efface, "Ctrl+N"},   {Ctl::Ouvre, "Ctrl+O"},       {Ctl::Sauve, "Ctrl+S"},
-    {Ctl::SpeedButton1, "F1"}, {Ctl::SiteLogo, "Ctrl+T"},    {Ctl::Depart, "Ctrl+D"},
-    {Ctl::Image2, "Ctrl+Shift+D"}, {Ctl::Label2, "Ctrl+Shift+M"},
-};
-
-void Press(QWidget* widget) {
-  if (!widget || !widget->isEnabled() || !widget->isVisible()) return;
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->click();
-  } else if (auto* picture = dynamic_cast<Picture*>(widget)) {
-    if (picture->onClick) picture->onClick();
-  } else if (auto* label = dynamic_cast<ClickLabel*>(widget)) {
-    if (label->onClick) label->onClick();
-  }
-}
-
-void SwitchPane(MainWindow& window);
-
 }  // namespace
 
 void MakeAccessible(MainWindow& window) {
@@ -115,20 +88,7 @@ void MakeAccessible(MainWindow& window) {
     if (label->text() == QString::fromUtf8("Dernières grilles téléchargées"))
       label->setBuddy(window.widget(Ctl::Numero));
   }
-  // F6 goes from the board to the tabs and back, without tabbing through 256 cells.
-  auto* pane = new QShortcut(QKeySequence(Qt::Key_F6), &window);
-  pane->setContext(Qt::WindowShortcut);
-  QObject::connect(pane, &QShortcut::activated, &window, [&window] { SwitchPane(window); });
-  for (const ControlKey& k : kKeys) {
-    QWidget* target = window.widget(k.control);
-    if (!target) continue;
-    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(k.keys)), &window);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, target, [target] { Press(target); });
-  }
 }
-
-namespace {
 
 void SwitchPane(MainWindow& window) {
   QWidget* focus = QApplication::focusWidget();
@@ -147,8 +107,6 @@ void SwitchPane(MainWindow& window) {
     window.cell(current >= 0 && current < kCells ? current : 0)->setFocus();
   }
 }
-
-}  // namespace
 
 void CellShownChanged(CellWidget& cell) {
   if (!QAccessible::isActive()) return;

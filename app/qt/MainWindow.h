@@ -1,5 +1,4 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QWidget>
@@ -10,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "BoardLayout.h"
 #include "CellWidget.h"
+#include "Dialogs.h"
+#include "Running.h"
 #include "Theme.h"
 #include "ThreadBackground.h"
 #include "app/shell/Shell.h"
@@ -77,7 +79,7 @@ class MainWindow final : public QWidget, public Screen {
   // Runs a handler of the program's logic. Handlers nest (a step waiting for "Suite" lets
   // every other event run); a close requested meanwhile waits until the outermost one returns.
   void run(const std::function<void(Program&)>& handler);
-  bool handlerRunning() const { return handlerDepth_ > 0; }
+  bool handlerRunning() const { return runner_.running(); }
 
   // What the user's events of a control run; the event is the one the control's kind has:
   // a click for buttons and pictures, a new selection for radio buttons and radio groups, a
@@ -103,6 +105,10 @@ class MainWindow final : public QWidget, public Screen {
 
   // Keys that act wherever the focus is in the window (Ctrl+Z...).
   void onShortcut(const QKeySequence& keys, std::function<void(Program&)> handler);
+  // Keys and a click of the window's own, which run no handler of the logic (the zoom, the
+  // settings, the way between the board and the tabs).
+  void onWindowKey(const QKeySequence& keys, std::function<void()> action);
+  void onWindowClick(QWidget* button, std::function<void()> action);
 
   // Opens a grid named on the command line, once the window is up.
   void openFromCommandLine(const std::string& path);
@@ -118,7 +124,7 @@ class MainWindow final : public QWidget, public Screen {
   // A link of the program's own page viewer to an outside address.
   std::function<void(Program&, const std::string&)> openOutsideLink;
   // The program's own page viewer, once it has been shown.
-  QTextBrowser* pageViewer() const { return pageViewer_; }
+  QTextBrowser* pageViewer() const { return dialogs_.pageViewer(); }
 
   // Screen
   CellView& cellView(int index) override { return *cells_[index]; }
@@ -167,7 +173,7 @@ class MainWindow final : public QWidget, public Screen {
   // Ctrl+plus / Ctrl+minus: the next zoom step up or down; Ctrl+0: the normal size.
   void zoomStep(int direction);
   // The scale the board is drawn at: 1 at the normal size, a whole number of pixels a cell.
-  double boardScale() const { return scale_; }
+  double boardScale() const { return layout_.scale(); }
   // Where a rectangle of the board's side of the window (right of the left panel), given at
   // the normal size, lies at the current scale.
   QRect boardRect(const QRect& normal) const;
@@ -182,9 +188,6 @@ class MainWindow final : public QWidget, public Screen {
   // program keeps them (see Wiring.cpp).
   std::function<void(Program&)> preferencesChanged;
 
-  // "Tavelo|*tvl16" as Qt writes a filter: "Tavelo (*tvl16)".
-  static QString QtFilter(std::string_view filter);
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -194,15 +197,7 @@ class MainWindow final : public QWidget, public Screen {
 
  private:
   // The player asked to close the window while a handler runs: boxes are no longer shown.
-  bool closing();
-  // The modal box open, if any, answered as cancelled.
-  void dismissBox();
-  // The window manager asked to close the window while a box blocked it.
-  void closeRequestedUnderBox();
-  // What the window's frame adds to its client area.
-  QSize frameSize() const;
-  // When the last pump of pending events ran (see processEvents).
-  QElapsedTimer lastPump_;
+  bool closing() { return runner_.closing(); }
   struct Control {
     QWidget* widget = nullptr;
     QTimer* timer = nullptr;
@@ -222,30 +217,16 @@ class MainWindow final : public QWidget, public Screen {
   void buildProxyPanel(QWidget* parent);
   void buildBoard();
   void applyDesignState();
-  void relayout();
-  // Places the board, its frame and its labels for a window of this client size.
-  void layoutBoard(QSize client);
   void activateOnce();
   void updateDepartGlyph();
-  std::optional<std::string> askFileName(std::string_view filter, bool save);
 
   std::array<Control, kControlCount> controls_{};
   std::array<CellWidget*, kCells> cells_{};
   QTabWidget* menu_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   QWidget* hotSpot_ = nullptr;
-  QPointer<QTextBrowser> pageViewer_;
-  int clientHeight_ = kClientHeight;
-  int memoHeight_ = 0;
   int menuPage_ = 0;
-  // The zoom (see setZoomPercent) and the scale the board is drawn at.
-  int zoomPercent_ = 100;
-  double scale_ = 1.0;
-  QPoint fondOrigin_{283, 18};  // the board's frame, at the current scale
-  bool sizingFromZoom_ = false;  // a resize asked by the zoom, not by the user
-  std::vector<QSize> requestedSizes_;  // sizes the window asked for, not yet reported
-  QSize userBoardSide_;  // the size the user gave the window, the log left out
-  std::array<QWidget*, 4> labels_{};  // above, below, left, right of the board
+  BoardLayout layout_{*this};
   // The theme: the widgets painted in the window's own colours, and the desktop's palette.
   QFrame* themedPanel(QWidget* parent, QColor WindowColours::*colour, const QRect& geometry);
   std::vector<std::pair<QWidget*, QColor WindowColours::*>> themed_;
@@ -258,12 +239,9 @@ class MainWindow final : public QWidget, public Screen {
 
   int selectedCell_ = -1;
   bool playerOnBoard_ = false;  // the player has picked a cell (see eventFilter)
-  int handlerDepth_ = 0;
-  bool closePending_ = false;
   bool settingFromLogic_ = false;  // a control set by the logic raises no event
   std::function<void(Program&, int)> tabSwitch_;
   std::function<void(Program&, ShellState&)> activate_;
-  std::function<bool(Program&)> closeQuery_;
 
   ShellState shell_;
   History history_;
@@ -272,6 +250,10 @@ class MainWindow final : public QWidget, public Screen {
   std::unique_ptr<ThreadBackground> background_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<CloseWatch> closeWatch_;
+  HandlerRunner runner_{*this, [this] { refreshBoardMarks(); }};
+  WindowDialogs dialogs_{*this, [this] { return closing(); }, [this](const std::string& address) {
+    if (openOutsideLink) run([&](Program& p) { openOutsideLink(p, address); });
+  }};
 };
 
 }  // namespace tavelo::qt

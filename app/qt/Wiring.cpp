@@ -3,6 +3,7 @@
 
 #include "Wiring.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeySequence>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "CellAccessible.h"
 #include "MainWindow.h"
 #include "SymbolsStrip.h"
+#include "Widgets.h"
 #include "board/Clock.h"
 #include "app/shell/Help.h"
 #include "app/shell/Shell.h"
@@ -121,6 +123,45 @@ const ShortcutWire kShortcuts[] = {
     {Qt::CTRL | Qt::Key_Y, RetablirClick},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, RetablirClick},
 };
+
+// Keys of the window's own, which run no handler of the logic: the zoom (Ctrl+plus, or Ctrl+=
+// without the shift), the settings, and F6 between the board and the tabs.
+struct WindowKeyWire {
+  QKeyCombination keys;
+  void (*action)(MainWindow&);
+};
+const WindowKeyWire kWindowKeys[] = {
+    {Qt::CTRL | Qt::Key_Plus, [](MainWindow& w) { w.zoomStep(1); }},
+    {Qt::CTRL | Qt::Key_Equal, [](MainWindow& w) { w.zoomStep(1); }},
+    {Qt::CTRL | Qt::Key_Minus, [](MainWindow& w) { w.zoomStep(-1); }},
+    {Qt::CTRL | Qt::Key_0, [](MainWindow& w) { w.zoomStep(0); }},
+    {Qt::CTRL | Qt::Key_Comma, [](MainWindow& w) { w.openSettings(); }},
+    {QKeyCombination(Qt::Key_F6), SwitchPane},
+};
+
+// Keys that press a control that never takes the focus (speed buttons, pictures), so that the
+// whole window can be used from the keyboard.
+struct ControlKeyWire {
+  Ctl control;
+  const char* keys;
+};
+constexpr ControlKeyWire kControlKeys[] = {
+    {Ctl::Efface, "Ctrl+N"},   {Ctl::Ouvre, "Ctrl+O"},       {Ctl::Sauve, "Ctrl+S"},
+    {Ctl::SpeedButton1, "F1"}, {Ctl::SiteLogo, "Ctrl+T"},    {Ctl::Depart, "Ctrl+D"},
+    {Ctl::Image2, "Ctrl+Shift+D"}, {Ctl::Label2, "Ctrl+Shift+M"},
+};
+
+// A control pressed by its key, as a click would, when it can be clicked.
+void Press(QWidget* widget) {
+  if (!widget || !widget->isEnabled() || !widget->isVisible()) return;
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->click();
+  } else if (auto* picture = dynamic_cast<Picture*>(widget)) {
+    if (picture->onClick) picture->onClick();
+  } else if (auto* label = dynamic_cast<ClickLabel*>(widget)) {
+    if (label->onClick) label->onClick();
+  }
+}
 
 // How often the game in progress goes to the state folder, when it changed.
 constexpr int kAutosaveIntervalMs = 3000;
@@ -259,6 +300,23 @@ void Wire(MainWindow& window, Online& online) {
                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
                                   [strip, called](Program&) { strip->setCalledUp((*called)->isChecked()); });
   (*called)->setCheckable(true);
+
+  // The window's own keys, and the keys that press a control.
+  for (const WindowKeyWire& w : kWindowKeys)
+    window.onWindowKey(QKeySequence(w.keys), [&window, a = w.action] { a(window); });
+  window.onWindowClick(window.settingsButton(), [&window] { window.openSettings(); });
+  for (const ControlKeyWire& k : kControlKeys) {
+    QWidget* target = window.widget(k.control);
+    if (!target) continue;
+    window.onWindowKey(QKeySequence(QString::fromLatin1(k.keys)), [target] { Press(target); });
+  }
+  // "Vérifier" has no room of its own: its hidden button is pressed by its key.
+  window.onWindowKey(QKeySequence(QStringLiteral("Ctrl+K")), [&window] {
+    static_cast<QAbstractButton*>(window.widget(Ctl::Verifier))->click();
+  });
+  // The small "Indice" button of the top strip takes its key as a button does.
+  static_cast<QAbstractButton*>(window.widget(Ctl::Indice))
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
   MakeAccessible(window);
 }
 

@@ -98,7 +98,7 @@ TEST_F(WindowTest, AHardGridOpenedFromAFileIsCountedAndItsSolutionOffered) {
   click(Ctl::Go);
   ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 20000));
   EXPECT_EQ(grid(), solution);
-  // Times for the README, not judged here: the count's end and the report, from the click.
+  // Times for docs/performance.md, not judged here: the count's end and the report, from the click.
   std::cout << "[ counted after ] " << countedAfter << " ms, [ report after ] " << reportAfter
             << " ms from the click on Charger\n";
 }

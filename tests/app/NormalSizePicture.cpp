@@ -1,6 +1,6 @@
 // The window at its normal size, as a picture and as the list of its controls' places: a grid
 // with its givens and the candidates of its empty cells in one run of text, no cell selected.
-// Built from two versions of the program, the two outputs must be equal (README, "Zoom").
+// Built from two versions of the program, the two outputs must be equal (docs/manual.md, "Zoom").
 //   tavelo-normal-picture OUT.png OUT.txt [pas-a-pas]
 // With "pas-a-pas", the window of the step-by-step mode (750 high, the log under it).
 

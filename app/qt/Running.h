@@ -1,0 +1,54 @@
+#pragma once
+#include <QElapsedTimer>
+#include <functional>
+
+class QWidget;
+
+namespace tavelo {
+struct Program;
+}
+
+namespace tavelo::qt {
+
+// Runs the program's handlers in the window. Handlers nest (a step waiting for "Suite" lets
+// every other event run); a close asked for meanwhile waits until the outermost one returns,
+// and a box open then is answered as cancelled, so that nothing holds the window open.
+class HandlerRunner {
+ public:
+  // `afterEach` runs after every handler and at every pump of a long one (the board's marks).
+  HandlerRunner(QWidget& window, std::function<void()> afterEach);
+
+  void setProgram(Program& program) { program_ = &program; }
+  // What the program says before the window closes (it keeps the game; see Wiring.cpp).
+  void setCloseQuery(std::function<bool(Program&)> query) { closeQuery_ = std::move(query); }
+
+  void run(const std::function<void(Program&)>& handler);
+  bool running() const { return handlerDepth_ > 0; }
+
+  // The window is asked to close: true when it may close now, false when a handler still runs
+  // (it closes once the outermost one has returned).
+  bool closeAsked();
+  // The window manager asked to close the window while a box blocked it.
+  void closeRequestedUnderBox();
+  // The player asked to close the window while a handler runs: boxes are no longer shown.
+  bool closing();
+
+  // The pump of events inside a long handler, and the wait for the next event.
+  void processEvents();
+  void waitForEvents();
+
+ private:
+  // The modal box open, if any, answered as cancelled.
+  void dismissBox();
+
+  QWidget& window_;
+  std::function<void()> afterEach_;
+  Program* program_ = nullptr;
+  std::function<bool(Program&)> closeQuery_;
+  int handlerDepth_ = 0;
+  bool closePending_ = false;
+  // When the last pump of pending events ran (see processEvents).
+  QElapsedTimer lastPump_;
+};
+
+}  // namespace tavelo::qt
