@@ -9,6 +9,7 @@
 #include "WindowFixture.h"
 #include "app/qt/Theme.h"
 #include "files/FileHandlers.h"
+#include "files/SettingsForm.h"
 #include "solver/Driver.h"
 #include "solver/ExactSolver.h"
 #include "solver/HintHandlers.h"
@@ -231,6 +232,39 @@ TEST_F(WindowTest, HintsGoOnPastTheTenWithAFishAndAChain) {
       }
     }
   }
+}
+
+// "Techniques avancées" ticked: kept in the settings; where the ten are stuck, "Résoudre" goes on
+// with the second ladder instead of guessing, and the report names the advanced techniques and
+// the rating. Unticked, the same grid goes to the guess as before.
+TEST_F(WindowTest, WithTechniquesAvanceesTheSolveGoesOnWithTheLadderInsteadOfGuessing) {
+  const std::string puzzle = OwnGrid("own-givens0.txt", 8);
+  const std::string solution = CountSolutions(puzzle).first;
+  GridSymbols cells{};
+  for (int i = 0; i < kCells; ++i) cells[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
+  LoadGrid(p(), cells);
+  ASSERT_TRUE(w().visible(Ctl::Avancees));
+  EXPECT_FALSE(w().checked(Ctl::Avancees));
+  click(Ctl::Avancees);
+  EXPECT_TRUE(p().prefs.advancedTechniques);
+  EXPECT_EQ(ReadSettingsFile().prefs.advancedTechniques, true);
+
+  boxes.messageStartingWith("Méthodes utilisées pour résoudre cette grille");
+  click(Ctl::Go);
+  ASSERT_TRUE(boxes.allCame());
+  const std::string report = boxes.texts().back();
+  EXPECT_NE(report.find("Techniques avancées utilisées :\n\n- "), std::string::npos) << report;
+  EXPECT_NE(report.find("\n\nCote "), std::string::npos) << report;
+  EXPECT_EQ(grid(), solution);
+
+  click(Ctl::Avancees);
+  EXPECT_FALSE(ReadSettingsFile().prefs.advancedTechniques);
+  LoadGrid(p(), cells);
+  boxes.message(kMsgGuessing);
+  boxes.message(kMsgNoGuess);
+  boxes.message(kMsgOneSolution);  // answered Yes
+  click(Ctl::Go);
+  EXPECT_TRUE(boxes.allCame());
 }
 
 }  // namespace
