@@ -42,6 +42,10 @@ void ChoixClick(Program& p) {
   }
 }
 
+void AvanceesClick(Program& p) {
+  p.prefs.advancedTechniques = p.screen.checked(Ctl::Avancees);
+}
+
 void SetChoix(Program& p, int item) {
   if (ModeGroupItem(p) == item) return;
   p.screen.setItemIndex(Ctl::Choix, item);

@@ -23,4 +23,7 @@ void ChoixClick(Program& p);
 // Selects an item of Choix from code; the click handler runs only when the item changes.
 void SetChoix(Program& p, int item);
 
+// "Techniques avancées" ticked or unticked: a preference, kept for the next run.
+void AvanceesClick(Program& p);
+
 }  // namespace tavelo

@@ -7,6 +7,7 @@
 #include "FileHandlers.h"
 #include "ReplaceFile.h"
 #include "solver/Driver.h"
+#include "solver/AdvancedSolve.h"
 #include "solver/HintHandlers.h"
 #include "view/HeadlessScreen.h"
 
@@ -16,19 +17,25 @@ namespace {
 
 // What the information run, on a screen of its own, says of the grid: the board stays as it
 // is while the user chooses.
-std::string LevelOf(const GridSymbols& cells) {
+std::string LevelOf(const GridSymbols& cells, bool rated) {
   HeadlessScreen screen;
   Program q{screen};
   LoadGrid(q, cells);
-  return GradeWords(InfoClick(q), KnownSolutionCount(q));
+  std::string words = GradeWords(InfoClick(q), KnownSolutionCount(q));
+  if (rated && KnownSolutionCount(q) == 1) {
+    std::string givens;
+    for (char c : cells) givens += c ? c : '0';
+    if (const std::string rating = RatingWords(givens, true); !rating.empty()) words += " — " + rating;
+  }
+  return words;
 }
 
 }  // namespace
 
-std::string CollectionItem(int number, const GridSymbols& cells) {
+std::string CollectionItem(int number, const GridSymbols& cells, bool rated) {
   const auto givens = std::count_if(cells.begin(), cells.end(), [](char c) { return c != 0; });
   return "n° " + std::to_string(number) + " — " + std::to_string(givens) +
-         " chiffres donnés — " + LevelOf(cells);
+         " chiffres donnés — " + LevelOf(cells, rated);
 }
 
 bool LoadNotationRead(Program& p, const NotationRead& read) {
@@ -48,7 +55,8 @@ bool LoadNotationRead(Program& p, const NotationRead& read) {
     std::vector<std::string> items;
     ui.setBusyCursor(Ctl::Fond, true);
     for (std::size_t i = 0; i < grids->size(); ++i)
-      items.push_back(CollectionItem(static_cast<int>(i + 1), (*grids)[i]));
+      items.push_back(
+          CollectionItem(static_cast<int>(i + 1), (*grids)[i], p.prefs.advancedTechniques));
     ui.setBusyCursor(Ctl::Fond, false);
     const auto which = ui.askChoice(
         "Choisir une grille",
@@ -119,7 +127,7 @@ PrintPage CurrentPage(const Program& p, bool withValues) {
     else if (withValues) page.values[i] = p.grand.WorkGrid[i].value;
   }
   page.heading = "Tavelo — grille 16 × 16";
-  page.caption = std::to_string(givens) + " chiffres donnés — niveau " + LevelOf(page.givens);
+  page.caption = std::to_string(givens) + " chiffres donnés — " + LevelOf(page.givens, false);
   return page;
 }
 

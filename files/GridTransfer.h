@@ -16,8 +16,9 @@ namespace tavelo {
 // untouched, when the user cancels.
 bool LoadNotationRead(Program& p, const NotationRead& read);
 
-// The line a collection's chooser shows for a grid: "n° 3 — 96 chiffres donnés — niveau 2".
-std::string CollectionItem(int number, const GridSymbols& cells);
+// The line a collection's chooser shows for a grid: "n° 3 — 96 chiffres donnés — niveau 2",
+// then, when `rated` and it has one solution, " — cote 3.4".
+std::string CollectionItem(int number, const GridSymbols& cells, bool rated = false);
 
 // "Coller" (Ctrl+V): the grid of the clipboard's text, in any notation, as a file would load.
 void CollerClick(Program& p);

@@ -168,6 +168,8 @@ Settings ParseSettings(std::string_view text) {
       const std::string v = Lower(value);
       if (v == "grid") s.prefs.candidateGrid = true;
       if (v == "line") s.prefs.candidateGrid = false;
+    } else if (key == kAdvancedKey) {
+      if (value == "0" || value == "1") s.prefs.advancedTechniques = value == "1";
     } else if (key == kAutoCleanKey) {
       if (value == "0" || value == "1") s.prefs.autoClean = value == "1";
     } else if (key == kThemeKey) {

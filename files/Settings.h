@@ -38,6 +38,7 @@ inline constexpr std::string_view kCandidateLayoutKey = "candidate_layout";
 inline constexpr std::string_view kAutoCleanKey = "auto_clean";
 inline constexpr std::string_view kThemeKey = "theme";
 inline constexpr std::string_view kZoomKey = "zoom";
+inline constexpr std::string_view kAdvancedKey = "advanced_techniques";
 inline constexpr const char* kSiteVariable = "TAVELO_SITE";
 
 struct Settings {

@@ -117,7 +117,8 @@ std::vector<SettingValue> PreferenceValues(const Preferences& prefs) {
   return {{std::string(kCandidateLayoutKey), prefs.candidateGrid ? "grid" : "line"},
           {std::string(kAutoCleanKey), prefs.autoClean ? "1" : "0"},
           {std::string(kThemeKey), ThemeName(prefs.theme)},
-          {std::string(kZoomKey), std::to_string(prefs.zoomPercent)}};
+          {std::string(kZoomKey), std::to_string(prefs.zoomPercent)},
+          {std::string(kAdvancedKey), prefs.advancedTechniques ? "1" : "0"}};
 }
 
 bool SavePreferencesIfChanged(const Preferences& now, Preferences& saved, std::string* error) {

@@ -14,6 +14,9 @@ struct Preferences {
   Theme theme = Theme::System;
   // The board's size, in percent of the normal size.
   int zoomPercent = 100;
+  // "Techniques avancées": where the cascade's ten are stuck, the solve goes on with the second
+  // ladder of techniques instead of a guess, and the reports give the rating.
+  bool advancedTechniques = false;
 
   bool operator==(const Preferences&) const = default;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "AdvancedSolve.h"
 #include "Givens.h"
 #include "HintHandlers.h"
 #include "StepDisplay.h"
@@ -72,6 +73,12 @@ void Tell(Program& p, std::string_view text) {
 }
 
 Outcome Solve(Program& p);
+
+std::string GivensText(const Program& p) {
+  std::string g;
+  for (const Cell& c : p.grand.ThirdGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
+  return g;
+}
 
 }  // namespace
 
@@ -236,7 +243,9 @@ Outcome Solve(Program& p) {
       if (s.InfoMode) VoirClick(p);
       // The report of "Info grille" ends with what the exact count knows of the grid.
       Tell(p, s.InfoMode ? SolveReport(s) + "\n\n" + SolutionCountLine(KnownSolutionCount(p))
-                                : SolveReport(s));
+              : p.prefs.advancedTechniques
+                  ? SolveReport(s) + "\n\n" + RatingReport(GivensText(p), KnownSolutionCount(p) == 1)
+                  : SolveReport(s));
       s.HoldStep = false;
     }
     if (solved) return OutcomeOf(s, Ending::Finished);
@@ -244,6 +253,24 @@ Outcome Solve(Program& p) {
 
   SaveSnapshot(p);
   if (ConstructionMode(p)) return OutcomeOf(s, solved ? Ending::Finished : Ending::Stuck);
+
+  if (p.prefs.advancedTechniques && !s.InfoMode) {
+    // Where the ten are stuck, the second ladder goes on: no guess.
+    ui.setEnabled(Ctl::Suivant, true);
+    const LadderRun run = GoOnWithLadder(p, limit);
+    const bool finished = run.complete && IsSolveConsistent(p);
+    Refresh(p, true);
+    if (finished) {
+      Tell(p, SolveReport(s) + "\n\n" +
+                  AdvancedReport(run, GivensText(p), KnownSolutionCount(p) == 1));
+    } else {
+      Tell(p, kMsgNoGuess);
+      if (KnownSolutionCount(p) == 1 && ui.askYesNo(kMsgOneSolution, "Solution")) ShowSolution(p);
+    }
+    ui.setEnabled(Ctl::Suivant, false);
+    EnableSolveButtons(ui, true);
+    return OutcomeOf(s, finished ? Ending::Finished : Ending::Stuck);
+  }
 
   s.GuessStage = true;
   ui.setEnabled(Ctl::Suivant, true);
@@ -356,11 +383,19 @@ Outcome InfoClick(Program& p) {
   if (outcome.ending == Ending::Impossible) t.BatchStop = true;
 
   Screen& ui = p.screen;
+  // With "Techniques avancées", the rating of a grid with one solution follows its level.
+  const bool rated = p.prefs.advancedTechniques && !ConstructionMode(p) &&
+                     outcome.ending != Ending::Impossible && KnownSolutionCount(p) == 1;
+  auto withRating = [&](const std::string& report) {
+    return rated ? report + "\n\n" + RatingReport(GivensText(p), true) : report;
+  };
   if (!ConstructionMode(p) && (outcome.guessed || outcome.ending == Ending::Stuck)) {
     // A level would mean nothing here: the report says what the grid needs.
-    ui.showMessage(InfoReport(outcome, KnownSolutionCount(p)));
+    ui.showMessage(withRating(InfoReport(outcome, KnownSolutionCount(p))));
   } else {
-    for (const std::string& message : screen.messages) ui.showMessage(message);
+    for (std::size_t i = 0; i < screen.messages.size(); ++i)
+      ui.showMessage(i + 1 == screen.messages.size() ? withRating(screen.messages[i])
+                                                     : screen.messages[i]);
   }
   return outcome;
 }

@@ -42,6 +42,16 @@ struct Hint {
   std::vector<std::pair<int, char>> removals; // candidates it takes away from cells left open
   // The candidates of every open cell after the deduction (bits 1-16).
   std::array<std::uint32_t, kCells> candidatesAfter{};
+  // Past the cascade's ten (technique -1): whether the step is about one unit, and when it is
+  // not, what the first press points at; the links of its chains on their candidates, true
+  // (on) or false (off), and the cells the chains pass through.
+  bool hasUnit = true;
+  std::string lookAt;
+  std::vector<std::pair<int, char>> linksOn, linksOff;
+  std::vector<int> chainCells;
+  // The candidates (bits 1-16) of the open cells the chains pass through, before the step: a
+  // link is drawn on its candidate, which the cell must show.
+  std::vector<std::pair<int, std::uint32_t>> chainCandidates;
 };
 
 // What a hint says when it has no deduction to give.

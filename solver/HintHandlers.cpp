@@ -6,6 +6,7 @@
 #include "model/GridOperations.h"
 #include "solver/ExactSolver.h"
 #include "solver/Hint.h"
+#include "solver/LadderHint.h"
 #include "solver/StepDisplay.h"
 
 namespace tavelo {
@@ -71,6 +72,7 @@ void Paint(Program& p, const std::vector<int>& cells, Rgb colour) {
 
 void ClearHintColours(Program& p) {
   for (int i = 0; i < kCells; ++i) {
+    ViewOf(p, i).setLinkMarks(0, 0);
     const Rgb bg = ViewOf(p, i).background();
     if (bg == clHintUnit || bg == clYellow || bg == clAqua) ViewOf(p, i).setBackground(clCream);
   }
@@ -81,6 +83,24 @@ std::string SymbolsOf(std::uint32_t mask) {
   for (int k = 1; k <= 16; ++k)
     if (mask & (1u << k)) s += SymbolChar(k);
   return s;
+}
+
+// A chain's links on their candidates: true ones and false ones.
+void ShowLinks(Program& p, const Hint& h) {
+  std::array<std::uint32_t, kCells> on{}, off{};
+  for (const auto& [cell, symbol] : h.linksOn) on[cell] |= SymbolBit(symbol);
+  for (const auto& [cell, symbol] : h.linksOff) off[cell] |= SymbolBit(symbol);
+  // A cell that shows nothing (the player has not asked for its candidates) shows them now, as
+  // the hint's deductions do: a link needs its candidate on the board.
+  for (const auto& [cell, candidates] : h.chainCandidates) {
+    CellView& view = ViewOf(p, cell);
+    if (!view.text().empty() || Work(p)[cell].value) continue;
+    view.setFontSize(CandidateFontSize);
+    view.setTextColor(clRed);
+    view.setText(SymbolsOf(candidates));
+  }
+  for (int i = 0; i < kCells; ++i)
+    if (on[i] | off[i]) ViewOf(p, i).setLinkMarks(on[i], off[i]);
 }
 
 // The deduction made on the board: a placed symbol as the player's own, removed candidates as
@@ -201,6 +221,12 @@ void IndiceClick(Program& p) {
         if (ui.askYesNo(std::string(kHintWrong) + "\n\n" + kMsgOfferCheck, "Indice")) VerifierClick(p);
         return;
       case Hint::Kind::Stuck:
+        // Where the ten are stuck, the second ladder goes on, in the same four presses.
+        if (std::optional<Hint> past = FindLadderHint({givens, played, s.HintRemoved},
+                                                      s.SolutionCount == 1)) {
+          h = std::move(*past);
+          break;
+        }
         if (s.SolutionCount == 1 &&
             ui.askYesNo(std::string(kHintStuck) + "\n\n" + kMsgOfferSolution, "Indice"))
           ShowSolution(p);
@@ -212,8 +238,12 @@ void IndiceClick(Program& p) {
     }
     s.HintFor = position;
     s.HintStage = 1;
-    Paint(p, UnitCells(h), clHintUnit);
-    SetIndication(p, "Indice : regardez " + UnitName(h.unitKind, h.unit));
+    if (h.hasUnit) {
+      Paint(p, UnitCells(h), clHintUnit);
+      SetIndication(p, "Indice : regardez " + UnitName(h.unitKind, h.unit));
+    } else {
+      SetIndication(p, "Indice : regardez " + h.lookAt);
+    }
     return;
   }
   switch (s.HintStage) {
@@ -222,8 +252,10 @@ void IndiceClick(Program& p) {
       s.HintStage = 2;
       return;
     case 2:
+      Paint(p, h.chainCells, clHintUnit);
       Paint(p, h.targets, clAqua);
       Paint(p, h.causes, clYellow);
+      ShowLinks(p, h);
       s.HintStage = 3;
       return;
     default:

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ class CellView {
   // typed next is added to it).
   virtual void selectAll() = 0;
   virtual void placeCaretAtEnd() = 0;
+  // The links of a chain drawn on the cell's candidates: the symbols (bit k for symbol k, 1-16)
+  // the chain makes true and those it makes false; both 0 to draw none.
+  virtual void setLinkMarks(std::uint32_t on, std::uint32_t off) = 0;
+  virtual std::uint32_t linksOn() const = 0;
+  virtual std::uint32_t linksOff() const = 0;
 };
 
 }  // namespace tavelo

@@ -28,6 +28,7 @@ enum class Ctl : int {
   Go,        // "Résoudre"
   Refaire,
   Info,      // "Info grille"
+  Avancees,  // "Techniques avancées": the second ladder goes on where the ten are stuck
   Image2,    // the thank-you picture
   // the Techniques panel: the ten check boxes, then its three buttons
   Elimination, CandidatIsole, Jumaux, Alignement, JumauxCaches, Triplets, TripletsCaches, Unicite,

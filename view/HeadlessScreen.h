@@ -27,6 +27,9 @@ class HeadlessCellView final : public CellView {
     allSelected_ = true;
   }
   void placeCaretAtEnd() override { allSelected_ = false; }
+  void setLinkMarks(std::uint32_t on, std::uint32_t off) override { on_ = on, off_ = off; }
+  std::uint32_t linksOn() const override { return on_; }
+  std::uint32_t linksOff() const override { return off_; }
 
   int focusCount() const { return focusCount_; }
   int selectAllCount() const { return selectAllCount_; }
@@ -41,6 +44,7 @@ class HeadlessCellView final : public CellView {
   int focusCount_ = 0;
   int selectAllCount_ = 0;
   bool allSelected_ = false;
+  std::uint32_t on_ = 0, off_ = 0;
 };
 
 // The screen without a window: controls start in their design state, every box and dialog is

@@ -229,6 +229,21 @@ void CellWidget::paintText(QPainter& painter, bool focused) {
     painter.drawStaticText(QPoint(lineLeft(chars), blockTop + line * m.lineSpacing),
                            StaticLine(m, std::string_view(text_).substr(first, chars)));
   }
+  if ((linksOn_ | linksOff_) && !selected) {
+    // A chain's candidates in white on their disc, over the run of text.
+    for (int at = 0; at < length; ++at) {
+      char c = text_[at];
+      if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
+      const std::uint32_t bit = 1u << IndexOfSymbol(c);
+      if (!((linksOn_ | linksOff_) & bit)) continue;
+      const int line = at / perLine, inLine = at % perLine;
+      const int chars = std::min(perLine, length - line * perLine);
+      const QPoint topLeft(lineLeft(chars) + inLine * m.charWidth, blockTop + line * m.lineSpacing);
+      paintLinkDisc(painter, QRect(topLeft, QSize(m.charWidth, m.lineSpacing)), linksOn_ & bit);
+      painter.setPen(palette.linkText);
+      painter.drawStaticText(topLeft, StaticLine(m, std::string_view(&c, 1)));
+    }
+  }
   if (focused && !selected) {
     // The caret after the character it follows.
     const int line = caret_ > 0 ? (caret_ - 1) / perLine : 0;
@@ -272,8 +287,27 @@ void CellWidget::paintCandidateGrid(QPainter& painter, bool focused) {
     const int centreY2 = 2 * top + slotHeight;  // twice the slot's centre, kept in integers
     const int x = left + (right - left - m.charWidth + 1) / 2;
     const int y = (centreY2 - 2 * m.ascent + m.capHeight + 1) / 2;
-    painter.drawPixmap(QPoint(x - 1, y), GlyphPicture(m, c, colour, ratio));
+    const std::uint32_t bit = 1u << k;
+    if ((linksOn_ | linksOff_) & bit && !selected) {
+      paintLinkDisc(painter, QRect(left, top, right - left, slotHeight), linksOn_ & bit);
+      painter.drawPixmap(QPoint(x - 1, y), GlyphPicture(m, c, palette.linkText, ratio));
+    } else {
+      painter.drawPixmap(QPoint(x - 1, y), GlyphPicture(m, c, colour, ratio));
+    }
   }
+}
+
+void CellWidget::paintLinkDisc(QPainter& painter, const QRect& place, bool on) {
+  const BoardPalette& palette = Palette();
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(on ? palette.linkOn : palette.linkOff);
+  const int side = std::max(place.width(), place.height());
+  QRect disc(0, 0, side, side);
+  disc.moveCenter(place.center());
+  painter.drawEllipse(disc.intersected(rect()));
+  painter.restore();
 }
 
 void CellWidget::replaceText(std::string text, int caret) {
@@ -366,6 +400,13 @@ void CellWidget::focusInEvent(QFocusEvent* event) {
 
 void CellWidget::focusOutEvent(QFocusEvent*) {
   allSelected_ = false;
+  requestPaint();
+}
+
+void CellWidget::setLinkMarks(std::uint32_t on, std::uint32_t off) {
+  if (on == linksOn_ && off == linksOff_) return;
+  linksOn_ = on;
+  linksOff_ = off;
   requestPaint();
 }
 

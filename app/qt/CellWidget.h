@@ -37,6 +37,9 @@ class CellWidget final : public QWidget, public CellView {
   void setFocus() override;
   void selectAll() override;
   void placeCaretAtEnd() override;
+  void setLinkMarks(std::uint32_t on, std::uint32_t off) override;
+  std::uint32_t linksOn() const override { return linksOn_; }
+  std::uint32_t linksOff() const override { return linksOff_; }
 
   bool allSelected() const { return allSelected_; }
   int caret() const { return caret_; }
@@ -66,6 +69,7 @@ class CellWidget final : public QWidget, public CellView {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void paintLinkDisc(QPainter& painter, const QRect& place, bool on);
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -89,6 +93,7 @@ class CellWidget final : public QWidget, public CellView {
   bool allSelected_ = false;
   bool candidateGrid_ = true;
   std::uint8_t marks_ = 0;
+  std::uint32_t linksOn_ = 0, linksOff_ = 0;
   // A repaint is asked for and has not come yet: asking again would only make Qt merge the
   // same rectangle into its dirty region once more (the generator rewrites a cell many times
   // between two pumps).

@@ -393,6 +393,13 @@ void MainWindow::buildResolutionTab(QWidget* page) {
       Place(new QPushButton(QStringLiteral("Refaire"), solution), QRect(146, 32, 80, 17));
   control(Ctl::Info).widget =
       Place(new QPushButton(QStringLiteral("Info grille"), solution), QRect(146, 50, 80, 17));
+  // Beyond the design, on the group's title line, right of its title: the one free room of the
+  // tab, beside the controls the option changes.
+  auto* advanced = Place(new QCheckBox(QString::fromUtf8("Techniques avancées"), solution),
+                         QRect(104, 0, 127, 14));
+  advanced->setToolTip(QString::fromUtf8(
+      "Où les techniques s'arrêtent, continuer avec les techniques avancées au lieu d'un essai"));
+  control(Ctl::Avancees).widget = advanced;
 }
 
 void MainWindow::buildFabricationTab(QWidget* page) {

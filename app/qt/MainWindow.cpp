@@ -258,6 +258,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::applyPreferences(const Preferences& prefs) {
   program_->prefs = prefs;
+  setChecked(Ctl::Avancees, prefs.advancedTechniques);
   applyTheme(prefs.theme);
   setZoomPercent(prefs.zoomPercent);
   // The candidates' layout is painted by the cells.

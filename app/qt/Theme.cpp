@@ -22,6 +22,9 @@ const BoardPalette kLight{
     QColor(0, 150, 60, 70), // sameSymbol
     QColor(0, 150, 60, 30), // symbolInMarks
     QColor(0, 90, 200),     // pencilMark
+    QColor(0, 125, 50),     // linkOn
+    QColor(195, 45, 35),    // linkOff
+    QColor(Qt::white),      // linkText
 };
 
 // Dark: light marks on dark cells, the tints strong enough to be seen on them.
@@ -35,6 +38,9 @@ const BoardPalette kDark{
     QColor(40, 160, 90, 60),     // sameSymbol
     QColor(40, 160, 90, 30),     // symbolInMarks
     QColor(135, 185, 255),       // pencilMark
+    QColor(0, 125, 50),          // linkOn
+    QColor(195, 45, 35),         // linkOff
+    QColor(Qt::white),           // linkText
 };
 
 const WindowColours kLightWindow{

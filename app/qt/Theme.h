@@ -19,6 +19,9 @@ struct BoardPalette {
   QColor sameSymbol;      // over the other cells that hold the selected symbol
   QColor symbolInMarks;   // over the cells whose candidates or pencil marks hold it
   QColor pencilMark;      // the player's pencil marks
+  QColor linkOn;          // behind a candidate a hint's chain makes true
+  QColor linkOff;         // behind a candidate it makes false
+  QColor linkText;        // such a candidate, over either
 };
 
 // The window's own colours around the board.

@@ -188,6 +188,11 @@ void Wire(MainWindow& window, Online& online) {
     };
   };
   for (const EventWire& w : kEvents) window.onEvent(w.control, asStep(w.step, w.handler));
+  // A preference of the solving tab, kept at once.
+  window.onEvent(Ctl::Avancees, [&window](Program& p) {
+    AvanceesClick(p);
+    if (window.preferencesChanged) window.preferencesChanged(p);
+  });
   for (const OnlineEventWire& w : kOnlineEvents)
     window.onEvent(w.control,
                    asStep(w.step, [&online, h = w.handler](Program& p) { h(p, online); }));

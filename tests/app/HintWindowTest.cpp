@@ -7,7 +7,9 @@
 #include <QToolButton>
 
 #include "WindowFixture.h"
+#include "app/qt/Theme.h"
 #include "files/FileHandlers.h"
+#include "files/SettingsForm.h"
 #include "solver/Driver.h"
 #include "solver/ExactSolver.h"
 #include "solver/HintHandlers.h"
@@ -153,6 +155,116 @@ TEST_F(WindowTest, AfterTheMultipleSolutionsMessageTheOneSolutionCanBeShown) {
   const int open = static_cast<int>(puzzle.find('0'));
   EXPECT_EQ(cell(open).textColor(), clSolution);
   EXPECT_EQ(cell(open).text(), std::string(1, solution[open]));
+}
+
+
+// Where the ten are stuck, the hint goes on with the second ladder in the same four presses: a
+// finned X-wing points at its symbol; a chain draws its links on their candidates, true ones on
+// one colour and false ones on another, over the cells it passes through.
+TEST_F(WindowTest, HintsGoOnPastTheTenWithAFishAndAChain) {
+  struct Case {
+    const char* file;
+    int line;
+    const char* technique;
+    bool chain;
+  };
+  for (const Case& c : {Case{"own-givens100.txt", 2, "X-wing à nageoire", false},
+                        Case{"own-givens0.txt", 8, "Chaîne alternée", true}}) {
+    SCOPED_TRACE(c.technique);
+    const std::string puzzle = OwnGrid(c.file, c.line);
+    const std::string solution = CountSolutions(puzzle).first;
+    GridSymbols cells{};
+    for (int i = 0; i < kCells; ++i) cells[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
+    LoadGrid(p(), cells);
+    std::string look;
+    bool found = false;
+    for (int hint = 0; hint < 300 && !found; ++hint) {
+      click(Ctl::Indice);
+      look = w().text(Ctl::Indication);
+      click(Ctl::Indice);
+      const std::string name = w().text(Ctl::Indication);
+      ASSERT_EQ(name.rfind("Indice : ", 0), 0u) << name;
+      found = name == std::string("Indice : ") + c.technique;
+      if (!found) click(Ctl::Indice), click(Ctl::Indice);
+    }
+    ASSERT_TRUE(found);
+    // The third press: the cells, and for a chain its links on their candidates.
+    click(Ctl::Indice);
+    int on = 0, off = 0, yellow = 0;
+    for (int i = 0; i < kCells; ++i) {
+      yellow += cell(i).background() == clYellow;
+      for (std::uint32_t k = 1; k <= 16; ++k) {
+        const bool isOn = cell(i).linksOn() & (1u << k), isOff = cell(i).linksOff() & (1u << k);
+        if (!isOn && !isOff) continue;
+        // A link lies on a candidate the cell shows.
+        EXPECT_NE(cell(i).text().find(SymbolChar(static_cast<int>(k))), std::string::npos) << i;
+        on += isOn, off += isOff;
+      }
+    }
+    EXPECT_GT(yellow, 0);
+    if (c.chain) {
+      EXPECT_GT(on, 0);
+      EXPECT_GT(off, 0);
+      // Drawn: the cell of a true link holds the colour of true links.
+      for (int i = 0; i < kCells; ++i) {
+        if (!cell(i).linksOn()) continue;
+        const QImage picture = cell(i).grab().toImage();
+        bool seen = false;
+        for (int y = 0; y < picture.height() && !seen; ++y)
+          for (int x = 0; x < picture.width() && !seen; ++x)
+            seen = picture.pixelColor(x, y) == Palette().linkOn;
+        EXPECT_TRUE(seen) << i;
+        break;
+      }
+    } else {
+      EXPECT_EQ(look.rfind("Indice : regardez les ", 0), 0u) << look;
+      EXPECT_EQ(on + off, 0);
+    }
+    // The fourth: the sentence, the deduction made, and the links gone.
+    const auto removedBefore = p().state.HintRemoved;
+    click(Ctl::Indice);
+    EXPECT_FALSE(w().text(Ctl::Indication).empty());
+    EXPECT_NE(p().state.HintRemoved, removedBefore);
+    for (int i = 0; i < kCells; ++i) {
+      ASSERT_EQ(cell(i).linksOn() | cell(i).linksOff(), 0u) << i;
+      if (p().grand.WorkGrid[i].value) {
+        EXPECT_EQ(p().grand.WorkGrid[i].value, solution[i]) << i;
+      }
+    }
+  }
+}
+
+// "Techniques avancées" ticked: kept in the settings; where the ten are stuck, "Résoudre" goes on
+// with the second ladder instead of guessing, and the report names the advanced techniques and
+// the rating. Unticked, the same grid goes to the guess as before.
+TEST_F(WindowTest, WithTechniquesAvanceesTheSolveGoesOnWithTheLadderInsteadOfGuessing) {
+  const std::string puzzle = OwnGrid("own-givens0.txt", 8);
+  const std::string solution = CountSolutions(puzzle).first;
+  GridSymbols cells{};
+  for (int i = 0; i < kCells; ++i) cells[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
+  LoadGrid(p(), cells);
+  ASSERT_TRUE(w().visible(Ctl::Avancees));
+  EXPECT_FALSE(w().checked(Ctl::Avancees));
+  click(Ctl::Avancees);
+  EXPECT_TRUE(p().prefs.advancedTechniques);
+  EXPECT_EQ(ReadSettingsFile().prefs.advancedTechniques, true);
+
+  boxes.messageStartingWith("Méthodes utilisées pour résoudre cette grille");
+  click(Ctl::Go);
+  ASSERT_TRUE(boxes.allCame());
+  const std::string report = boxes.texts().back();
+  EXPECT_NE(report.find("Techniques avancées utilisées :\n\n- "), std::string::npos) << report;
+  EXPECT_NE(report.find("\n\nCote "), std::string::npos) << report;
+  EXPECT_EQ(grid(), solution);
+
+  click(Ctl::Avancees);
+  EXPECT_FALSE(ReadSettingsFile().prefs.advancedTechniques);
+  LoadGrid(p(), cells);
+  boxes.message(kMsgGuessing);
+  boxes.message(kMsgNoGuess);
+  boxes.message(kMsgOneSolution);  // answered Yes
+  click(Ctl::Go);
+  EXPECT_TRUE(boxes.allCame());
 }
 
 }  // namespace

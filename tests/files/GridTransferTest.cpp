@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +78,28 @@ TEST(GridTransfer, ACollectionAsksWhichGridShowingNumberGivensAndLevel) {
   const auto givens = std::count_if(own[1].begin(), own[1].end(), [](char c) { return c != '0'; });
   EXPECT_EQ(list[2], "n° 2 — " + std::to_string(givens) + " chiffres donnés — niveau " +
                          std::to_string(t.p.state.DifficultyLevel));
+  // A printed page says it the same way, the level named once.
+  ImprimerClick(t.p);
+  ASSERT_EQ(t.screen.printed.size(), 1u);
+  EXPECT_EQ(t.screen.printed[0].caption, std::to_string(givens) + " chiffres donnés — niveau " +
+                                             std::to_string(t.p.state.DifficultyLevel));
+  // With "Techniques avancées", each grid's rating follows its level, and the report's too.
+  TestProgram rated;
+  rated.p.prefs.advancedTechniques = true;
+  rated.screen.choiceAnswers = {1};
+  ASSERT_TRUE(LoadNotationRead(rated.p, read));
+  for (std::size_t i = 1; i < 4; ++i) {
+    const std::string& item = rated.screen.choices[0][i];
+    const std::size_t cote = item.find(" chiffres donnés — niveau ");
+    ASSERT_NE(cote, std::string::npos) << item;
+    const std::string rating = item.substr(item.rfind(" — cote ") + std::string(" — cote ").size());
+    EXPECT_TRUE(rating.size() >= 3 && std::isdigit(static_cast<unsigned char>(rating[0])) &&
+                rating[rating.size() - 2] == '.')
+        << item;
+  }
+  ASSERT_FALSE(rated.screen.messages.empty());
+  EXPECT_NE(rated.screen.messages.back().find("\n\nCote "), std::string::npos)
+      << rated.screen.messages.back();
 
   // Cancelled: the board stays as it was.
   TestProgram u;
