@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "model/Grid.h"
+#include "model/Names.h"
 #include "model/State.h"
+#include "solver/Step.h"
 
 namespace tavelo {
 
@@ -42,6 +44,8 @@ struct Hint {
   std::vector<std::pair<int, char>> removals; // candidates it takes away from cells left open
   // The candidates of every open cell after the deduction (bits 1-16).
   std::array<std::uint32_t, kCells> candidatesAfter{};
+  // The technique's own record of the deduction, as it found it.
+  Step step;
 };
 
 // What a hint says when it has no deduction to give.
@@ -53,8 +57,6 @@ inline constexpr const char* kHintUnsolvable = "Cette grille n'a pas de solution
 
 // The report's name of a technique ("Candidats isolés"…), by index of TechniquesUsed.
 std::string_view TechniqueName(int technique);
-// The unit as the log names it: "L3", "C12", "R5".
-std::string UnitName(UnitKind kind, int unit);
 
 // Finds the next deduction the cascade would make on a copy of the position (the givens, the
 // player's symbols and the candidates they and `removed` leave), in the cascade's order, with

@@ -58,6 +58,23 @@ void ShowStep(Program& p, std::string_view line, std::span<const int> causes,
   WaitForSuite(p);
 }
 
+namespace {
+thread_local StepListener* listeners = nullptr;
+}  // namespace
+
+StepListener::StepListener(const Program& p, std::function<void(const Step&)> heard)
+    : program_(p), heard_(std::move(heard)), outer_(listeners) {
+  listeners = this;
+}
+
+StepListener::~StepListener() { listeners = outer_; }
+
+void ShowStep(Program& p, const Step& step) {
+  for (StepListener* l = listeners; l; l = l->outer_)
+    if (&l->program_ == &p) l->heard_(step);
+  ShowStep(p, Describe(step), std::span<const int>(step.causes), std::span<const int>(step.targets));
+}
+
 void ShowStep(Program& p, std::string_view line, std::initializer_list<int> causes,
               std::initializer_list<int> targets) {
   ShowStep(p, line, std::span<const int>(causes.begin(), causes.size()),
