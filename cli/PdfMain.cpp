@@ -58,8 +58,6 @@ PdfCommand ParsePdfCommand(const std::vector<std::string>& args) {
   return c;
 }
 
-std::string LevelName(int level) { return level >= 5 ? "4+" : std::to_string(level); }
-
 // The temporary file of the booklet, written as Qt's PDF writer goes: the first failed write
 // is kept (its errno) and every later one refused, so that the booklet is never put in place.
 class DescriptorDevice : public QIODevice {
@@ -146,13 +144,10 @@ int RunPdf(int argc, char** argv) {
   for (const std::string& argument : c.grids)
     ForEachGameArgument(argument, [&](const GridArgument& grid) {
       ++number;
-      Session info(true);
-      LoadGrid(info.program, grid.cells);
-      InfoClick(info.program);
+      const Outcome info = Grade(std::string_view(grid.cells.data(), grid.cells.size()));
       PrintPage puzzle;
       puzzle.givens = grid.cells;
-      puzzle.heading = "Grille " + std::to_string(number) + " — niveau " +
-                       LevelName(info.program.state.DifficultyLevel);
+      puzzle.heading = "Grille " + std::to_string(number) + " — niveau " + LevelText(info.level);
       page.push_back(puzzle);
       if (static_cast<int>(page.size()) == c.perPage) flush(c.title);
       if (!solutions || !spooled) return;

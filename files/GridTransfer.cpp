@@ -8,19 +8,17 @@
 #include "ReplaceFile.h"
 #include "solver/Driver.h"
 #include "solver/HintHandlers.h"
-#include "view/HeadlessScreen.h"
 
 namespace tavelo {
 
 namespace {
 
-// What the information run, on a screen of its own, says of the grid: the board stays as it
+// What the information run, on an engine of its own, says of the grid: the board stays as it
 // is while the user chooses.
 std::string LevelOf(const GridSymbols& cells) {
-  HeadlessScreen screen;
-  Program q{screen};
-  LoadGrid(q, cells);
-  return GradeWords(InfoClick(q), KnownSolutionCount(q));
+  std::string givens;
+  for (char c : cells) givens += IndexOfSymbol(c) ? c : '0';
+  return GradeWords(Grade(givens), GivensSolutionCount(givens));
 }
 
 }  // namespace

@@ -71,9 +71,13 @@ void Tell(Program& p, std::string_view text) {
   LeaveIfAbandoned(p);
 }
 
-Outcome Solve(Program& p);
+Outcome Solve(Program& p, const CascadeLimit& limit);
 
 }  // namespace
+
+int LevelRaised(Technique t) {
+  return t == kSimpleElimination ? 1 : kTechniques[t].levelRaised;
+}
 
 CascadeLimit CurrentLimit(const Program& p) {
   return {.level = ConstructionLevel(p) + 1,  // 0 when no level is selected
@@ -179,7 +183,7 @@ Outcome GoClick(Program& p) {
   ++s.SolveDepth;
   Outcome outcome;
   try {
-    outcome = Solve(p);
+    outcome = Solve(p, CurrentLimit(p));
   } catch (const SolveAbandoned&) {
     // Whoever abandoned the solve has set the board and the buttons as they must be; the step
     // flags are as before it.
@@ -194,11 +198,10 @@ Outcome GoClick(Program& p) {
 
 namespace {
 
-Outcome Solve(Program& p) {
+Outcome Solve(Program& p, const CascadeLimit& limit) {
   Screen& ui = p.screen;
   State& s = p.state;
   Grid& work = Work(p);
-  const CascadeLimit limit = CurrentLimit(p);
 
   ui.setEnabled(Ctl::Suivant, true);
   EnableSolveButtons(ui, false);
@@ -325,6 +328,33 @@ std::string InfoReport(const Outcome& outcome, int solutionCount) {
     r += '\n';
   }
   return r + "\n" + SolutionCountLine(solutionCount);
+}
+
+Outcome Grade(std::string_view givens, const CascadeLimit& limit) {
+  // The board of a grid just loaded: the givens shown as values, every other cell open; no
+  // step shown, no report kept.
+  HeadlessScreen screen;
+  Program p(screen);
+  for (int i = 0; i < kCells; ++i) {
+    const char symbol = i < static_cast<int>(givens.size()) && IndexOfSymbol(givens[i]) ? givens[i] : 0;
+    CellView& view = ViewOf(p, i);
+    if (symbol) {
+      MakeGiven(p, i, symbol);
+      view.setFontSize(ValueFontSize);
+      view.setText(std::string_view(&symbol, 1));
+      view.setTextColor(clBlack);
+    } else {
+      ClearCell(p, i);
+      view.setTextColor(clRed);
+    }
+  }
+  ResetCandidates(p);
+  screen.setItemIndex(Ctl::Menu, kTabResolution);
+  screen.setEnabled(Ctl::Voir, false);
+  screen.setChecked(Ctl::Candidat, false);
+  p.state.InfoMode = true;
+  p.state.ShowSolveReport = false;
+  return Solve(p, limit);
 }
 
 Outcome InfoClick(Program& p) {

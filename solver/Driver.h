@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/Program.h"
 #include "solver/Techniques.h"
@@ -8,18 +10,24 @@
 namespace tavelo {
 
 // Which techniques a cascade may use: every one, or in construction mode those whose threshold
-// is below the chosen level.
+// is below the chosen level; and never one outside `techniques` (bits of TechniquesUsed
+// indices), the set a generator asks a grid to be finished with.
 struct CascadeLimit {
   int level = 0;  // the level of NivFab, 1 to 4; 0 when none is selected
   bool allTechniques = true;
   // The uniqueness rule presumes a single solution, which a grid under construction does not
   // have yet: there it would remove true candidates and refuse true clues.
   bool uniqueness = true;
+  std::uint32_t techniques = (1u << kTechniqueCount) - 1;
   bool allows(const TechniqueRow& t) const {
     if (t.id == kUniquenessRule && !uniqueness) return false;
+    if (!(techniques & (1u << t.id))) return false;
     return allTechniques || level > t.threshold;
   }
 };
+// The level a solve reaches once the technique made progress, as the report counts it (a
+// solve starts at level 1; the quadruplets leave the level alone).
+int LevelRaised(Technique t);
 
 // The limit of a solve that starts now: every technique outside construction mode, and in it
 // while the state allows them all (AllTechniques); otherwise those of the level of NivFab.
@@ -52,6 +60,12 @@ Outcome OutcomeOf(const State& s, Ending ending);
 
 // "Résoudre" and "Départ": solve the grid now, guessing one cell when the cascade is stuck.
 Outcome GoClick(Program& p);
+
+// What "Info grille" says of the givens (256 characters, anything but a symbol for an empty
+// cell) loaded alone, on an engine of its own: finished (by the techniques, or with a guess:
+// `guessed`), stuck or impossible; the level and the techniques of the last cascade. The
+// limit narrows the cascade (every technique by default).
+Outcome Grade(std::string_view givens, const CascadeLimit& limit = {});
 
 // "Info grille": a solve without shown steps, on a copy of the board, that reports the
 // techniques and the level — or, for a grid the techniques cannot finish, that it needs a guess

@@ -107,6 +107,11 @@ void Apply(Program& p, const Hint& h) {
 
 int KnownSolutionCount(Program& p) { return CountOf(p.state, Givens(p)); }
 
+int GivensSolutionCount(const std::string& givens) {
+  const ExactResult r = CountSolutions(givens, 2, {}, kCountBudget);
+  return r.stopped ? -1 : r.count;
+}
+
 std::string SolutionCountLine(int count) {
   switch (count) {
     case 0: return "Cette grille n'a aucune solution.";
