@@ -23,4 +23,8 @@ void ChoixClick(Program& p);
 // Selects an item of Choix from code; the click handler runs only when the item changes.
 void SetChoix(Program& p, int item);
 
+// "Nouvelle grille": clears the board and the grid state. Also the common reset before a
+// grid is loaded, downloaded or generated.
+void EffaceClick(Program& p);
+
 }  // namespace tavelo

@@ -1,4 +1,4 @@
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 
 #include <map>
 #include <memory>

@@ -21,7 +21,7 @@
 #include "files/FileHandlers.h"
 #include "files/ReplaceFile.h"
 #include "files/SystemError.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 
 namespace tavelo::cli {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "FileHandlers.h"
 #include "ReplaceFile.h"
-#include "solver/Driver.h"
-#include "solver/HintHandlers.h"
+#include "board/SolveHandlers.h"
+#include "board/HintHandlers.h"
 
 namespace tavelo {
 

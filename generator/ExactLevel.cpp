@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "solver/ExactSolver.h"
 #include "solver/Techniques.h"
 

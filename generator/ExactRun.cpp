@@ -10,8 +10,8 @@
 #include "board/Fabrication.h"
 #include "generator/Generator.h"
 #include "model/Modes.h"
-#include "solver/Driver.h"
-#include "solver/Givens.h"
+#include "board/SolveHandlers.h"
+#include "board/Givens.h"
 
 namespace tavelo {
 

@@ -11,9 +11,9 @@
 #include "board/Fabrication.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
-#include "solver/Driver.h"
-#include "solver/Givens.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/Givens.h"
+#include "board/StepHandlers.h"
 #include "model/Names.h"
 
 namespace tavelo {

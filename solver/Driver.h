@@ -58,27 +58,15 @@ struct Outcome {
 // The outcome as the state holds it at the end of a run.
 Outcome OutcomeOf(const State& s, Ending ending);
 
-// "Résoudre" and "Départ": solve the grid now, guessing one cell when the cascade is stuck.
-Outcome GoClick(Program& p);
-
-// What "Info grille" says of the givens (256 characters, anything but a symbol for an empty
-// cell) loaded alone, on an engine of its own: finished (by the techniques, or with a guess:
-// `guessed`), stuck or impossible; the level and the techniques of the last cascade. The
-// limit narrows the cascade (every technique by default).
-Outcome Grade(std::string_view givens, const CascadeLimit& limit = {});
-
-// "Info grille": a solve without shown steps, on a copy of the board, that reports the
-// techniques and the level — or, for a grid the techniques cannot finish, that it needs a guess
-// or more. The board stays exactly as it was; the level and techniques go to the state.
-Outcome InfoClick(Program& p);
-// That report for a grid the techniques alone cannot finish.
-std::string InfoReport(const Outcome& outcome, int solutionCount);
 // The few words that rate a grid in a list ("niveau 3", "demande un essai", "plusieurs
 // solutions"...), from its information run and its exact solution count.
 std::string GradeWords(const Outcome& outcome, int solutionCount);
 // The level as the report writes it: 1 to 4, "4+" beyond.
 std::string LevelText(int level);
 
+// The lines of the techniques-used report ("- Candidats isolés\n"…) for the techniques used,
+// in the report's order; simple elimination is always there.
+std::string TechniqueLines(const std::array<bool, kTechniqueCount>& used);
 // The techniques-used report of the last cascade, ending with the level.
 std::string SolveReport(const State& s);
 

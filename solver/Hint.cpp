@@ -152,10 +152,10 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
   // The cascade, every step shown, on the copy. A step is known whole at the next one (or at the
   // end): its record when it is shown, its effect (with the cells it solves on the way) by
   // comparing the grids.
-  screen.setChecked(Ctl::Direct, false);
-  screen.setChecked(Ctl::PaP, true);
-  PaPClick(p);
-  Button1Click(p);
+  // Step by step with every box ticked, each step waiting for a "Suite" given at once.
+  State& s = p.state;
+  s.StepDisplayOn = s.StepModeOn = s.HoldStep = true;
+  for (const TechniqueRow& t : kTechniques) screen.setChecked(t.box, true);
   struct Pending {
     bool active = false;
     Step step;
@@ -203,7 +203,7 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
     pending.step = step;
     for (int i = 0; i < kCells; ++i) pending.before[i] = MaskOf(g[i]);
   });
-  screen.onWait = [&] { SuivantClick(p); };
+  screen.onWait = [&] { s.HoldStep = false; };
   try {
     CascadeLimit limit = CurrentLimit(p);
     limit.uniqueness = uniqueness;

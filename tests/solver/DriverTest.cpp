@@ -4,9 +4,9 @@
 
 #include "model/BoardState.h"
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/HintHandlers.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/HintHandlers.h"
+#include "board/StepHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 
