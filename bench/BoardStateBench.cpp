@@ -6,7 +6,7 @@
 
 #include "board/BoardView.h"
 #include "model/BoardState.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "tests/support/TestProgram.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "files/FileHandlers.h"
 #include "generator/ExactLevel.h"
 #include "generator/Series.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "tests/support/ExactCover.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "bench/CpuTime.h"
 #include "generator/Generator.h"
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/Givens.h"
+#include "board/SolveHandlers.h"
+#include "board/Givens.h"
 #include "tests/support/ExactCover.h"
 #include "view/HeadlessScreen.h"
 

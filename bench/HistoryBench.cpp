@@ -9,8 +9,8 @@
 
 #include "app/shell/Undo.h"
 #include "model/BoardState.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "tests/support/TestProgram.h"
 
 namespace {

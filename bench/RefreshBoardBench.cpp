@@ -15,7 +15,7 @@
 #include "model/BoardState.h"
 #include "model/GridOperations.h"
 #include "online/Online.h"
-#include "solver/StepDisplay.h"
+#include "board/StepHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 

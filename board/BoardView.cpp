@@ -2,7 +2,7 @@
 
 #include "Highlight.h"
 #include "model/GridOperations.h"
-#include "solver/StepDisplay.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo {
 
@@ -50,6 +50,30 @@ void SetChoix(Program& p, int item) {
   if (ModeGroupItem(p) == item) return;
   p.screen.setItemIndex(Ctl::Choix, item);
   ChoixClick(p);
+}
+
+void EffaceClick(Program& p) {
+  // A solve waiting for "Suite" must not go on over the new board ("Charger", a download and
+  // the generator reset the board here too).
+  AbandonSolves(p);
+  for (int i = 0; i < kCells; ++i) {
+    Cell& c = p.grand.WorkGrid[i];
+    ClearCell(p, i);
+    OpenCellToAllCandidates(c);
+    c.view->setText("");
+    c.view->setBackground(clCream);
+    c.view->setTextColor(clBlack);
+  }
+  p.state.TechniquesUsed.fill(false);
+  Screen& ui = p.screen;
+  ui.setItemIndex(Ctl::CC, 0);
+  EnableSolveButtons(ui, false);
+  SetChoix(p, kChoixSetup);
+  ui.clearLog();
+  p.state.HintStage = 0;
+  p.state.HintRemoved.fill(0);
+  ui.setText(Ctl::Indication, "");
+  ui.setVisible(Ctl::Indication, false);
 }
 
 }  // namespace tavelo

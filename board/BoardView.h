@@ -26,4 +26,8 @@ void SetChoix(Program& p, int item);
 // "Techniques avancées" ticked or unticked: a preference, kept for the next run.
 void AvanceesClick(Program& p);
 
+// "Nouvelle grille": clears the board and the grid state. Also the common reset before a
+// grid is loaded, downloaded or generated.
+void EffaceClick(Program& p);
+
 }  // namespace tavelo

@@ -7,9 +7,9 @@
 #include "PencilMarks.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
-#include "solver/Driver.h"
-#include "solver/HintHandlers.h"
-#include "solver/Givens.h"
+#include "board/SolveHandlers.h"
+#include "board/HintHandlers.h"
+#include "board/Givens.h"
 #include "solver/StepDisplay.h"
 #include "model/Names.h"
 

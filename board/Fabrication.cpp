@@ -4,9 +4,9 @@
 #include "model/BoardState.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
-#include "solver/Driver.h"
-#include "solver/Givens.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/Givens.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo {
 

@@ -2,7 +2,7 @@
 
 #include "model/GridOperations.h"
 #include "model/Modes.h"
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 
 namespace tavelo {
 

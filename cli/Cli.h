@@ -8,7 +8,7 @@
 #include "files/GameFile.h"
 #include "files/GridFile.h"
 #include "model/Program.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "view/HeadlessScreen.h"
 
 namespace tavelo::cli {

@@ -21,7 +21,7 @@
 #include "files/FileHandlers.h"
 #include "files/ReplaceFile.h"
 #include "files/SystemError.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 
 namespace tavelo::cli {
 namespace {
@@ -57,8 +57,6 @@ PdfCommand ParsePdfCommand(const std::vector<std::string>& args) {
   if (c.grids.empty()) throw UsageError{"il manque les grilles (fichiers, grilles écrites ou -)"};
   return c;
 }
-
-std::string LevelName(int level) { return level >= 5 ? "4+" : std::to_string(level); }
 
 // The temporary file of the booklet, written as Qt's PDF writer goes: the first failed write
 // is kept (its errno) and every later one refused, so that the booklet is never put in place.
@@ -146,13 +144,10 @@ int RunPdf(int argc, char** argv) {
   for (const std::string& argument : c.grids)
     ForEachGameArgument(argument, [&](const GridArgument& grid) {
       ++number;
-      Session info(true);
-      LoadGrid(info.program, grid.cells);
-      InfoClick(info.program);
+      const Outcome info = Grade(std::string_view(grid.cells.data(), grid.cells.size()));
       PrintPage puzzle;
       puzzle.givens = grid.cells;
-      puzzle.heading = "Grille " + std::to_string(number) + " — niveau " +
-                       LevelName(info.program.state.DifficultyLevel);
+      puzzle.heading = "Grille " + std::to_string(number) + " — niveau " + LevelText(info.level);
       page.push_back(puzzle);
       if (static_cast<int>(page.size()) == c.perPage) flush(c.title);
       if (!solutions || !spooled) return;

@@ -5,8 +5,8 @@
 #include "Cli.h"
 #include "Options.h"
 #include "files/FileHandlers.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo::cli {
 

@@ -19,7 +19,7 @@
 #include "GameFile.h"
 #include "OutsideInput.h"
 #include "ReplaceFile.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 
 namespace tavelo {
 

@@ -1,7 +1,7 @@
 #include "FileHandlers.h"
 #include "OutsideInput.h"
 
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 
 #include "GameFile.h"
 #include "GridTransfer.h"
@@ -9,34 +9,10 @@
 #include "board/BoardView.h"
 #include "board/Fabrication.h"
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo {
-
-void EffaceClick(Program& p) {
-  // A solve waiting for "Suite" must not go on over the new board ("Charger", a download and
-  // the generator reset the board here too).
-  AbandonSolves(p);
-  for (int i = 0; i < kCells; ++i) {
-    Cell& c = p.grand.WorkGrid[i];
-    ClearCell(p, i);
-    OpenCellToAllCandidates(c);
-    c.view->setText("");
-    c.view->setBackground(clCream);
-    c.view->setTextColor(clBlack);
-  }
-  p.state.TechniquesUsed.fill(false);
-  Screen& ui = p.screen;
-  ui.setItemIndex(Ctl::CC, 0);
-  EnableSolveButtons(ui, false);
-  SetChoix(p, kChoixSetup);
-  ui.clearLog();
-  p.state.HintStage = 0;
-  p.state.HintRemoved.fill(0);
-  ui.setText(Ctl::Indication, "");
-  ui.setVisible(Ctl::Indication, false);
-}
 
 void LoadGrid(Program& p, const GridSymbols& cells) {
   Screen& ui = p.screen;

@@ -1,12 +1,9 @@
 #pragma once
 #include "GridFile.h"
+#include "board/BoardView.h"  // EffaceClick, the reset that loading begins with
 #include "model/Program.h"
 
 namespace tavelo {
-
-// "Nouvelle grille": clears the board and the grid state. Also the common reset before a
-// grid is loaded, downloaded or generated.
-void EffaceClick(Program& p);
 
 // "Charger une grille": asks for a file, refuses anything that is not a grid (the grid on the
 // board then stays as it was), loads it and ends with the information run. A ".tvl16" file is

@@ -6,27 +6,23 @@
 
 #include "FileHandlers.h"
 #include "ReplaceFile.h"
-#include "solver/Driver.h"
-#include "solver/AdvancedSolve.h"
-#include "solver/HintHandlers.h"
-#include "view/HeadlessScreen.h"
+#include "board/SolveHandlers.h"
+#include "board/HintHandlers.h"
+#include "board/AdvancedSolve.h"
 
 namespace tavelo {
 
 namespace {
 
-// What the information run, on a screen of its own, says of the grid: the board stays as it
+// What the information run, on an engine of its own, says of the grid: the board stays as it
 // is while the user chooses.
 std::string LevelOf(const GridSymbols& cells, bool rated) {
-  HeadlessScreen screen;
-  Program q{screen};
-  LoadGrid(q, cells);
-  std::string words = GradeWords(InfoClick(q), KnownSolutionCount(q));
-  if (rated && KnownSolutionCount(q) == 1) {
-    std::string givens;
-    for (char c : cells) givens += c ? c : '0';
+  std::string givens;
+  for (char c : cells) givens += IndexOfSymbol(c) ? c : '0';
+  const int count = GivensSolutionCount(givens);
+  std::string words = GradeWords(Grade(givens), count);
+  if (rated && count == 1)
     if (const std::string rating = RatingWords(givens, true); !rating.empty()) words += " — " + rating;
-  }
   return words;
 }
 

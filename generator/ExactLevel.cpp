@@ -4,10 +4,8 @@
 #include <random>
 #include <utility>
 
-#include "files/FileHandlers.h"
-#include "files/GridFile.h"
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "solver/ExactSolver.h"
 #include "solver/Techniques.h"
 
@@ -20,30 +18,6 @@ constexpr TechniqueSet kPairsGroup = Bit(kNakedPairs) | Bit(kAlignedPairs);
 // Every technique whose deductions hold whatever the number of solutions.
 constexpr TechniqueSet kSound = ((1u << 10) - 1) & ~Bit(kUniquenessRule);
 constexpr TechniqueSet kQuadruplets = Bit(kNakedQuadruplets) | Bit(kHiddenQuadruplets);
-
-// The level each technique raises "Info grille"'s report to; the quadruplets leave it alone.
-constexpr std::array<int, 10> kLevelRaised = {1, 2, 3, 4, 5, 5, 6, 6, 0, 0};
-
-// The cascade's groups, in its order: a group runs only when the ones before it found
-// nothing, and any progress starts again from the first.
-struct Row {
-  Technique id;
-  int group;
-  bool (*run)(Program&);
-};
-constexpr Row kCascade[] = {
-    {kSimpleElimination, 1, EliminateSimple},
-    {kIsolatedCandidates, 1, FindIsolatedCandidates},
-    {kNakedPairs, 2, EliminateNakedPairs},
-    {kAlignedPairs, 2, EliminateAlignedPairs},
-    {kHiddenPairs, 3, EliminateHiddenPairs},
-    {kNakedTriples, 3, EliminateNakedTriples},
-    {kHiddenTriples, 4, EliminateHiddenTriples},
-    {kUniquenessRule, 4, ApplyUniquenessRule},
-    {kNakedQuadruplets, 5, EliminateNakedQuadruplets},
-    {kHiddenQuadruplets, 5, EliminateHiddenQuadruplets},
-};
-constexpr int kGroups = 5;
 
 // Enough for the counter to settle any grid the techniques finish; a grid it cannot settle
 // within that is not taken.
@@ -164,8 +138,8 @@ ExactTarget MinLevelTarget(int level) {
   ExactTarget t;
   t.allowed = kSound;
   t.lesser = 0;
-  for (int k = 0; k < 10; ++k)
-    if (kLevelRaised[k] < level && (kSound & (1u << k))) t.lesser |= 1u << k;
+  for (int k = 0; k < kTechniqueCount; ++k)
+    if (LevelRaised(static_cast<Technique>(k)) < level && (kSound & (1u << k))) t.lesser |= 1u << k;
   t.minReportedLevel = level;
   return t;
 }
@@ -239,22 +213,8 @@ void ExactGenerator::load(std::string_view grid) {
 }
 
 bool ExactGenerator::cascade(TechniqueSet allowed) {
-  State& s = program_.state;
-  s.StopSearch = false;
-  EliminateSimple(program_);
-  if (IsGridComplete(program_)) return true;
-  for (;;) {
-    bool again = false;
-    for (int group = 1; group <= kGroups && !again; ++group) {
-      bool progress = false;
-      for (const Row& row : kCascade)
-        if (row.group == group && (allowed & Bit(row.id)) && row.run(program_)) progress = true;
-      if (s.StopSearch) return false;
-      if (IsGridComplete(program_)) return true;
-      again = progress;
-    }
-    if (!again) return false;
-  }
+  program_.state.StopSearch = false;
+  return RunTechniques(program_, CascadeLimit{.techniques = allowed});
 }
 
 bool ExactGenerator::finishes(std::string_view grid, TechniqueSet allowed) {
@@ -266,19 +226,13 @@ bool ExactGenerator::accepts(std::string_view grid, const ExactTarget& target) {
   const ExactResult count = CountSolutions(grid, 2, {}, kCountNodes);
   if (count.stopped || count.count != 1) return false;
 
-  GridSymbols cells{};
-  for (int i = 0; i < kCells; ++i) cells[i] = IndexOfSymbol(grid[i]) ? grid[i] : 0;
-  LoadGrid(program_, cells);
-  const Outcome outcome = InfoClick(program_);
-  screen_.messages.clear();
-  screen_.log.clear();
-  const State& s = program_.state;
+  const Outcome outcome = Grade(grid);
   if (outcome.ending != Ending::Finished || outcome.guessed) return false;
   bool reported = target.reported == 0;
-  for (int k = 0; k < 10; ++k)
-    if ((target.reported & (1u << k)) && s.TechniquesUsed[k]) reported = true;
-  return reported && s.DifficultyLevel >= target.minReportedLevel &&
-         s.DifficultyLevel <= target.maxReportedLevel;
+  for (int k = 0; k < kTechniqueCount; ++k)
+    if ((target.reported & (1u << k)) && outcome.techniques[k]) reported = true;
+  return reported && outcome.level >= target.minReportedLevel &&
+         outcome.level <= target.maxReportedLevel;
 }
 
 std::optional<std::string> ExactGenerator::make(

@@ -9,8 +9,9 @@
 #include "generator/ExactLevel.h"
 #include "board/Fabrication.h"
 #include "generator/Generator.h"
-#include "solver/Driver.h"
-#include "solver/Givens.h"
+#include "model/Modes.h"
+#include "board/SolveHandlers.h"
+#include "board/Givens.h"
 
 namespace tavelo {
 
@@ -28,7 +29,7 @@ Symmetry SymmetryOfItem(int item) {
 }
 
 bool WantsSearch(const Program& p) {
-  return p.screen.checked(Ctl::NivExact) || p.screen.itemIndex(Ctl::Symetrie) > 0;
+  return ExactLevelWanted(p) || SymmetryItem(p) > 0;
 }
 
 std::string ProgressCaption(const ExactProgress& progress) {
@@ -82,9 +83,9 @@ void ExactAutoClick(Program& p) { ExactAutoClick(p, GeneratorRandom::TimeSeed())
 void ExactAutoClick(Program& p, std::uint64_t seed) {
   if (p.state.GeneratorRunning) return;
   Screen& ui = p.screen;
-  const int level = ui.itemIndex(Ctl::NivFab) + 1;
-  const ExactTarget target = LevelTarget(level < 1 ? 1 : level, ui.checked(Ctl::NivExact));
-  const Symmetry symmetry = SymmetryOfItem(ui.itemIndex(Ctl::Symetrie));
+  const int level = ConstructionLevel(p) + 1;
+  const ExactTarget target = LevelTarget(level < 1 ? 1 : level, ExactLevelWanted(p));
+  const Symmetry symmetry = SymmetryOfItem(SymmetryItem(p));
 
   std::optional<std::string> grid;
   {

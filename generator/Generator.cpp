@@ -11,9 +11,9 @@
 #include "board/Fabrication.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
-#include "solver/Driver.h"
-#include "solver/Givens.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/Givens.h"
+#include "board/StepHandlers.h"
 #include "model/Names.h"
 
 namespace tavelo {
@@ -34,7 +34,7 @@ namespace {
 constexpr int kRandomPlacements = 100;
 constexpr int kSymbolTries = 20;
 
-std::string Position(const Cell& c) {
+std::string AtCell(const Cell& c) {
   return " en " + ColumnName(c.column) + RowName(c.row);  // no space, unlike CellName
 }
 
@@ -365,7 +365,7 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
       view.setBackground(clYellow);
       ShowGivens(p);
       if (Pump(p)) return stopped();
-      ui.showMessage("Ajout d'un " + std::string(1, symbol) + Position(c) +
+      ui.showMessage("Ajout d'un " + std::string(1, symbol) + AtCell(c) +
                      " pour la mise à niveau.");
       if (Redraw(p)) return stopped();
       GoClick(p);
@@ -415,7 +415,7 @@ void RemoveUselessGivens(Program& p) {
       VoirClick(p);
       view.setText(std::string_view(&symbol, 1));
       view.setBackground(clAqua);
-      ui.showMessage("Je supprime le " + std::string(1, symbol) + Position(work[i]) +
+      ui.showMessage("Je supprime le " + std::string(1, symbol) + AtCell(work[i]) +
                      ",\nil est inutile");
       view.setText("");
       view.setBackground(clCream);

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "model/Program.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 
 namespace tavelo {
 

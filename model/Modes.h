@@ -29,6 +29,11 @@ inline bool ConstructionMode(const Program& p) { return p.screen.enabled(Ctl::Vo
 // none is selected.
 inline int ConstructionLevel(const Program& p) { return p.screen.itemIndex(Ctl::NivFab); }
 inline constexpr int kLevelIV = 3;
+// "Niveau exact" (NivExact): a grid built must need its level, not only be finished by it.
+inline bool ExactLevelWanted(const Program& p) { return p.screen.checked(Ctl::NivExact); }
+// The symmetry of the givens a grid built must keep: the item of Symetrie, 0 for none, 1
+// central, 2 mirror (-1 when none is selected).
+inline int SymmetryItem(const Program& p) { return p.screen.itemIndex(Ctl::Symetrie); }
 // Step by step ("Pas à pas", PaP) or direct solving (Direct): two radio buttons, each with
 // its own check state, since the logic unticks one before ticking the other.
 inline bool StepByStepSelected(const Program& p) { return p.screen.checked(Ctl::PaP); }

@@ -4,8 +4,8 @@
 
 #include "Download.h"
 #include "Proxy.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo {
 

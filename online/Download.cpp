@@ -9,7 +9,7 @@
 #include "files/OutsideInput.h"
 #include "board/Fabrication.h"
 #include "model/GridOperations.h"
-#include "solver/Givens.h"
+#include "board/Givens.h"
 #include "Proxy.h"
 
 namespace tavelo {

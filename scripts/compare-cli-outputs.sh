@@ -10,7 +10,11 @@
 # on the same lines with every fourth given taken away (grids with several solutions, whose
 # first solution is shown); `generate --level 1..4 --seed S` and `adjust --level 1..4 --seed S`
 # (on the first grid of each test file) for the seeds in SEEDS (default 1 to 10), and
-# `generate --level 2 --exact --seed S` for the first three; `hint` (text), `game` and
+# `generate --level 2 --exact --seed S` for the first three; `generate --exact` at every level,
+# `--needs` for each of the cascade's techniques and `--symmetry central|mirror` for the
+# first five seeds; `explain --json` on every puzzle; the chain of hints (`hint --json`, the
+# symbols it places put on the grid, asked again, until a hint places nothing) from the first
+# ten puzzles of each corpus file; `hint` (text), `game` and
 # `convert` (every notation and layout) on the first two puzzles of each test file, and `info`,
 # `solve`, `count` and `convert` with `--all` on each whole file. COMMANDS (default "info
 # solve steps count hint check game convert all generate adjust") keeps only some kinds of run. Standard output,
@@ -31,7 +35,7 @@ corpus=${TAVELO_CORPUS_DIR:-$root/../shared/corpus}
 seeds=${SEEDS:-$(seq 1 10)}
 jobs=${JOBS:-2}
 limit=${TIMEOUT:-120}
-commands=" ${COMMANDS:-info solve steps count hint check game convert all generate adjust} "
+commands=" ${COMMANDS:-info solve steps count hint check game convert all generate adjust explain chain} "
 wanted() { [[ $commands == *" $1 "* ]]; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,7 +48,7 @@ add_grids() {  # FILE LABEL
   while IFS= read -r line || [[ -n $line ]]; do
     line=${line%$'\r'}
     [[ ${#line} -eq 256 ]] || continue
-    for cmd in info solve steps count hint; do
+    for cmd in info solve steps count hint explain; do
       wanted "$cmd" && printf '%s\t%s --json %s\n' "$cmd/$2:$n" "$cmd" "$line" >>"$cases"
     done
     wanted check && printf '%s\t%s\n' "check/$2:$n" "check --json $line --puzzle $line" >>"$cases"
@@ -118,7 +122,54 @@ if wanted generate; then
   for seed in $(echo $seeds | tr ' ' '\n' | head -n 3); do
     printf '%s\t%s\n' "generate-exact/2/$seed" "generate --level 2 --exact --seed $seed" >>"$cases"
   done
+  for seed in $(echo $seeds | tr ' ' '\n' | head -n 5); do
+    for level in 1 3 4; do
+      printf '%s\t%s\n' "generate-exact/$level/$seed" "generate --level $level --exact --seed $seed" >>"$cases"
+    done
+    for t in isolated pairs aligned-pairs hidden-pairs triples hidden-triples quadruplets \
+             hidden-quadruplets; do
+      printf '%s\t%s\n' "generate-needs/$t/$seed" "generate --needs $t --seed $seed" >>"$cases"
+    done
+    for sym in central mirror; do
+      printf '%s\t%s\n' "generate-symmetry/$sym/$seed" \
+        "generate --level 2 --exact --symmetry $sym --seed $seed" >>"$cases"
+    done
+  done
 fi
+if wanted chain && [[ -d $corpus ]]; then
+  for f in "$corpus"/*.txt; do
+    [[ $f == *.solutions.txt ]] && continue
+    n=0
+    while IFS= read -r line && ((n < 10)); do
+      line=${line%$'\r'}
+      [[ ${#line} -eq 256 ]] || continue
+      printf '%s\t%s\n' "chain/$(basename "$f"):$n" "$line" >>"$cases"
+      n=$((n + 1))
+    done <"$f"
+  done
+fi
+
+# The chain of hints from a puzzle: each hint's output, the symbols it places put on the grid,
+# until a hint places nothing (or 600 hints).
+hint_chain() {  # BIN PUZZLE
+  local bin=$1 puzzle=$2 pos=$2 out placed status i idx
+  for ((i = 0; i < 600; i++)); do
+    status=0
+    out=$("$bin" hint --json "$pos" --puzzle "$puzzle" 2>&1) || status=$?
+    printf '%s\n' "$out"
+    ((status == 0)) || { echo "exit $status"; return 0; }
+    [[ $out == *'"kind":"step"'* ]] || return 0
+    placed=${out#*\"placed\":[}
+    placed=${placed%%]*}
+    [[ -n $placed ]] || return 0
+    while [[ $placed =~ \"cell\":\"C([0-9]+)\ L([0-9]+)\",\"symbol\":\"(.)\" ]]; do
+      idx=$(((BASH_REMATCH[2] - 1) * 16 + BASH_REMATCH[1] - 1))
+      pos=${pos:0:idx}${BASH_REMATCH[3]}${pos:idx+1}
+      placed=${placed#*"${BASH_REMATCH[0]}"}
+    done
+  done
+}
+export -f hint_chain
 
 # Runs one case with both programs; prints its name when the outputs differ.
 run_case() {
@@ -127,6 +178,11 @@ run_case() {
   for side in old new; do
     local bin=$old
     [[ $side == new ]] && bin=$new
+    if [[ $name == chain/* ]]; then
+      (cd "$work" && timeout "$limit" bash -c 'hint_chain "$1" "$2"' _ "$bin" "$args" \
+        >"$work/$tag.$side.out" 2>"$work/$tag.$side.err"; echo "exit $?" >>"$work/$tag.$side.err") || true
+      continue
+    fi
     # shellcheck disable=SC2086  # the arguments are words without spaces
     (cd "$work" && timeout "$limit" "$bin" $args >"$work/$tag.$side.out" 2>"$work/$tag.$side.err"; \
       echo "exit $?" >>"$work/$tag.$side.err") || true
@@ -145,10 +201,11 @@ total=$(wc -l <"$cases")
 differ=$work/differ
 tr '\t' '\n' <"$cases" | xargs -d '\n' -n 2 -P "$jobs" bash -c 'run_case "$1" "$2"' _ >"$differ"
 
-grids=$(cut -f1 "$cases" | grep -v '^generate\|^adjust/' | sed 's|^[^/]*/||' | sort -u | wc -l)
+grids=$(cut -f1 "$cases" | grep -v '^generate\|^adjust/\|^chain/' | sed 's|^[^/]*/||' | sort -u | wc -l)
 fabrication=$(grep -c '^generate\|^adjust/' "$cases" || true)
+chains=$(grep -c '^chain/' "$cases" || true)
 echo "$total runs compared: $grids puzzles from $grid_files files ($(echo $commands))," \
-  "$fabrication generate/adjust runs (seeds: $(echo $seeds | tr '\n' ' '))"
+  "$fabrication generate/adjust runs (seeds: $(echo $seeds | tr '\n' ' ')), $chains chains of hints"
 if [[ -s $differ ]]; then
   echo "$(wc -l <"$differ") outputs differ:"
   sort "$differ" | head -n 20

@@ -53,18 +53,18 @@ enum class Line { Column, Row };
 enum class Case { Pointing, Claiming };
 enum class End { GoOn, Stopped, Complete };
 
-std::string AlignedLine(Line line, Case what, char symbol, int lineNumber, int region,
-                        const Cell& target) {
-  const std::string s(1, symbol);
-  const std::string lineName = line == Line::Column ? ColumnName(lineNumber) : RowName(lineNumber);
-  std::string text = "DOUBLON de " + s;
-  if (what == Case::Pointing) {
-    text += " alignés sur la " + lineName + " et seuls en région " + Num(region) +
-            " : suppession du " + s;
-    return text + " en " + (line == Line::Column ? RowName(target.row) : ColumnName(target.column));
-  }
-  return text + " alignés et seuls sur la " + lineName + " en région " + Num(region) +
-         " : suppession du " + s + " en " + CellName(target);
+// The four cells of the segment are the causes, whichever two hold the symbol.
+Step AlignedStep(Line line, Case what, int s, int lineNumber, const std::array<int, 4>& cells,
+                 int target) {
+  Step step;
+  step.technique = what == Case::Pointing ? Tech::Pointing : Tech::Claiming;
+  step.cascade = kAlignedPairs;
+  step.unit = UnitOfKind(line == Line::Column ? UnitKind::Column : UnitKind::Row, lineNumber);
+  step.symbols = {s};
+  step.causes.assign(cells.begin(), cells.end());
+  step.targets = {target};
+  step.removals = {{target, s}};
+  return step;
 }
 
 // One segment and one symbol: the cells of the segment, the targets in their order, and what is
@@ -125,7 +125,6 @@ class Aligned {
       }
     }
     const char symbol = SymbolChar(s);
-    const int region = RegionNumber(seg.firstRow, seg.firstColumn);
     State& st = p_.state;
     for (int t : targets) {
       if (t == pair[0] || t == pair[1]) continue;
@@ -134,8 +133,7 @@ class Aligned {
       int k = CandidatePosition(c, symbol);
       if (k < 0) continue;
       if (StepWanted(p_, Ctl::Alignement)) {
-        ShowStep(p_, AlignedLine(seg.line, what, symbol, seg.lineNumber, region, c),
-                 std::span<const int>(seg.cells), std::span<const int>(&t, 1));
+        ShowStep(p_, AlignedStep(seg.line, what, s, seg.lineNumber, seg.cells, t));
         masks_.rebuild(g_);
         k = CandidatePosition(c, symbol);
         if (k < 0 || c.candidateCount < 2) continue;

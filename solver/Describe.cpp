@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/Names.h"
+#include "model/State.h"
 #include "solver/Step.h"
 
 namespace tavelo {
@@ -251,10 +252,99 @@ std::string ForcingName(const Step& s) {
   return name;
 }
 
+// The cascade's sets name a unit's cells by what tells them apart within it: the column along a
+// row, the row down a column, the whole name in a region.
+std::string CellInUnit(int unit, int cell) {
+  switch (KindOfUnit(unit)) {
+    case UnitKind::Row: return ColumnName(cell % 16);
+    case UnitKind::Column: return RowName(cell / 16);
+    case UnitKind::Region: return CellLabel(cell);
+  }
+  return {};
+}
+
+// "C3, C5 et C9" after " en ", as the triples and quadruplets list their cells.
+std::string SetCells(const Step& s) {
+  std::string out;
+  const std::size_t n = s.causes.size();
+  for (std::size_t i = 0; i < n; ++i)
+    out += (i == 0 ? " en " : i + 1 == n ? " et " : ", ") + CellInUnit(s.unit, s.causes[i]);
+  return out;
+}
+
+// The cascade's sentences, spellings included, as its log has always written them.
+std::string CascadeText(const Step& s) {
+  const std::string x = s.symbols.empty() ? std::string() : Sym(s.symbols[0]);
+  const Candidate removal = s.removals.empty() ? Candidate{} : s.removals[0];
+  const std::string removed = Sym(removal.symbol);
+  const UnitKind kind = s.unit >= 0 ? KindOfUnit(s.unit) : UnitKind::Row;
+  switch (s.cascade) {
+    case kSimpleElimination:
+      return "ELIMINATION SIMPLE DE CANDIDAT (" + x + ") en " + CellLabel(s.targets[0]) +
+             ", car " + x + " en " + CellLabel(s.causes[0]);
+    case kIsolatedCandidates: {
+      const int c = s.causes[0];
+      std::string line = "CANDIDAT ISOLE : " + x;
+      switch (kind) {
+        case UnitKind::Row: return line + " seul sur la " + RowName(c / 16) + " en " + ColumnName(c % 16);
+        case UnitKind::Column:
+          return line + " seul sur la " + ColumnName(c % 16) + " en " + RowName(c / 16);
+        case UnitKind::Region:
+          return line + " seul en " + RegionName(RegionOf(c)) + " en " + CellLabel(c);
+      }
+      return line;
+    }
+    case kNakedPairs:
+      return "JUMEAUX " + Symbols(s.symbols) + " en " + UnitLabel(s.unit) + " (" +
+             CellInUnit(s.unit, s.causes[0]) + " et " + CellInUnit(s.unit, s.causes[1]) +
+             ") : élimination du " + removed + " en " + CellInUnit(s.unit, s.targets[0]);
+    case kAlignedPairs: {
+      const std::string region = std::to_string(RegionOf(s.causes[0]) + 1);
+      const std::string line = UnitLabel(s.unit);
+      if (s.technique == Tech::Pointing)
+        return "DOUBLON de " + x + " alignés sur la " + line + " et seuls en région " + region +
+               " : suppession du " + x + " en " + CellInUnit(s.unit, s.targets[0]);
+      return "DOUBLON de " + x + " alignés et seuls sur la " + line + " en région " + region +
+             " : suppession du " + x + " en " + CellLabel(s.targets[0]);
+    }
+    case kHiddenPairs:
+      return "JUMEAUX CACHES : " + Symbols(s.symbols) + " en " + UnitLabel(s.unit) + " (" +
+             CellInUnit(s.unit, s.causes[0]) + " et " + CellInUnit(s.unit, s.causes[1]) +
+             ") : dégraissage...";
+    case kNakedTriples:
+    case kNakedQuadruplets:
+    case kHiddenTriples:
+    case kHiddenQuadruplets: {
+      const bool hidden = s.cascade == kHiddenTriples || s.cascade == kHiddenQuadruplets;
+      const bool four = s.cascade == kNakedQuadruplets || s.cascade == kHiddenQuadruplets;
+      // The spellings of the opening word and of "suppression" are the log's own.
+      std::string line = hidden ? (four ? "QUADRUPLETS CACHES (" : "TRIPLETS CACHES (")
+                         : !four ? "TRIPLETS ("
+                         : kind == UnitKind::Row    ? "Quadruplets ("
+                         : kind == UnitKind::Column ? "QUADRUPLETS ("
+                                                    : "QUADRUPLET (";
+      line += Symbols(s.symbols) + ") dans la " + UnitLabel(s.unit) + SetCells(s);
+      if (kind == UnitKind::Region) return line + " : élimination du " + removed + " en " + CellLabel(removal.cell);
+      return line + (hidden ? " : suppession du " : " : suppression du ") + removed + " en " +
+             CellInUnit(s.unit, removal.cell);
+    }
+    case kUniquenessRule: {
+      const std::string y = Sym(s.symbols[1]);
+      const std::string t = CellLabel(s.targets[0]);
+      return "UNICITE DE SOLUTION : nous avons " + x + y + " en " + CellLabel(s.causes[0]) + ", " +
+             CellLabel(s.causes[1]) + ", " + CellLabel(s.causes[2]) + ", et la présence de " + x +
+             " et " + y + " en " + t + ". Nous pouvons supprimer " + x + " et " + y + " en " + t;
+    }
+    default: break;
+  }
+  return Changes(s);
+}
+
 }  // namespace
 
 std::string Describe(const Step& s) {
   if (!s.sentence.empty()) return s.sentence;
+  if (s.cascade >= 0) return CascadeText(s);
   const std::string x = s.symbols.empty() ? std::string() : Sym(s.symbols[0]);
   switch (s.technique) {
     case Tech::LockedRegion:

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/Program.h"
 #include "solver/Techniques.h"
@@ -8,18 +10,24 @@
 namespace tavelo {
 
 // Which techniques a cascade may use: every one, or in construction mode those whose threshold
-// is below the chosen level.
+// is below the chosen level; and never one outside `techniques` (bits of TechniquesUsed
+// indices), the set a generator asks a grid to be finished with.
 struct CascadeLimit {
   int level = 0;  // the level of NivFab, 1 to 4; 0 when none is selected
   bool allTechniques = true;
   // The uniqueness rule presumes a single solution, which a grid under construction does not
   // have yet: there it would remove true candidates and refuse true clues.
   bool uniqueness = true;
+  std::uint32_t techniques = (1u << kTechniqueCount) - 1;
   bool allows(const TechniqueRow& t) const {
     if (t.id == kUniquenessRule && !uniqueness) return false;
+    if (!(techniques & (1u << t.id))) return false;
     return allTechniques || level > t.threshold;
   }
 };
+// The level a solve reaches once the technique made progress, as the report counts it (a
+// solve starts at level 1; the quadruplets leave the level alone).
+int LevelRaised(Technique t);
 
 // The limit of a solve that starts now: every technique outside construction mode, and in it
 // while the state allows them all (AllTechniques); otherwise those of the level of NivFab.
@@ -50,21 +58,15 @@ struct Outcome {
 // The outcome as the state holds it at the end of a run.
 Outcome OutcomeOf(const State& s, Ending ending);
 
-// "Résoudre" and "Départ": solve the grid now, guessing one cell when the cascade is stuck.
-Outcome GoClick(Program& p);
-
-// "Info grille": a solve without shown steps, on a copy of the board, that reports the
-// techniques and the level — or, for a grid the techniques cannot finish, that it needs a guess
-// or more. The board stays exactly as it was; the level and techniques go to the state.
-Outcome InfoClick(Program& p);
-// That report for a grid the techniques alone cannot finish.
-std::string InfoReport(const Outcome& outcome, int solutionCount);
 // The few words that rate a grid in a list ("niveau 3", "demande un essai", "plusieurs
 // solutions"...), from its information run and its exact solution count.
 std::string GradeWords(const Outcome& outcome, int solutionCount);
 // The level as the report writes it: 1 to 4, "4+" beyond.
 std::string LevelText(int level);
 
+// The lines of the techniques-used report ("- Candidats isolés\n"…) for the techniques used,
+// in the report's order; simple elimination is always there.
+std::string TechniqueLines(const std::array<bool, kTechniqueCount>& used);
 // The techniques-used report of the last cascade, ending with the level.
 std::string SolveReport(const State& s);
 

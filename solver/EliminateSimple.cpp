@@ -44,10 +44,16 @@ class PeerValues {
   std::array<std::uint32_t, 16> rows_{}, columns_{}, regions_{};
 };
 
-std::string EliminationLine(char symbol, const Cell& cell, const Cell& peer) {
-  const std::string s(1, symbol);
-  return "ELIMINATION SIMPLE DE CANDIDAT (" + s + ") en " + CellName(cell) + ", car " + s +
-         " en " + CellName(peer);
+// The peer's value takes the symbol away from the cell.
+Step EliminationStep(char symbol, int cell, int peer) {
+  Step step;
+  step.technique = Tech::NakedSingle;
+  step.cascade = kSimpleElimination;
+  step.symbols = {IndexOfSymbol(symbol)};
+  step.causes = {peer};
+  step.targets = {cell};
+  step.removals = {{cell, IndexOfSymbol(symbol)}};
+  return step;
 }
 
 // The same eliminations when none is to be shown and nothing can stop the call: sweeps over the
@@ -112,7 +118,7 @@ bool EliminateSimple(Program& p) {
         for (int peer : cell.peers) {
           if (g[peer].value != symbol) continue;
           if (StepWanted(p, Ctl::Elimination)) {
-            ShowStep(p, EliminationLine(symbol, cell, g[peer]), {peer}, {i});
+            ShowStep(p, EliminationStep(symbol, i, peer));
             present.rebuild(g);
             around = present.around(cell);
           }

@@ -27,24 +27,6 @@ Tech SingleKind(const Position& p, Candidate c, Tech asFound) {
   return best;
 }
 
-Tech KindOfHint(const Hint& h) {
-  switch (h.technique) {
-    case kSimpleElimination: return Tech::NakedSingle;
-    case kIsolatedCandidates:
-      return h.unitKind == UnitKind::Region ? Tech::HiddenSingleRegion : Tech::HiddenSingleLine;
-    case kNakedPairs: return Tech::NakedPair;
-    case kAlignedPairs:
-      return h.line.find(" et seuls en région") != std::string::npos ? Tech::Pointing : Tech::Claiming;
-    case kHiddenPairs: return Tech::HiddenPair;
-    case kNakedTriples: return Tech::NakedTriple;
-    case kHiddenTriples: return Tech::HiddenTriple;
-    case kUniquenessRule: return Tech::CascadeUniqueness;
-    case kNakedQuadruplets: return Tech::NakedQuad;
-    case kHiddenQuadruplets: return Tech::HiddenQuad;
-    default: return Tech::NakedSingle;
-  }
-}
-
 }  // namespace
 
 std::optional<Step> CascadeStep(const Position& position, bool uniqueness) {
@@ -63,7 +45,7 @@ std::optional<Step> CascadeStep(const Position& position, bool uniqueness) {
   step.targets = h.targets;
   for (const auto& [cell, symbol] : h.placed) step.placements.push_back({cell, IndexOfSymbol(symbol)});
   for (const auto& [cell, symbol] : h.removals) step.removals.push_back({cell, IndexOfSymbol(symbol)});
-  step.technique = KindOfHint(h);
+  step.technique = h.step.technique;
   if (step.placements.size() == 1 && step.removals.empty())
     step.technique = SingleKind(position, step.placements[0], step.technique);
   step.weight = TechWeight(step.technique);

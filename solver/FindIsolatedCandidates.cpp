@@ -40,17 +40,16 @@ struct UnitCounts {
   }
 };
 
-std::string IsolatedLine(UnitKind kind, char symbol, const Cell& c) {
-  std::string line = "CANDIDAT ISOLE : " + std::string(1, symbol);
-  switch (kind) {
-    case UnitKind::Row: return line + " seul sur la " + RowName(c.row) + " en " + ColumnName(c.column);
-    case UnitKind::Column:
-      return line + " seul sur la " + ColumnName(c.column) + " en " + RowName(c.row);
-    case UnitKind::Region:
-      return line + " seul en " + RegionName(RegionNumber(c.row, c.column) - 1) + " en " +
-             CellName(c);
-  }
-  return line;
+// The symbol's one place in the unit.
+Step IsolatedStep(UnitKind kind, int unit, int k, int cell) {
+  Step step;
+  step.technique = kind == UnitKind::Region ? Tech::HiddenSingleRegion : Tech::HiddenSingleLine;
+  step.cascade = kIsolatedCandidates;
+  step.unit = UnitOfKind(kind, unit);
+  step.symbols = {k};
+  step.causes = {cell};
+  step.placements = {{cell, k}};
+  return step;
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ bool FindIsolatedCandidates(Program& p) {
             const char symbol = SymbolChar(k);
             int target = counts.cellOf(k);
             if (StepWanted(p, Ctl::CandidatIsole))
-              ShowStep(p, IsolatedLine(kind, symbol, g[target]), {target}, {});
+              ShowStep(p, IsolatedStep(kind, unit, k, target));
             PlaceSymbol(g[target], symbol);
             EliminateSimple(p);
             s.GridComplete = IsGridComplete(p);

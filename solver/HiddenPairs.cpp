@@ -12,16 +12,21 @@ namespace tavelo {
 
 namespace {
 
-std::string HiddenPairLine(UnitKind kind, int unit, char a, char b, const Cell& x,
-                           const Cell& y) {
-  std::string line = "JUMEAUX CACHES : " + std::string(1, a) + std::string(1, b);
-  line += " en " + UnitName(kind, unit) + " (";
-  switch (kind) {
-    case UnitKind::Row: line += ColumnName(x.column) + " et " + ColumnName(y.column); break;
-    case UnitKind::Column: line += RowName(x.row) + " et " + RowName(y.row); break;
-    case UnitKind::Region: line += CellName(x) + " et " + CellName(y); break;
+// The two cells keep a and b; every other candidate of theirs goes.
+Step HiddenPairStep(const Grid& g, UnitKind kind, int unit, char a, char b, int x, int y) {
+  Step step;
+  step.technique = Tech::HiddenPair;
+  step.cascade = kHiddenPairs;
+  step.unit = UnitOfKind(kind, unit);
+  step.symbols = {IndexOfSymbol(a), IndexOfSymbol(b)};
+  step.causes = {x, y};
+  for (int cell : {x, y}) {
+    const Cell& c = g[cell];
+    for (int j = 0; j < c.candidateCount && j < 16; ++j)
+      if (c.candidates[j] != a && c.candidates[j] != b)
+        step.removals.push_back({cell, IndexOfSymbol(c.candidates[j])});
   }
-  return line + ") : dégraissage...";
+  return step;
 }
 
 bool HoldsBoth(const Cell& c, char a, char b) {
@@ -71,7 +76,7 @@ bool HiddenPairsInUnit(Program& p, UnitKind kind, int unit) {
       Cell& cy = g[cells[y]];
       if (cx.candidateString.size() == 2 && cy.candidateString.size() == 2) continue;
       if (StepWanted(p, Ctl::JumauxCaches)) {
-        ShowStep(p, HiddenPairLine(kind, unit, a, b, cx, cy), {cells[x], cells[y]}, {});
+        ShowStep(p, HiddenPairStep(g, kind, unit, a, b, cells[x], cells[y]));
         paused = true;
         // Nothing is rewritten into a cell that no longer holds the two symbols.
         if (!HoldsBoth(cx, a, b) || !HoldsBoth(cy, a, b) || cx.candidateCount < 2 ||

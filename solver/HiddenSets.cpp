@@ -21,11 +21,13 @@ using End = UnitEnd;
 struct HiddenSet {
   int n;  // 3 or 4
   Ctl box;
-  const char* word;
+  Technique cascade;
+  Tech technique;
 };
 
-constexpr HiddenSet kHiddenTripleSets{3, Ctl::TripletsCaches, "TRIPLETS CACHES ("};
-constexpr HiddenSet kHiddenQuadrupletSets{4, Ctl::Quadrupletscaches, "QUADRUPLETS CACHES ("};
+constexpr HiddenSet kHiddenTripleSets{3, Ctl::TripletsCaches, kHiddenTriples, Tech::HiddenTriple};
+constexpr HiddenSet kHiddenQuadrupletSets{4, Ctl::Quadrupletscaches, kHiddenQuadruplets,
+                                          Tech::HiddenQuad};
 
 using Flags = PassFlags;
 
@@ -97,26 +99,15 @@ class HiddenSetsInUnit {
     return symbols_[fromSecond ? (i + 1) % 4 : i];
   }
 
-  std::string line(const int* cells, char removed, const Cell& target) const {
-    std::string text = set_.word;
-    for (int i = 0; i < set_.n; ++i) text += SymbolChar(collected(i));
-    text += ") dans la ";
-    auto separator = [&](int i) { return i == 0 ? " en " : i == set_.n - 1 ? " et " : ", "; };
-    switch (kind_) {
-      case UnitKind::Row:
-        text += RowName(unit_);
-        for (int i = 0; i < set_.n; ++i) text += separator(i) + ColumnName(g_[cells[i]].column);
-        return text + " : suppession du " + removed + " en " + ColumnName(target.column);
-      case UnitKind::Column:
-        text += ColumnName(unit_);
-        for (int i = 0; i < set_.n; ++i) text += separator(i) + RowName(g_[cells[i]].row);
-        return text + " : suppession du " + removed + " en " + RowName(target.row);
-      case UnitKind::Region:
-        text += RegionName(unit_);
-        for (int i = 0; i < set_.n; ++i) text += separator(i) + CellName(g_[cells[i]]);
-        return text + " : élimination du " + removed + " en " + CellName(target);
-    }
-    return text;
+  Step step(const int* cells, char removed, int target) const {
+    Step step;
+    step.technique = set_.technique;
+    step.cascade = set_.cascade;
+    step.unit = UnitOfKind(kind_, unit_);
+    for (int i = 0; i < set_.n; ++i) step.symbols.push_back(collected(i));
+    step.causes.assign(cells, cells + set_.n);
+    step.removals = {{target, IndexOfSymbol(removed)}};
+    return step;
   }
 
   // The set is confined to the N cells: each loses its other candidates.
@@ -143,7 +134,7 @@ class HiddenSetsInUnit {
           continue;
         }
         if (StepWanted(p_, set_.box)) {
-          ShowStep(p_, line(named, symbol, c), std::span<const int>(named, set_.n), {});
+          ShowStep(p_, step(named, symbol, index));
           k = CandidatePosition(c, symbol);
           if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
         }

@@ -22,25 +22,6 @@ char SymbolAt(std::string_view grid, int i) {
   return IndexOfSymbol(c) ? c : 0;
 }
 
-// Which technique wrote a line of the log: each opens its sentences with its own words.
-int TechniqueOfLine(std::string_view line) {
-  struct Opening {
-    std::string_view words;
-    int technique;
-  };
-  static constexpr Opening kOpenings[] = {
-      {"ELIMINATION SIMPLE", kSimpleElimination}, {"CANDIDAT ISOLE", kIsolatedCandidates},
-      {"JUMEAUX CACHES", kHiddenPairs},           {"JUMEAUX", kNakedPairs},
-      {"DOUBLON", kAlignedPairs},                 {"TRIPLETS CACHES", kHiddenTriples},
-      {"TRIPLETS", kNakedTriples},                {"QUADRUPLETS CACHES", kHiddenQuadruplets},
-      {"QUADRUPLET", kNakedQuadruplets},          {"Quadruplets", kNakedQuadruplets},
-      {"UNICITE", kUniquenessRule},
-  };
-  for (const Opening& o : kOpenings)
-    if (line.starts_with(o.words)) return o.technique;
-  return -1;
-}
-
 bool InUnit(UnitKind kind, int unit, int cell) {
   const int row = cell / 16, column = cell % 16;
   switch (kind) {
@@ -60,7 +41,7 @@ int UnitOf(UnitKind kind, int cell) {
 }
 
 // The unit to tint: the one holding every cell of the step; for a step of one cell, the one its
-// sentence names ("sur la L…", "sur la C…", "en R…"); otherwise the one holding the most.
+// record names (an isolated candidate's unit), else its row; otherwise the one holding the most.
 std::pair<UnitKind, int> StepUnit(const Hint& h) {
   std::vector<int> cells = h.causes;
   cells.insert(cells.end(), h.targets.begin(), h.targets.end());
@@ -68,9 +49,9 @@ std::pair<UnitKind, int> StepUnit(const Hint& h) {
   if (cells.empty()) return {UnitKind::Row, 0};
   const bool one = std::all_of(cells.begin(), cells.end(), [&](int c) { return c == cells[0]; });
   if (one) {
-    if (h.line.find(" seul sur la C") != std::string::npos) return {UnitKind::Column, cells[0] % 16};
-    if (h.line.find(" seul en R") != std::string::npos)
-      return {UnitKind::Region, UnitOf(UnitKind::Region, cells[0])};
+    const int unit = h.step.unit;
+    if (unit >= 0 && InUnit(KindOfUnit(unit), IndexOfUnit(unit), cells[0]))
+      return {KindOfUnit(unit), IndexOfUnit(unit)};
     return {UnitKind::Row, cells[0] / 16};
   }
   std::pair<UnitKind, int> best{UnitKind::Row, cells[0] / 16};
@@ -94,11 +75,6 @@ struct Found {};
 
 std::string_view TechniqueName(int technique) {
   return technique >= 0 && technique < kTechniqueCount ? kTechniques[technique].reportLine : "";
-}
-
-std::string UnitName(UnitKind kind, int unit) {
-  const char* letter = kind == UnitKind::Row ? "L" : kind == UnitKind::Column ? "C" : "R";
-  return letter + std::to_string(unit + 1);
 }
 
 std::vector<int> WrongCells(std::string_view givens, std::string_view grid,
@@ -174,27 +150,35 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
   }
 
   // The cascade, every step shown, on the copy. A step is known whole at the next one (or at the
-  // end): its sentence and cells when it is shown, its effect by comparing the grids.
-  screen.setChecked(Ctl::Direct, false);
-  screen.setChecked(Ctl::PaP, true);
-  PaPClick(p);
-  Button1Click(p);
+  // end): its record when it is shown, its effect (with the cells it solves on the way) by
+  // comparing the grids.
+  // Step by step with every box ticked, each step waiting for a "Suite" given at once.
+  State& s = p.state;
+  s.StepDisplayOn = s.StepModeOn = s.HoldStep = true;
+  for (const TechniqueRow& t : kTechniques) screen.setChecked(t.box, true);
   struct Pending {
     bool active = false;
-    std::string line;
+    Step step;
     std::array<std::uint32_t, kCells> before{};
-    std::vector<int> causes, targets;
   } pending;
   auto settle = [&]() -> bool {
     if (!pending.active) return false;
     pending.active = false;
     Hint h;
     h.kind = Hint::Kind::Step;
-    h.line = pending.line;
-    h.technique = TechniqueOfLine(h.line);
+    h.step = std::move(pending.step);
+    h.line = Describe(h.step);
+    h.technique = h.step.cascade;
     h.techniqueName = TechniqueName(h.technique);
-    h.causes = pending.causes;
-    h.targets = pending.targets;
+    // The cells as the board shows them, in index order: a cell both cause and target is
+    // coloured as a cause.
+    h.causes = h.step.causes;
+    std::sort(h.causes.begin(), h.causes.end());
+    h.causes.erase(std::unique(h.causes.begin(), h.causes.end()), h.causes.end());
+    for (int t : h.step.targets)
+      if (!std::binary_search(h.causes.begin(), h.causes.end(), t)) h.targets.push_back(t);
+    std::sort(h.targets.begin(), h.targets.end());
+    h.targets.erase(std::unique(h.targets.begin(), h.targets.end()), h.targets.end());
     for (int i = 0; i < kCells; ++i) {
       const std::uint32_t now = MaskOf(g[i]);
       h.candidatesAfter[i] = g[i].value ? 0 : now;
@@ -213,22 +197,13 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
     hint = std::move(h);
     return true;
   };
-  screen.onLog = [&](std::string_view line) {
+  StepListener listener(p, [&](const Step& step) {
     if (settle()) throw Found{};
     pending.active = true;
-    pending.line.assign(line);
+    pending.step = step;
     for (int i = 0; i < kCells; ++i) pending.before[i] = MaskOf(g[i]);
-    pending.causes.clear();
-    pending.targets.clear();
-  };
-  screen.onWait = [&] {
-    for (int i = 0; i < kCells; ++i) {
-      const Rgb bg = screen.cell(i).background();
-      if (bg == clYellow) pending.causes.push_back(i);
-      if (bg == clAqua) pending.targets.push_back(i);
-    }
-    SuivantClick(p);
-  };
+  });
+  screen.onWait = [&] { s.HoldStep = false; };
   try {
     CascadeLimit limit = CurrentLimit(p);
     limit.uniqueness = uniqueness;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "model/Grid.h"
+#include "model/Names.h"
 #include "model/State.h"
+#include "solver/Step.h"
 
 namespace tavelo {
 
@@ -52,6 +54,8 @@ struct Hint {
   // The candidates (bits 1-16) of the open cells the chains pass through, before the step: a
   // link is drawn on its candidate, which the cell must show.
   std::vector<std::pair<int, std::uint32_t>> chainCandidates;
+  // The technique's own record of the deduction, as it found it.
+  Step step;
 };
 
 // What a hint says when it has no deduction to give.
@@ -63,8 +67,6 @@ inline constexpr const char* kHintUnsolvable = "Cette grille n'a pas de solution
 
 // The report's name of a technique ("Candidats isolés"…), by index of TechniquesUsed.
 std::string_view TechniqueName(int technique);
-// The unit as the log names it: "L3", "C12", "R5".
-std::string UnitName(UnitKind kind, int unit);
 
 // Finds the next deduction the cascade would make on a copy of the position (the givens, the
 // player's symbols and the candidates they and `removed` leave), in the cascade's order, with

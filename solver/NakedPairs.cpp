@@ -12,23 +12,18 @@ namespace tavelo {
 
 namespace {
 
-std::string PairLine(UnitKind kind, int unit, const SymbolText& pair, char removed,
-                     const Cell& first, const Cell& partner, const Cell& target) {
-  std::string line = "JUMEAUX " + pair.str();
-  const std::string what = ") : élimination du " + std::string(1, removed);
-  line += " en " + UnitName(kind, unit) + " (";
-  switch (kind) {
-    case UnitKind::Row:
-      return line + ColumnName(first.column) + " et " + ColumnName(partner.column) + what +
-             " en " + ColumnName(target.column);
-    case UnitKind::Column:
-      return line + RowName(first.row) + " et " + RowName(partner.row) + what + " en " +
-             RowName(target.row);
-    case UnitKind::Region:
-      return line + CellName(first) + " et " + CellName(partner) + what + " en " +
-             CellName(target);
-  }
-  return line;
+// The pair's symbols in the order of its cells' candidate text.
+Step PairStep(UnitKind kind, int unit, const SymbolText& pair, char removed, int first,
+              int partner, int target) {
+  Step step;
+  step.technique = Tech::NakedPair;
+  step.cascade = kNakedPairs;
+  step.unit = UnitOfKind(kind, unit);
+  for (std::size_t i = 0; i < pair.size(); ++i) step.symbols.push_back(IndexOfSymbol(pair[i]));
+  step.causes = {first, partner};
+  step.targets = {target};
+  step.removals = {{target, IndexOfSymbol(removed)}};
+  return step;
 }
 
 enum class End { GoOn, Stopped, Complete };
@@ -64,10 +59,7 @@ End PairsInUnit(Program& p, UnitKind kind, int unit, Flags& flags) {
         int k = CandidatePosition(target, symbol);
         if (k < 0) continue;
         if (StepWanted(p, Ctl::Jumaux)) {
-          ShowStep(p,
-                   PairLine(kind, unit, pair, symbol, g[cells[first]], g[cells[partner]],
-                            target),
-                   {cells[first], cells[partner]}, {cells[t]});
+          ShowStep(p, PairStep(kind, unit, pair, symbol, cells[first], cells[partner], cells[t]));
           k = CandidatePosition(target, symbol);
           if (k < 0 || target.candidateCount < 2) continue;
         }

@@ -21,45 +21,28 @@ namespace {
 using End = UnitEnd;
 
 struct NakedSet {
-  int n;                    // 3 or 4
+  int n;  // 3 or 4
   Ctl box;
-  const char* rowWord;      // the word that opens the line in each kind of unit
-  const char* columnWord;
-  const char* regionWord;
+  Technique cascade;
+  Tech technique;
 };
 
-constexpr NakedSet kTripleSets{3, Ctl::Triplets, "TRIPLETS (", "TRIPLETS (", "TRIPLETS ("};
-constexpr NakedSet kQuadrupletSets{4, Ctl::Quadruplets, "Quadruplets (", "QUADRUPLETS (",
-                                "QUADRUPLET ("};
+constexpr NakedSet kTripleSets{3, Ctl::Triplets, kNakedTriples, Tech::NakedTriple};
+constexpr NakedSet kQuadrupletSets{4, Ctl::Quadruplets, kNakedQuadruplets, Tech::NakedQuad};
 
-std::string NakedSetLine(const NakedSet& set, UnitKind kind, int unit, const int* symbols,
-                         const Grid& g, const int* cells, char removed, const Cell& target) {
-  std::string line;
-  switch (kind) {
-    case UnitKind::Row: line = set.rowWord; break;
-    case UnitKind::Column: line = set.columnWord; break;
-    case UnitKind::Region: line = set.regionWord; break;
-  }
+Step NakedSetStep(const NakedSet& set, UnitKind kind, int unit, const int* symbols,
+                  const int* cells, char removed, int target) {
+  Step step;
+  step.technique = set.technique;
+  step.cascade = set.cascade;
+  step.unit = UnitOfKind(kind, unit);
   // Triples name their symbols in increasing order, quadruplets from the second smallest on,
   // the smallest last.
-  for (int i = 0; i < set.n; ++i) line += SymbolChar(symbols[set.n == 4 ? (i + 1) % 4 : i]);
-  line += ") dans la ";
-  auto separator = [&](int i) { return i == 0 ? " en " : i == set.n - 1 ? " et " : ", "; };
-  switch (kind) {
-    case UnitKind::Row:
-      line += RowName(unit);
-      for (int i = 0; i < set.n; ++i) line += separator(i) + ColumnName(g[cells[i]].column);
-      return line + " : suppression du " + removed + " en " + ColumnName(target.column);
-    case UnitKind::Column:
-      line += ColumnName(unit);
-      for (int i = 0; i < set.n; ++i) line += separator(i) + RowName(g[cells[i]].row);
-      return line + " : suppression du " + removed + " en " + RowName(target.row);
-    case UnitKind::Region:
-      line += RegionName(unit);
-      for (int i = 0; i < set.n; ++i) line += separator(i) + CellName(g[cells[i]]);
-      return line + " : élimination du " + removed + " en " + CellName(target);
-  }
-  return line;
+  for (int i = 0; i < set.n; ++i) step.symbols.push_back(symbols[set.n == 4 ? (i + 1) % 4 : i]);
+  step.causes.assign(cells, cells + set.n);
+  step.targets = {target};
+  step.removals = {{target, IndexOfSymbol(removed)}};
+  return step;
 }
 
 using Flags = PassFlags;
@@ -140,9 +123,7 @@ class NakedSetsInUnit {
           continue;
         }
         if (StepWanted(p_, set_.box)) {
-          ShowStep(p_,
-                   NakedSetLine(set_, kind_, unit_, symbols_, g_, named, symbol, c),
-                   std::span<const int>(named, set_.n), std::span<const int>(&cells_[t], 1));
+          ShowStep(p_, NakedSetStep(set_, kind_, unit_, symbols_, named, symbol, cells_[t]));
           k = CandidatePosition(c, symbol);
           if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
         }

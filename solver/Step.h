@@ -155,7 +155,12 @@ struct Step {
   std::vector<Candidate> placements;
   std::vector<Candidate> removals;
   std::vector<Chain> chains;     // chains, colours (on and off) and forcing chains
-  // The cascade writes its own sentence; the techniques beyond it leave this empty.
+  // A step of the cascade's ten: which of them made it (an index of TechniquesUsed), -1 for
+  // the techniques beyond it. Its record then holds what its log line names, in the line's
+  // order: `symbols` as written, `causes` as named, `targets` and `removals` the cell and
+  // symbol the line takes away (the first of them; a hidden set names its cell by removal).
+  int cascade = -1;
+  // A sentence already made (a step read back from elsewhere); empty: Describe makes it.
   std::string sentence;
 };
 

@@ -1,6 +1,5 @@
 #include "StepDisplay.h"
 
-#include "Techniques.h"
 #include "model/GridOperations.h"
 #include "model/Modes.h"
 
@@ -58,6 +57,23 @@ void ShowStep(Program& p, std::string_view line, std::span<const int> causes,
   WaitForSuite(p);
 }
 
+namespace {
+thread_local StepListener* listeners = nullptr;
+}  // namespace
+
+StepListener::StepListener(const Program& p, std::function<void(const Step&)> heard)
+    : program_(p), heard_(std::move(heard)), outer_(listeners) {
+  listeners = this;
+}
+
+StepListener::~StepListener() { listeners = outer_; }
+
+void ShowStep(Program& p, const Step& step) {
+  for (StepListener* l = listeners; l; l = l->outer_)
+    if (&l->program_ == &p) l->heard_(step);
+  ShowStep(p, Describe(step), std::span<const int>(step.causes), std::span<const int>(step.targets));
+}
+
 void ShowStep(Program& p, std::string_view line, std::initializer_list<int> causes,
               std::initializer_list<int> targets) {
   ShowStep(p, line, std::span<const int>(causes.begin(), causes.size()),
@@ -79,66 +95,6 @@ void RefreshBoard(Program& p, bool showCandidates) {
     }
   }
   p.screen.processEvents();
-}
-
-void PaPClick(Program& p) {
-  Screen& ui = p.screen;
-  const bool stepByStep = StepByStepSelected(p);
-  if (ui.height(Ctl::Form) == kFormHeightDirect && stepByStep) {
-    ui.setHeight(Ctl::Form, kFormHeightSteps);
-    ui.setHeight(Ctl::Memo, kMemoHeightSteps);
-  } else {
-    ui.setHeight(Ctl::Form, kFormHeightDirect);
-    ui.setHeight(Ctl::Memo, 0);
-  }
-  State& s = p.state;
-  if (stepByStep) {
-    s.StepDisplayOn = true;
-    ui.setHeight(Ctl::Techniques, kTechniquesHeight);
-    s.StepModeOn = true;
-    s.HoldStep = true;
-  } else {
-    s.StepDisplayOn = false;
-    ui.setHeight(Ctl::Techniques, 0);
-    s.StepModeOn = false;
-    s.HoldStep = false;
-  }
-}
-
-void SuivantClick(Program& p) { p.state.HoldStep = false; }
-
-void Button1Click(Program& p) {
-  for (const TechniqueRow& t : kTechniques) p.screen.setChecked(t.box, true);
-}
-
-void RefaireClick(Program& p) {
-  AbandonSolves(p);
-  for (int i = 0; i < kCells; ++i) {
-    Cell& c = p.grand.WorkGrid[i];
-    CellView& view = *c.view;
-    if (ViewShowsPlayed(view) || !c.value) {
-      // A symbol placed by the user or the solver, or an empty cell: open it again (its
-      // candidate list is rebuilt by the next solve).
-      ClearCell(p, i);
-      c.candidateString = SymbolAlphabet;
-      view.setText("");
-    } else {
-      PlaceSymbol(c, c.value);
-    }
-    view.setBackground(clCream);
-  }
-  p.screen.setItemIndex(Ctl::CC, 0);
-  EnableSolveButtons(p.screen);
-  p.screen.clearLog();
-}
-
-void SelectDirect(Program& p) {
-  p.screen.setChecked(Ctl::PaP, false);
-  PaPClick(p);
-  if (!DirectSelected(p)) {
-    p.screen.setChecked(Ctl::Direct, true);
-    PaPClick(p);
-  }
 }
 
 }  // namespace tavelo

@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string_view>
 
 #include "model/Program.h"
+#include "solver/Step.h"
 
 namespace tavelo {
 
@@ -18,6 +20,25 @@ void ShowStep(Program& p, std::string_view line, std::span<const int> causes,
               std::span<const int> targets);
 void ShowStep(Program& p, std::string_view line, std::initializer_list<int> causes,
               std::initializer_list<int> targets);
+// The same for a step of the cascade given as its record: its line is Describe's, and whoever
+// listens to the program's steps reads the record first.
+void ShowStep(Program& p, const Step& step);
+
+// While it lives, every step of the cascade shown on the program is handed to `heard` as its
+// record, before its line is written (the hint reads the cascade this way).
+class StepListener {
+ public:
+  StepListener(const Program& p, std::function<void(const Step&)> heard);
+  ~StepListener();
+  StepListener(const StepListener&) = delete;
+  StepListener& operator=(const StepListener&) = delete;
+
+ private:
+  friend void ShowStep(Program&, const Step&);
+  const Program& program_;
+  std::function<void(const Step&)> heard_;
+  StepListener* outer_;
+};
 
 // While HoldStep is set, let events run (the user's "Suite" clears it); then set it again so
 // that the next shown step waits too. A solve abandoned meanwhile unwinds from here.
@@ -36,17 +57,5 @@ void LeaveIfAbandoned(Program& p);
 // Writes WorkGrid onto the 256 views (values large, candidates small when asked), then lets
 // pending events run once. Backgrounds are left alone.
 void RefreshBoard(Program& p, bool showCandidates);
-
-// Click handler of both Direct and PaP: switches between direct and step-by-step solving.
-void PaPClick(Program& p);
-// "Suite": releases the waiting step.
-void SuivantClick(Program& p);
-// "Tout cocher": ticks the ten technique boxes.
-void Button1Click(Program& p);
-// "Refaire": back to the givens, ready to solve again.
-void RefaireClick(Program& p);
-
-// Unselects PaP and selects Direct, raising the click events as a user's selection would.
-void SelectDirect(Program& p);
 
 }  // namespace tavelo

@@ -49,9 +49,6 @@ inline int BitCount(std::uint32_t m) {
   return static_cast<int>((m * 0x01010101u) >> 24);
 }
 
-// Decimal number for the explanation lines.
-inline std::string Num(int n) { return std::to_string(n); }
-
 // How the examination of one unit by a set technique ended: go on with the next unit, or end
 // the call at once (a removal found the search stopped, or completed the grid).
 enum class UnitEnd { GoOn, Stopped, Complete };

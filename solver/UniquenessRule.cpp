@@ -27,13 +27,17 @@ bool InTwoRegions(int r1, int c1, int r2, int c2) {
   return sameBand != sameStack;
 }
 
-// The cells are named P1, P2, P3, then the target twice.
-std::string UniquenessLine(const SymbolText& xy, int p1, int p2, int p3, int t, const Grid& g) {
-  const std::string x(1, xy[0]), y(1, xy[1]);
-  auto at = [&](int i) { return CellName(g[i]); };
-  return "UNICITE DE SOLUTION : nous avons " + xy.str() + " en " + at(p1) + ", " + at(p2) +
-         ", " + at(p3) + ", et la présence de " + x + " et " + y + " en " + at(t) +
-         ". Nous pouvons supprimer " + x + " et " + y + " en " + at(t);
+// The corners P1, P2, P3 are the causes in that order; the fourth loses x and y.
+Step UniquenessStep(const SymbolText& xy, int p1, int p2, int p3, int t) {
+  Step step;
+  step.technique = Tech::CascadeUniqueness;
+  step.cascade = kUniquenessRule;
+  const int x = IndexOfSymbol(xy[0]), y = IndexOfSymbol(xy[1]);
+  step.symbols = {x, y};
+  step.causes = {p1, p2, p3};
+  step.targets = {t};
+  step.removals = {{t, x}, {t, y}};
+  return step;
 }
 
 // The target qualifies: more than two candidates, x and y among them.
@@ -95,7 +99,7 @@ class Uniqueness {
       if (!(g_[p2].candidateString == xy)) continue;
       if (!InTwoRegions(r1, c1, r2, c2)) continue;
       if (StepWanted(p_, Ctl::Unicite)) {
-        ShowStep(p_, UniquenessLine(xy, p1, p2, p3, t, g_), {p1, p2, p3}, {t});
+        ShowStep(p_, UniquenessStep(xy, p1, p2, p3, t));
         if (!HoldsPairAndMore(target, xy)) continue;  // the cell changed during the pause
       }
       progress = sweep = true;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 
 namespace tavelo::qt {
 

@@ -30,10 +30,10 @@
 #include "online/Batch.h"
 #include "online/Download.h"
 #include "online/Proxy.h"
-#include "solver/Driver.h"
-#include "solver/Givens.h"
-#include "solver/HintHandlers.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/Givens.h"
+#include "board/HintHandlers.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo::qt {
 

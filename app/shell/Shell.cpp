@@ -4,10 +4,10 @@
 
 #include "board/Fabrication.h"
 #include "model/BoardState.h"
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 #include "model/Modes.h"
-#include "solver/Givens.h"
-#include "solver/StepDisplay.h"
+#include "board/Givens.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo {
 

@@ -1,6 +1,6 @@
 #include "Undo.h"
 
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 
 namespace tavelo {
 

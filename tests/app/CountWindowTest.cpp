@@ -9,9 +9,9 @@
 
 #include "WindowFixture.h"
 #include "app/qt/ThreadBackground.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "solver/ExactSolver.h"
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 
 namespace tavelo::qt::testing {
 namespace {

@@ -11,8 +11,9 @@
 #include "files/FileHandlers.h"
 #include "files/SettingsForm.h"
 #include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "solver/ExactSolver.h"
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 
 namespace tavelo::qt::testing {
 namespace {

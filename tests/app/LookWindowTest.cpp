@@ -24,7 +24,7 @@
 #include "WindowFixture.h"
 #include "app/qt/Theme.h"
 #include "files/Settings.h"
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 
 namespace tavelo::qt::testing {
 namespace {

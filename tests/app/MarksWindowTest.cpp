@@ -10,7 +10,7 @@
 #include "WindowFixture.h"
 #include "app/qt/SymbolsStrip.h"
 #include "board/PencilMarks.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 
 namespace tavelo::qt::testing {
 namespace {

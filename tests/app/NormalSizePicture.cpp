@@ -18,8 +18,8 @@
 #include "files/GridFile.h"
 #include "model/GridOperations.h"
 #include "online/Online.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "tests/support/TestProgram.h"
 
 int main(int argc, char* argv[]) {

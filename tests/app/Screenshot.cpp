@@ -13,8 +13,8 @@
 #include "board/BoardView.h"
 #include "files/FileHandlers.h"
 #include "online/Online.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "solver/Techniques.h"
 #include "tests/support/TestProgram.h"
 

@@ -6,8 +6,8 @@
 #include "board/Fabrication.h"
 #include "files/GameFile.h"
 #include "model/BoardState.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 

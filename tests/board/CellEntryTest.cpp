@@ -7,7 +7,7 @@
 #include "board/CellEntry.h"
 #include "board/Fabrication.h"
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 

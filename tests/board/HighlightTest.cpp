@@ -3,7 +3,7 @@
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "board/Highlight.h"
-#include "solver/StepDisplay.h"
+#include "board/StepHandlers.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {

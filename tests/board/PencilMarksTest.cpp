@@ -10,8 +10,8 @@
 #include "board/CellEntry.h"
 #include "board/PencilMarks.h"
 #include "board/Fabrication.h"
-#include "solver/Driver.h"
-#include "solver/HintHandlers.h"
+#include "board/SolveHandlers.h"
+#include "board/HintHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 

@@ -13,8 +13,8 @@
 #include "files/FileHandlers.h"
 #include "board/Fabrication.h"
 #include "app/shell/Shell.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 

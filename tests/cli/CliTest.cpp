@@ -10,7 +10,7 @@
 #include <string>
 
 #include "files/GameFile.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestProgram.h"

@@ -10,7 +10,7 @@
 #include "board/BoardView.h"
 #include "files/FileHandlers.h"
 #include "files/GameFile.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {

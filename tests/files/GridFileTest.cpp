@@ -10,7 +10,7 @@
 #include "files/FileHandlers.h"
 #include "files/ReplaceFile.h"
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {

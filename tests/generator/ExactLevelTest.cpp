@@ -9,8 +9,8 @@
 #include "board/Fabrication.h"
 #include "generator/Series.h"
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/Givens.h"
+#include "board/SolveHandlers.h"
+#include "board/Givens.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 

@@ -7,7 +7,7 @@
 #include "generator/ExactRun.h"
 #include "board/Fabrication.h"
 #include "generator/Generator.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 

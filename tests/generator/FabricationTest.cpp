@@ -4,8 +4,8 @@
 #include "board/CellEntry.h"
 #include "board/Fabrication.h"
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/Givens.h"
+#include "board/SolveHandlers.h"
+#include "board/Givens.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "solver/Techniques.h"
 #include "tests/support/TestProgram.h"
 

@@ -8,8 +8,8 @@
 #include "board/CellEntry.h"
 #include "board/Fabrication.h"
 #include "model/BoardState.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {

@@ -9,7 +9,7 @@
 #include "online/Batch.h"
 #include "online/Download.h"
 #include "online/Proxy.h"
-#include "solver/Driver.h"
+#include "board/SolveHandlers.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/OnlineTesting.h"
 #include "tests/support/TestProgram.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "solver/Driver.h"
-#include "solver/HintHandlers.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/HintHandlers.h"
+#include "board/StepHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "model/BoardState.h"
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/HintHandlers.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/HintHandlers.h"
+#include "board/StepHandlers.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/TestProgram.h"
 
@@ -340,6 +342,52 @@ TEST(Driver, InfoSaysPlainlyWhenAGridNeedsAGuessOrHasSeveralSolutions) {
     EXPECT_EQ(t.screen.messages[0].find("Niveau"), std::string::npos);
     EXPECT_EQ(GradeWords(outcome, KnownSolutionCount(t.p)), c.words);
   }
+}
+
+// Grade, on givens alone, says of a grid what "Info grille" says of it once it is loaded: the
+// ending, the guess, the level and the techniques. Grids of every kind: finished at several
+// levels, finished with a guess, stuck, and a grid whose givens clash.
+TEST(Driver, GradeAgreesWithInfoOnAGridJustLoaded) {
+  std::vector<std::string> puzzles;
+  for (const char* file : {"own-givens200.txt", "own-givens125.txt", "own-givens115.txt",
+                           "own-givens110.txt", "own-givens100.txt", "own-givens0.txt"})
+    for (int k : {0, 3}) puzzles.push_back(OwnGrid(file, k));
+  // A given copied into an empty cell of its row.
+  std::string clash = OwnGrid("own-givens125.txt", 1);
+  const std::string row = clash.substr(0, 16);
+  clash[row.find('0')] = row[row.find_first_not_of('0')];
+  puzzles.push_back(clash);
+  std::set<Ending> endings;
+  std::set<int> levels;
+  for (const std::string& puzzle : puzzles) {
+    SCOPED_TRACE(puzzle);
+    TestProgram t;
+    t.load(puzzle);
+    const Outcome info = InfoClick(t.p);
+    const Outcome grade = Grade(puzzle);
+    EXPECT_EQ(grade.ending, info.ending);
+    EXPECT_EQ(grade.guessed, info.guessed);
+    EXPECT_EQ(grade.level, info.level);
+    EXPECT_EQ(grade.techniques, info.techniques);
+    endings.insert(grade.ending);
+    levels.insert(grade.level);
+  }
+  // The table reaches every ending and more than one level.
+  EXPECT_EQ(endings.size(), 3u);
+  EXPECT_GE(levels.size(), 3u);
+}
+
+// A narrower limit is obeyed: simple elimination alone cannot finish a grid that needs
+// isolated candidates, which the full cascade finishes without a guess.
+TEST(Driver, GradeObeysTheTechniquesOfItsLimit) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const Outcome full = Grade(puzzle);
+  ASSERT_EQ(full.ending, Ending::Finished);
+  ASSERT_FALSE(full.guessed);
+  ASSERT_TRUE(full.techniques[kIsolatedCandidates]);
+  const Outcome narrow = Grade(puzzle, CascadeLimit{.techniques = 1u << kSimpleElimination});
+  EXPECT_TRUE(narrow.guessed);
+  EXPECT_FALSE(narrow.techniques[kIsolatedCandidates]);
 }
 
 }  // namespace

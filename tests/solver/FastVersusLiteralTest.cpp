@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "solver/Techniques.h"
 #include "tests/solver/LiteralTechniques.h"
 #include "tests/solver/TechniqueFixture.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "solver/ExactSolver.h"
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 #include "files/FileHandlers.h"
 #include "files/GridFile.h"
 #include "tests/support/TestProgram.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/GridOperations.h"
-#include "solver/StepDisplay.h"
+#include "board/StepHandlers.h"
 #include "solver/Techniques.h"
 
 namespace tavelo::literal {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/GridOperations.h"
-#include "solver/StepDisplay.h"
+#include "board/StepHandlers.h"
 #include "solver/Techniques.h"
 #include "tests/support/TestProgram.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/GridOperations.h"
-#include "solver/Driver.h"
-#include "solver/StepDisplay.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
 #include "solver/Techniques.h"
 #include "tests/support/TestProgram.h"
 

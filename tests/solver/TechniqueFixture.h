@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/GridOperations.h"
-#include "solver/StepDisplay.h"
+#include "board/StepHandlers.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo::testing {

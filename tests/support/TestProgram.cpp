@@ -7,7 +7,7 @@
 
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
-#include "solver/StepDisplay.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo::testing {
 

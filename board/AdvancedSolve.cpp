@@ -1,10 +1,10 @@
-#include "solver/AdvancedSolve.h"
+#include "board/AdvancedSolve.h"
 
 #include <algorithm>
 
 #include "model/GridOperations.h"
 #include "solver/Explain.h"
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 #include "solver/Ladder.h"
 #include "solver/StepDisplay.h"
 

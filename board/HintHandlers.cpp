@@ -1,4 +1,4 @@
-#include "solver/HintHandlers.h"
+#include "board/HintHandlers.h"
 
 #include <map>
 #include <memory>
@@ -126,6 +126,11 @@ void Apply(Program& p, const Hint& h) {
 }  // namespace
 
 int KnownSolutionCount(Program& p) { return CountOf(p.state, Givens(p)); }
+
+int GivensSolutionCount(const std::string& givens) {
+  const ExactResult r = CountSolutions(givens, 2, {}, kCountBudget);
+  return r.stopped ? -1 : r.count;
+}
 
 std::string SolutionCountLine(int count) {
   switch (count) {

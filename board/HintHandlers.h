@@ -28,6 +28,10 @@ void ShowSolution(Program& p);
 // (a search that is too long is given up: the count is then unknown, -1).
 int KnownSolutionCount(Program& p);
 
+// The same count for givens given as text (256 characters, '0' for an empty cell), with the
+// same budget.
+int GivensSolutionCount(const std::string& givens);
+
 // Shows the count in the line under the page control when the grid has none or several
 // solutions (and clears it otherwise). The givens are those of the puzzle, or with
 // `boardValues` every symbol on the board (a grid being set up or built).

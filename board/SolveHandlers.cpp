@@ -1,0 +1,324 @@
+#include "SolveHandlers.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "AdvancedSolve.h"
+#include "Givens.h"
+#include "HintHandlers.h"
+#include "StepHandlers.h"
+#include "model/BoardState.h"
+#include "model/GridOperations.h"
+#include "model/Modes.h"
+#include "model/Names.h"
+#include "solver/StepDisplay.h"
+#include "view/HeadlessScreen.h"
+
+namespace tavelo {
+
+namespace {
+
+// The grid a solve produced is sound only if neither the board nor the values show a clash.
+bool IsSolveConsistent(const Program& p) { return IsGridConsistent(p) && AreValuesConsistent(p); }
+
+// What the player sees and what WorkGrid holds, kept while a solve runs: a solve that ends in
+// "Pas possible !" puts it all back, so that the player can look for the mistake on the board
+// as it was rather than on what the failed cascade left.
+class BoardPicture {
+ public:
+  explicit BoardPicture(Program& p) : p_(p), work_(p.grand.WorkGrid) {
+    for (int i = 0; i < kCells; ++i) {
+      const CellView& v = ViewOf(p, i);
+      looks_[i] = {v.text(), v.fontSize(), v.textColor(), v.background()};
+    }
+  }
+  void restore() const {
+    p_.grand.WorkGrid = work_;
+    for (int i = 0; i < kCells; ++i) {
+      CellView& v = ViewOf(p_, i);
+      const Look& l = looks_[i];
+      v.setText(l.text);
+      v.setFontSize(l.fontSize);
+      v.setTextColor(l.textColor);
+      v.setBackground(l.background);
+    }
+  }
+
+ private:
+  struct Look {
+    std::string text;
+    int fontSize = ValueFontSize;
+    Rgb textColor = clBlack;
+    Rgb background = clCream;
+  };
+  Program& p_;
+  Grid work_;
+  std::array<Look, kCells> looks_;
+};
+
+// The pumps of a solve: the board's refresh and the boxes let the user's events run, and a
+// reset of the board or a close among them ends the solve there.
+void Refresh(Program& p, bool showCandidates) {
+  RefreshBoard(p, showCandidates);
+  LeaveIfAbandoned(p);
+}
+void Tell(Program& p, std::string_view text) {
+  p.screen.showMessage(text);
+  LeaveIfAbandoned(p);
+}
+
+Outcome Solve(Program& p, const CascadeLimit& limit);
+
+std::string GivensText(const Program& p) {
+  std::string g;
+  for (const Cell& c : p.grand.ThirdGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
+  return g;
+}
+
+}  // namespace
+
+Outcome GoClick(Program& p) {
+  State& s = p.state;
+  const bool stepMode = s.StepModeOn;
+  const bool hold = s.HoldStep;
+  ++s.SolveDepth;
+  Outcome outcome;
+  try {
+    outcome = Solve(p, CurrentLimit(p));
+  } catch (const SolveAbandoned&) {
+    // Whoever abandoned the solve has set the board and the buttons as they must be; the step
+    // flags are as before it.
+    s.StepModeOn = stepMode;
+    s.HoldStep = hold;
+    s.AbandonedSolves = std::min(s.AbandonedSolves, s.SolveDepth - 1);
+    outcome = OutcomeOf(s, Ending::Stopped);
+  }
+  --s.SolveDepth;
+  return outcome;
+}
+
+namespace {
+
+Outcome Solve(Program& p, const CascadeLimit& limit) {
+  Screen& ui = p.screen;
+  State& s = p.state;
+  Grid& work = Work(p);
+
+  ui.setEnabled(Ctl::Suivant, true);
+  EnableSolveButtons(ui, false);
+  s.StopSearch = false;
+
+  std::optional<BoardPicture> before;
+  if (!ConstructionMode(p)) before.emplace(p);
+  ResetCandidates(p);
+  bool solved = RunTechniques(p, limit);
+  bool consistent = IsSolveConsistent(p);
+  s.GuessStage = false;
+
+  if (!consistent) {
+    if (ConstructionMode(p)) {
+      // The caller (the entry check or the generator) handles the rejection.
+      RestoreSnapshot(p);
+      RunTechniques(p, limit);
+      s.StopSearch = true;
+      return OutcomeOf(s, Ending::Impossible);
+    }
+    before->restore();
+    ui.showMessage(kMsgImpossible);
+    s.BatchStop = true;
+    ui.setEnabled(Ctl::Suivant, false);
+    EnableSolveButtons(ui, true);
+    return OutcomeOf(s, Ending::Impossible);
+  }
+
+  if (FrontTab(p) == kTabResolution) {
+    ui.setEnabled(Ctl::Suivant, false);
+    ui.setEnabled(Ctl::Go, true);
+    ui.setEnabled(Ctl::Info, true);
+    if (solved && s.ShowSolveReport) {
+      Refresh(p, true);
+      if (s.InfoMode) VoirClick(p);
+      // The report of "Info grille" ends with what the exact count knows of the grid.
+      Tell(p, s.InfoMode ? SolveReport(s) + "\n\n" + SolutionCountLine(KnownSolutionCount(p))
+              : p.prefs.advancedTechniques
+                  ? SolveReport(s) + "\n\n" + RatingReport(GivensText(p), KnownSolutionCount(p) == 1)
+                  : SolveReport(s));
+      s.HoldStep = false;
+    }
+    if (solved) return OutcomeOf(s, Ending::Finished);
+  }
+
+  SaveSnapshot(p);
+  if (ConstructionMode(p)) return OutcomeOf(s, solved ? Ending::Finished : Ending::Stuck);
+
+  if (p.prefs.advancedTechniques && !s.InfoMode) {
+    // Where the ten are stuck, the second ladder goes on: no guess.
+    ui.setEnabled(Ctl::Suivant, true);
+    const LadderRun run = GoOnWithLadder(p, limit);
+    const bool finished = run.complete && IsSolveConsistent(p);
+    Refresh(p, true);
+    if (finished) {
+      Tell(p, SolveReport(s) + "\n\n" +
+                  AdvancedReport(run, GivensText(p), KnownSolutionCount(p) == 1));
+    } else {
+      Tell(p, kMsgNoGuess);
+      if (KnownSolutionCount(p) == 1 && ui.askYesNo(kMsgOneSolution, "Solution")) ShowSolution(p);
+    }
+    ui.setEnabled(Ctl::Suivant, false);
+    EnableSolveButtons(ui, true);
+    return OutcomeOf(s, finished ? Ending::Finished : Ending::Stuck);
+  }
+
+  s.GuessStage = true;
+  ui.setEnabled(Ctl::Suivant, true);
+  Refresh(p, true);
+  Tell(p, kMsgGuessing);
+  s.StepModeOn = false;
+
+  // Every unsolved cell tries its first candidate, then every cell its second, and so on; a try
+  // that does not let the cascade finish a sound grid is undone at once.
+  int guessCell = -1;
+  char guess = 0;
+  for (int k = 1; k <= 15 && guessCell < 0; ++k) {
+    for (int i = 0; i < kCells; ++i) {
+      Cell& c = work[i];
+      const int n = c.candidateCount;
+      if (n < k || n == 1) continue;
+      const char tried = c.candidates[k - 1];
+      PlaceSymbol(c, tried);
+      solved = RunTechniques(p, limit);
+      consistent = IsSolveConsistent(p);
+      if (solved && consistent) {
+        guessCell = i;
+        guess = tried;
+        break;
+      }
+      RestoreSnapshot(p);
+      RunTechniques(p, limit);
+    }
+  }
+
+  if (guessCell >= 0) {
+    if (StepByStepSelected(p)) {
+      // Replay the successful guess so that the user can follow it.
+      RestoreSnapshot(p);
+      RunTechniques(p, limit);
+      s.StepModeOn = true;
+      Refresh(p, true);
+      const Cell& c = work[guessCell];
+      ui.appendLog("Je propose le " + std::string(1, guess) + " en " + CellName(c));
+      {
+        CellView& view = ViewOf(p, guessCell);
+        view.setBackground(clAqua);
+        struct Uncolour {  // followed or abandoned, the proposal's colour goes
+          CellView& view;
+          ~Uncolour() { view.setBackground(clCream); }
+        } uncolour{view};
+        WaitForSuite(p);
+      }
+      PlaceSymbol(work[guessCell], guess);
+      RunTechniques(p, limit);
+    }
+    Refresh(p, true);
+    Tell(p, kMsgBingo);
+  } else {
+    Tell(p, kMsgNoGuess);
+    // The techniques and one guess could not tell; the exact count can.
+    if (KnownSolutionCount(p) == 1 && ui.askYesNo(kMsgOneSolution, "Solution")) ShowSolution(p);
+  }
+  ui.setEnabled(Ctl::Suivant, false);
+  EnableSolveButtons(ui, true);
+  return OutcomeOf(s, guessCell >= 0 ? Ending::Finished : Ending::Stuck);
+}
+
+}  // namespace
+
+std::string InfoReport(const Outcome& outcome, int solutionCount) {
+  std::string r;
+  if (outcome.guessed && outcome.ending == Ending::Finished) {
+    r = "Les techniques ne suffisent pas à résoudre cette grille : il faut jouer l'erreur "
+        "(un essai).\n\nMéthodes utilisées avant l'essai :\n\n";
+  } else {
+    r = "Les techniques et un essai ne suffisent pas à résoudre cette grille.\n\n"
+        "Méthodes utilisées :\n\n";
+  }
+  return r + TechniqueLines(outcome.techniques) + "\n" + SolutionCountLine(solutionCount);
+}
+
+Outcome Grade(std::string_view givens, const CascadeLimit& limit) {
+  // The board of a grid just loaded: the givens shown as values, every other cell open; no
+  // step shown, no report kept.
+  HeadlessScreen screen;
+  Program p(screen);
+  for (int i = 0; i < kCells; ++i) {
+    const char symbol = i < static_cast<int>(givens.size()) && IndexOfSymbol(givens[i]) ? givens[i] : 0;
+    CellView& view = ViewOf(p, i);
+    if (symbol) {
+      MakeGiven(p, i, symbol);
+      view.setFontSize(ValueFontSize);
+      view.setText(std::string_view(&symbol, 1));
+      view.setTextColor(clBlack);
+    } else {
+      ClearCell(p, i);
+      view.setTextColor(clRed);
+    }
+  }
+  ResetCandidates(p);
+  screen.setItemIndex(Ctl::Menu, kTabResolution);
+  screen.setEnabled(Ctl::Voir, false);
+  screen.setChecked(Ctl::Candidat, false);
+  p.state.InfoMode = true;
+  p.state.ShowSolveReport = false;
+  return Solve(p, limit);
+}
+
+Outcome InfoClick(Program& p) {
+  // The report is worked out on a copy of the board with a screen of its own: the player's
+  // symbols, pencil marks and colours stay as they are, no step or guess is shown, and the
+  // board never shows the solution, not even while the report is read.
+  HeadlessScreen screen;
+  Program copy(screen, p.platform);
+  Restore(copy, Capture(p));
+  screen.setItemIndex(Ctl::Menu, FrontTab(p));
+  screen.setEnabled(Ctl::Voir, ConstructionMode(p));
+  screen.setItemIndex(Ctl::NivFab, ConstructionLevel(p));
+  State& s = copy.state;
+  s.AllTechniques = p.state.AllTechniques;
+  s.ShowSolveReport = p.state.ShowSolveReport;
+  s.SolutionGivens = p.state.SolutionGivens;
+  s.SolutionCount = p.state.SolutionCount;
+  s.Solution = p.state.Solution;
+  s.InfoMode = true;
+  const Outcome outcome = GoClick(copy);
+
+  // What the run learnt of the grid: its report's facts, and its solution count.
+  State& t = p.state;
+  t.DifficultyLevel = s.DifficultyLevel;
+  t.TechniquesUsed = s.TechniquesUsed;
+  t.SolutionGivens = s.SolutionGivens;
+  t.SolutionCount = s.SolutionCount;
+  t.Solution = s.Solution;
+  if (outcome.ending == Ending::Impossible) t.BatchStop = true;
+
+  Screen& ui = p.screen;
+  // With "Techniques avancées", the rating of a grid with one solution follows its level.
+  const bool rated = p.prefs.advancedTechniques && !ConstructionMode(p) &&
+                     outcome.ending != Ending::Impossible && KnownSolutionCount(p) == 1;
+  auto withRating = [&](const std::string& report) {
+    return rated ? report + "\n\n" + RatingReport(GivensText(p), true) : report;
+  };
+  if (!ConstructionMode(p) && (outcome.guessed || outcome.ending == Ending::Stuck)) {
+    // A level would mean nothing here: the report says what the grid needs.
+    ui.showMessage(withRating(InfoReport(outcome, KnownSolutionCount(p))));
+  } else {
+    for (std::size_t i = 0; i < screen.messages.size(); ++i)
+      ui.showMessage(i + 1 == screen.messages.size() ? withRating(screen.messages[i])
+                                                     : screen.messages[i]);
+  }
+  return outcome;
+}
+
+}  // namespace tavelo

@@ -1,0 +1,28 @@
+#pragma once
+// The handlers that solve the board: "Résoudre", "Départ" and "Info grille", and the information
+// run on givens alone.
+
+#include <string>
+#include <string_view>
+
+#include "model/Program.h"
+#include "solver/Driver.h"
+
+namespace tavelo {
+
+// "Résoudre" and "Départ": solve the grid now, guessing one cell when the cascade is stuck.
+Outcome GoClick(Program& p);
+
+// What "Info grille" says of the givens (256 characters, anything but a symbol for an empty
+// cell) loaded alone, on an engine of its own: finished (by the techniques, or with a guess:
+// `guessed`), stuck or impossible; the level and the techniques of the last cascade. The
+// limit narrows the cascade (every technique by default).
+Outcome Grade(std::string_view givens, const CascadeLimit& limit = {});
+
+// "Info grille": a solve without shown steps, on a copy of the board, that reports the
+// techniques and the level — or, for a grid the techniques cannot finish, that it needs a guess
+// or more. The board stays exactly as it was; the level and techniques go to the state.
+Outcome InfoClick(Program& p);
+// That report for a grid the techniques alone cannot finish.
+std::string InfoReport(const Outcome& outcome, int solutionCount);
+}  // namespace tavelo

@@ -1,0 +1,69 @@
+#include "StepHandlers.h"
+
+#include "model/GridOperations.h"
+#include "model/Modes.h"
+#include "solver/Techniques.h"
+
+namespace tavelo {
+
+void PaPClick(Program& p) {
+  Screen& ui = p.screen;
+  const bool stepByStep = StepByStepSelected(p);
+  if (ui.height(Ctl::Form) == kFormHeightDirect && stepByStep) {
+    ui.setHeight(Ctl::Form, kFormHeightSteps);
+    ui.setHeight(Ctl::Memo, kMemoHeightSteps);
+  } else {
+    ui.setHeight(Ctl::Form, kFormHeightDirect);
+    ui.setHeight(Ctl::Memo, 0);
+  }
+  State& s = p.state;
+  if (stepByStep) {
+    s.StepDisplayOn = true;
+    ui.setHeight(Ctl::Techniques, kTechniquesHeight);
+    s.StepModeOn = true;
+    s.HoldStep = true;
+  } else {
+    s.StepDisplayOn = false;
+    ui.setHeight(Ctl::Techniques, 0);
+    s.StepModeOn = false;
+    s.HoldStep = false;
+  }
+}
+
+void SuivantClick(Program& p) { p.state.HoldStep = false; }
+
+void Button1Click(Program& p) {
+  for (const TechniqueRow& t : kTechniques) p.screen.setChecked(t.box, true);
+}
+
+void RefaireClick(Program& p) {
+  AbandonSolves(p);
+  for (int i = 0; i < kCells; ++i) {
+    Cell& c = p.grand.WorkGrid[i];
+    CellView& view = *c.view;
+    if (ViewShowsPlayed(view) || !c.value) {
+      // A symbol placed by the user or the solver, or an empty cell: open it again (its
+      // candidate list is rebuilt by the next solve).
+      ClearCell(p, i);
+      c.candidateString = SymbolAlphabet;
+      view.setText("");
+    } else {
+      PlaceSymbol(c, c.value);
+    }
+    view.setBackground(clCream);
+  }
+  p.screen.setItemIndex(Ctl::CC, 0);
+  EnableSolveButtons(p.screen);
+  p.screen.clearLog();
+}
+
+void SelectDirect(Program& p) {
+  p.screen.setChecked(Ctl::PaP, false);
+  PaPClick(p);
+  if (!DirectSelected(p)) {
+    p.screen.setChecked(Ctl::Direct, true);
+    PaPClick(p);
+  }
+}
+
+}  // namespace tavelo
