@@ -18,11 +18,6 @@ namespace {
 // than 12 000.
 constexpr std::uint64_t kCountBudget = 50000;
 
-std::string Givens(const Program& p) {
-  std::string g;
-  for (const Cell& c : p.grand.ThirdGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
-  return g;
-}
 std::string BoardValues(const Program& p) {
   std::string g;
   for (const Cell& c : p.grand.WorkGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
@@ -125,7 +120,13 @@ void Apply(Program& p, const Hint& h) {
 
 }  // namespace
 
-int KnownSolutionCount(Program& p) { return CountOf(p.state, Givens(p)); }
+std::string GivensText(const Program& p) {
+  std::string g;
+  for (const Cell& c : p.grand.ThirdGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
+  return g;
+}
+
+int KnownSolutionCount(Program& p) { return CountOf(p.state, GivensText(p)); }
 
 int GivensSolutionCount(const std::string& givens) {
   const ExactResult r = CountSolutions(givens, 2, {}, kCountBudget);
@@ -142,7 +143,7 @@ std::string SolutionCountLine(int count) {
 }
 
 void ShowSolutionCount(Program& p, bool boardValues) {
-  const std::string givens = boardValues ? BoardValues(p) : Givens(p);
+  const std::string givens = boardValues ? BoardValues(p) : GivensText(p);
   const bool empty = givens.find_first_not_of('0') == std::string::npos;
   if (empty || givens == p.state.SolutionGivens) {
     // Known at once; a count still running for an older grid must not write over it.
@@ -163,7 +164,7 @@ void ShowSolutionCount(Program& p, bool boardValues) {
         Remember(p.state, givens, *result);
         // The board may have moved on without a new count, and the line may have been given to
         // something else meanwhile (a hint, up to its last sentence): then it stays as it is.
-        const std::string now = boardValues ? BoardValues(p) : Givens(p);
+        const std::string now = boardValues ? BoardValues(p) : GivensText(p);
         if (now != givens || HintShowing(p) || !p.screen.text(Ctl::Indication).empty()) return;
         const int count = p.state.SolutionCount;
         SetIndication(p, count == 1 ? std::string() : SolutionCountLine(count));
@@ -191,7 +192,7 @@ void VerifierClick(Program& p) {
     ui.showMessage(SolutionCountLine(p.state.SolutionCount) + "\n\nVérification impossible.");
     return;
   }
-  const std::vector<int> wrong = WrongCells(Givens(p), Played(p), p.state.Solution);
+  const std::vector<int> wrong = WrongCells(GivensText(p), Played(p), p.state.Solution);
   for (int c : wrong) ViewOf(p, c).setBackground(clWrongEntry);
   ui.showMessage(wrong.empty()       ? std::string(kMsgNoError)
                  : wrong.size() == 1 ? std::string("1 case fausse")
@@ -212,7 +213,7 @@ void ForgetHint(Program& p) {
 void IndiceClick(Program& p) {
   State& s = p.state;
   Screen& ui = p.screen;
-  const std::string givens = Givens(p), played = Played(p);
+  const std::string givens = GivensText(p), played = Played(p);
   const std::string position = givens + played;
   Hint& h = Pending()[&p];
   if (s.HintStage == 0 || s.HintFor != position) {

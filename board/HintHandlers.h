@@ -26,6 +26,8 @@ void ShowSolution(Program& p);
 
 // The exact solution count of the givens now on the board, worked out once per set of givens
 // (a search that is too long is given up: the count is then unknown, -1).
+// The givens as 256 characters, '0' for a cell without one.
+std::string GivensText(const Program& p);
 int KnownSolutionCount(Program& p);
 
 // The same count for givens given as text (256 characters, '0' for an empty cell), with the

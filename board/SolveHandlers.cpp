@@ -72,11 +72,6 @@ void Tell(Program& p, std::string_view text) {
 
 Outcome Solve(Program& p, const CascadeLimit& limit);
 
-std::string GivensText(const Program& p) {
-  std::string g;
-  for (const Cell& c : p.grand.ThirdGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
-  return g;
-}
 
 }  // namespace
 

@@ -24,6 +24,13 @@ constexpr int kCellC10L2 = 16 * 1 + 9, kCellC8L2 = 16 * 1 + 7;
 // A line of own-givens0.txt that the cascade and one guess give up on.
 constexpr int kGivenUpLine = 1;
 
+// A puzzle of 256 characters ('0' for an empty cell) as the board loads it.
+GridSymbols SymbolsOf(const std::string& puzzle) {
+  GridSymbols cells{};
+  for (int i = 0; i < kCells; ++i) cells[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
+  return cells;
+}
+
 // Ctrl+K, as the window's shortcut delivers it (the offscreen platform never makes the window
 // active, so typed shortcuts do not reach it).
 void PressCtrlK(QWidget& window) {
@@ -144,9 +151,7 @@ TEST_F(WindowTest, AfterTheMultipleSolutionsMessageTheOneSolutionCanBeShown) {
   const std::string puzzle = OwnGrid("own-givens0.txt", kGivenUpLine);
   const std::string solution = CountSolutions(puzzle).first;
   ASSERT_FALSE(solution.empty());
-  GridSymbols cells{};
-  for (int i = 0; i < 256; ++i) cells[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
-  LoadGrid(p(), cells);
+  LoadGrid(p(), SymbolsOf(puzzle));
   boxes.message(kMsgGuessing);
   boxes.message(kMsgNoGuess);
   boxes.message(kMsgOneSolution);  // answered Yes
@@ -174,9 +179,7 @@ TEST_F(WindowTest, HintsGoOnPastTheTenWithAFishAndAChain) {
     SCOPED_TRACE(c.technique);
     const std::string puzzle = OwnGrid(c.file, c.line);
     const std::string solution = CountSolutions(puzzle).first;
-    GridSymbols cells{};
-    for (int i = 0; i < kCells; ++i) cells[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
-    LoadGrid(p(), cells);
+    LoadGrid(p(), SymbolsOf(puzzle));
     std::string look;
     bool found = false;
     for (int hint = 0; hint < 300 && !found; ++hint) {
@@ -241,9 +244,7 @@ TEST_F(WindowTest, HintsGoOnPastTheTenWithAFishAndAChain) {
 TEST_F(WindowTest, WithTechniquesAvanceesTheSolveGoesOnWithTheLadderInsteadOfGuessing) {
   const std::string puzzle = OwnGrid("own-givens0.txt", 8);
   const std::string solution = CountSolutions(puzzle).first;
-  GridSymbols cells{};
-  for (int i = 0; i < kCells; ++i) cells[i] = puzzle[i] == '0' ? '\0' : puzzle[i];
-  LoadGrid(p(), cells);
+  LoadGrid(p(), SymbolsOf(puzzle));
   ASSERT_TRUE(w().visible(Ctl::Avancees));
   EXPECT_FALSE(w().checked(Ctl::Avancees));
   click(Ctl::Avancees);
@@ -260,7 +261,7 @@ TEST_F(WindowTest, WithTechniquesAvanceesTheSolveGoesOnWithTheLadderInsteadOfGue
 
   click(Ctl::Avancees);
   EXPECT_FALSE(ReadSettingsFile().prefs.advancedTechniques);
-  LoadGrid(p(), cells);
+  LoadGrid(p(), SymbolsOf(puzzle));
   boxes.message(kMsgGuessing);
   boxes.message(kMsgNoGuess);
   boxes.message(kMsgOneSolution);  // answered Yes
