@@ -20,7 +20,7 @@ struct Game {
   BoardState solved, started;
   Game() {
     t.load(testing::OwnGrid("own-givens100.txt", 5));
-    GoClick(t.p);
+    SolveToEnd(t.p);
     solved = Capture(t.p);
     t.load(testing::OwnGrid("own-givens100.txt", 5));
     SetChoix(t.p, kChoixSolving);

@@ -47,7 +47,7 @@ bool SolvesAtLevel(Session& s, const std::string& puzzle, int skip) {
   State& st = s.p.state;
   st.AllTechniques = false;
   VoirClick(s.p);
-  GoClick(s.p);
+  SolveToEnd(s.p);
   st.AllTechniques = true;
   return st.GridComplete && !st.StopSearch && AreValuesConsistent(s.p) &&
          !st.TechniquesUsed[kUniquenessRule];

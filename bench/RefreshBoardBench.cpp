@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "board/BoardView.h"
 #include "app/qt/Application.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/Wiring.h"

@@ -76,7 +76,7 @@ void SolveEach(benchmark::State& state, const std::vector<Puzzle>& puzzles, Run 
       if (run == Run::Info) {
         InfoClick(t->p);
       } else {
-        GoClick(t->p);
+        SolveToEnd(t->p);
       }
       // "Info grille" puts the givens back when the techniques finished the grid; otherwise
       // the grid it leaves is judged like a solve's.
@@ -99,7 +99,7 @@ void SolveEach(benchmark::State& state, const std::vector<Puzzle>& puzzles, Run 
 int TriesOf(const Puzzle& puzzle) {
   TestProgram t;
   LoadGrid(t.p, puzzle.cells);
-  GoClick(t.p);  // leaves the stuck state in the snapshot
+  SolveToEnd(t.p);  // leaves the stuck state in the snapshot
   TestProgram u;
   LoadGrid(u.p, puzzle.cells);
   int tries = 0;
@@ -123,7 +123,7 @@ int TriesOf(const Puzzle& puzzle) {
       g.candidateCount = 1;
       g.candidateString.assign(guess);
       u.p.state.StopSearch = false;
-      if (RunTechniques(u.p, CurrentLimit(u.p)) && AreValuesConsistent(u.p)) return tries;
+      if (RunTechniquesToEnd(u.p, CurrentLimit(u.p)) && AreValuesConsistent(u.p)) return tries;
     }
   }
   return tries;

@@ -29,29 +29,6 @@ Position PositionOfBoard(const Grid& work) {
   return position;
 }
 
-// Shows the step before it is made, as the ten's steps are shown, with its chains' links.
-void ShowLadderStep(Program& p, const Step& step) {
-  std::vector<int> targets = step.targets;
-  for (const Candidate& c : step.placements)
-    if (std::find(targets.begin(), targets.end(), c.cell) == targets.end()) targets.push_back(c.cell);
-  for (const Candidate& c : step.removals)
-    if (std::find(targets.begin(), targets.end(), c.cell) == targets.end()) targets.push_back(c.cell);
-  std::array<std::uint32_t, kCells> on{}, off{};
-  for (const Chain& chain : step.chains)
-    for (const Link& link : chain.links)
-      for (int cell : link.cells) (link.on ? on : off)[cell] |= 1u << link.symbol;
-  for (int i = 0; i < kCells; ++i)
-    if (on[i] | off[i]) ViewOf(p, i).setLinkMarks(on[i], off[i]);
-  // Followed or abandoned, the links go with the step's colours.
-  struct Unmark {
-    Program& p;
-    ~Unmark() {
-      for (int i = 0; i < kCells; ++i) ViewOf(p, i).setLinkMarks(0, 0);
-    }
-  } unmark{p};
-  ShowStep(p, Describe(step), step.causes, targets);
-}
-
 // Makes the step on the board's grid.
 void MakeStep(Program& p, const Step& step) {
   Grid& work = Work(p);
@@ -69,7 +46,7 @@ void MakeStep(Program& p, const Step& step) {
 
 }  // namespace
 
-LadderRun GoOnWithLadder(Program& p, const CascadeLimit& limit) {
+StepRun<LadderRun> GoOnWithLadder(Program& p, CascadeLimit limit) {
   State& s = p.state;
   LadderRun run;
   std::array<bool, kTechniqueCount> used = s.TechniquesUsed;
@@ -83,10 +60,10 @@ LadderRun GoOnWithLadder(Program& p, const CascadeLimit& limit) {
     if (!FindLadderStep(position, options, step)) break;
     if (std::find(run.used.begin(), run.used.end(), step.technique) == run.used.end())
       run.used.push_back(step.technique);
-    if (s.StepDisplayOn && s.StepModeOn) ShowLadderStep(p, step);
+    if (s.StepDisplayOn && s.StepModeOn) co_yield step;
     MakeStep(p, step);
     s.StopSearch = false;
-    const bool complete = RunTechniques(p, limit);
+    const bool complete = co_await RunTechniques(p, limit);
     for (int k = 0; k < kTechniqueCount; ++k) used[k] = used[k] || s.TechniquesUsed[k];
     level = std::max(level, s.DifficultyLevel);
     if (complete) {
@@ -96,7 +73,7 @@ LadderRun GoOnWithLadder(Program& p, const CascadeLimit& limit) {
   }
   s.TechniquesUsed = used;
   s.DifficultyLevel = level;
-  return run;
+  co_return run;
 }
 
 std::string RatingReport(std::string_view givens, bool uniqueness) {

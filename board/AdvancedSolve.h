@@ -22,7 +22,7 @@ struct LadderRun {
 // step display shows the ten's when steps are shown (its line, its cells, its chains' links on
 // their candidates, a wait for "Suite"), made, then the cascade again; until the grid is
 // complete or no rung applies. TechniquesUsed and DifficultyLevel gather every cascade's.
-LadderRun GoOnWithLadder(Program& p, const CascadeLimit& limit);
+StepRun<LadderRun> GoOnWithLadder(Program& p, CascadeLimit limit);
 
 // The puzzle's rating line ("Cote 7.4 — Chaîne XY (Expert)") from its whole explanation, or
 // the words that say the ladder cannot finish it; `uniqueness`: it has one solution.

@@ -3,6 +3,7 @@
 #include "Highlight.h"
 #include "model/GridOperations.h"
 #include "board/StepHandlers.h"
+#include "board/SolveRun.h"
 
 namespace tavelo {
 
@@ -50,6 +51,27 @@ void SetChoix(Program& p, int item) {
   if (ModeGroupItem(p) == item) return;
   p.screen.setItemIndex(Ctl::Choix, item);
   ChoixClick(p);
+}
+
+void DrawBoard(Program& p, bool showCandidates) {
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = p.grand.WorkGrid[i];
+    CellView& view = *c.view;
+    if (c.value) {
+      view.setFontSize(ValueFontSize);
+      view.setText(std::string_view(&c.value, 1));
+      view.setTextColor(p.grand.ThirdGrid[i].value ? clBlack : clRed);
+    } else if (showCandidates) {
+      view.setFontSize(CandidateFontSize);
+      view.setTextColor(clRed);
+      view.setText(c.candidateString.view());
+    }
+  }
+}
+
+void RefreshBoard(Program& p, bool showCandidates) {
+  DrawBoard(p, showCandidates);
+  p.screen.processEvents();
 }
 
 void EffaceClick(Program& p) {

@@ -26,6 +26,13 @@ void SetChoix(Program& p, int item);
 // "Techniques avancées" ticked or unticked: a preference, kept for the next run.
 void AvanceesClick(Program& p);
 
+// Writes WorkGrid onto the 256 views (values large, candidates small when asked). Backgrounds
+// are left alone.
+void DrawBoard(Program& p, bool showCandidates);
+// The same, then lets pending events run once: the generator's and the downloads' long runs
+// show their progress, and take "Arrêter", this way.
+void RefreshBoard(Program& p, bool showCandidates);
+
 // "Nouvelle grille": clears the board and the grid state. Also the common reset before a
 // grid is loaded, downloaded or generated.
 void EffaceClick(Program& p);

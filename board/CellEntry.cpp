@@ -69,7 +69,7 @@ bool ReportClash(Program& p, int cell, char symbol) {
     const int other = CellIndex(c.row, j);
     if (!holds(other)) continue;
     ViewOf(p, other).setBackground(clYellow);
-    RefreshBoard(p, false);
+    DrawBoard(p, false);
     p.screen.showMessage(ClashMessage(c.row, j));
     clearEntry();
     ViewOf(p, other).setBackground(clCream);
@@ -79,13 +79,13 @@ bool ReportClash(Program& p, int cell, char symbol) {
     const int other = CellIndex(k, c.column);
     if (!holds(other)) continue;
     ViewOf(p, other).setBackground(clYellow);
-    RefreshBoard(p, false);
+    DrawBoard(p, false);
     p.screen.showMessage(ClashMessage(k, c.column));
     clearEntry();
     ViewOf(p, other).setBackground(clCream);
     return false;
   }
-  RefreshBoard(p, false);
+  DrawBoard(p, false);
   p.screen.showMessage(kMsgClashRegion);
   clearEntry();
   return false;
@@ -99,7 +99,7 @@ void TestAtLevel(Program& p) {
   Screen& ui = p.screen;
   s.AllTechniques = false;
   VoirClick(p);
-  GoClick(p);
+  SolveToEnd(p);
   s.RefreshAfterEntry = true;
   if (s.GridComplete) {
     ui.setEnabled(Ctl::Ajustage, true);
@@ -111,11 +111,10 @@ void TestAtLevel(Program& p) {
     s.RefreshAfterEntry = false;
     s.AllTechniques = true;
     VoirClick(p);
-    GoClick(p);
-    RefreshBoard(p, true);
+    SolveToEnd(p);
+    DrawBoard(p, true);
     for (int i = 0; i < kCells; ++i)
       ViewOf(p, i).setFontSize(reached[i] ? ValueFontSize : CandidateFontSize);
-    ui.processEvents();
   }
   s.AllTechniques = true;
 }
@@ -211,7 +210,7 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
       ui.showMessage(kMsgOneSymbol);
       EmptyCell(p, cell);  // the given it may have held goes with its text
       view.setFontSize(ValueFontSize);
-      GoClick(p);
+      SolveToEnd(p);
       return;
     }
   } else {
@@ -240,23 +239,22 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
       view.setText(std::string(1, symbol));
       view.setTextColor(SolvingMode(p) ? clRed : clBlack);
       view.setFontSize(ValueFontSize);
-      if (s.FabricationShown && p.grand.ThirdGrid[cell].value) GoClick(p);
+      if (s.FabricationShown && p.grand.ThirdGrid[cell].value) SolveToEnd(p);
     }
   }
 
   if (SolvingMode(p) || s.FabricationShown) {
     ValidateEntry(p, cell);
     if (s.RefreshAfterEntry && s.FabricationShown) {
-      RefreshBoard(p, true);
+      DrawBoard(p, true);
     } else if (!s.FabricationShown) {
-      RefreshBoard(p, false);
+      DrawBoard(p, false);
     }
   }
   s.RefreshAfterEntry = true;
   CleanPencilMarksAfterEntry(p, cell);
   // A grid being set up or built says at once when it has no solution or several.
   if (!SolvingMode(p) || s.FabricationShown) ShowSolutionCount(p, true);
-  ui.processEvents();
   if (IsGridComplete(p) && !s.FabricationShown) ui.showMessage(kMsgBravo);
 }
 
@@ -271,7 +269,7 @@ bool ValidateEntry(Program& p, int cell) {
     view.setText("");
     if (s.FabricationShown) {
       ClearCell(p, cell);
-      GoClick(p);
+      SolveToEnd(p);
     }
     return false;
   }
@@ -307,9 +305,9 @@ bool ValidateEntry(Program& p, int cell) {
   if (ConstructionMode(p) && ViewShowsGiven(view) && !s.QuietPlacement) {
     p.grand.ThirdGrid[cell].value = symbol;  // the symbol becomes a given
     if (s.FabricationShown) {
-      GoClick(p);
+      SolveToEnd(p);
     } else {
-      RunTechniques(p, CurrentLimit(p));
+      RunTechniquesToEnd(p, CurrentLimit(p));
     }
     // The solve reports a clash it ran into through StopSearch: the board alone cannot show
     // a clash between cells whose views still show their candidates.

@@ -42,8 +42,8 @@ void SetNivFab(Program& p, int item) {
 }
 
 void BcandidatsClick(Program& p) {
-  GoClick(p);
-  RefreshBoard(p, true);
+  SolveToEnd(p);
+  DrawBoard(p, true);
 }
 
 void PutGameAside(Program& p) { p.gameAside = std::make_unique<BoardState>(Capture(p)); }

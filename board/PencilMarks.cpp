@@ -12,8 +12,8 @@ char UpperSymbol(char c) {
   return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool RunUnderWay(const State& s) {
-  return s.SolveDepth > 0 || s.GeneratorRunning || s.AdjustRunning;
+bool RunUnderWay(const Program& p) {
+  return p.solve || p.state.GeneratorRunning || p.state.AdjustRunning;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ bool ShowsSymbol(const CellView& view) {
 }
 
 bool FillPencilMarks(Program& p) {
-  if (RunUnderWay(p.state) || p.state.FabricationShown) return false;
+  if (RunUnderWay(p) || p.state.FabricationShown) return false;
   // The symbols each cell shows, read once: the views are what the player sees.
   std::array<std::uint32_t, kCells> shown{};
   for (int i = 0; i < kCells; ++i) {

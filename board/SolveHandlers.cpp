@@ -1,3 +1,4 @@
+#include "board/BoardView.h"
 #include "SolveHandlers.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "model/GridOperations.h"
 #include "model/Modes.h"
 #include "model/Names.h"
+#include "SolveRun.h"
 #include "solver/StepDisplay.h"
 #include "view/HeadlessScreen.h"
 
@@ -59,45 +61,23 @@ class BoardPicture {
   std::array<Look, kCells> looks_;
 };
 
-// The pumps of a solve: the board's refresh and the boxes let the user's events run, and a
-// reset of the board or a close among them ends the solve there.
-void Refresh(Program& p, bool showCandidates) {
-  RefreshBoard(p, showCandidates);
-  LeaveIfAbandoned(p);
-}
-void Tell(Program& p, std::string_view text) {
+// A box of the solve: a close asked for under it ends the solve there.
+bool Tell(Program& p, std::string_view text) {
   p.screen.showMessage(text);
-  LeaveIfAbandoned(p);
+  return !SolveDropped(p);
 }
 
-Outcome Solve(Program& p, const CascadeLimit& limit);
-
+StepRun<Outcome> Solve(Program& p, CascadeLimit limit);
 
 }  // namespace
 
-Outcome GoClick(Program& p) {
-  State& s = p.state;
-  const bool stepMode = s.StepModeOn;
-  const bool hold = s.HoldStep;
-  ++s.SolveDepth;
-  Outcome outcome;
-  try {
-    outcome = Solve(p, CurrentLimit(p));
-  } catch (const SolveAbandoned&) {
-    // Whoever abandoned the solve has set the board and the buttons as they must be; the step
-    // flags are as before it.
-    s.StepModeOn = stepMode;
-    s.HoldStep = hold;
-    s.AbandonedSolves = std::min(s.AbandonedSolves, s.SolveDepth - 1);
-    outcome = OutcomeOf(s, Ending::Stopped);
-  }
-  --s.SolveDepth;
-  return outcome;
-}
+Outcome GoClick(Program& p) { return StartSolve(p, Solve(p, CurrentLimit(p))); }
+
+Outcome SolveToEnd(Program& p) { return RunToEnd(Solve(p, CurrentLimit(p))); }
 
 namespace {
 
-Outcome Solve(Program& p, const CascadeLimit& limit) {
+StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
   Screen& ui = p.screen;
   State& s = p.state;
   Grid& work = Work(p);
@@ -109,7 +89,7 @@ Outcome Solve(Program& p, const CascadeLimit& limit) {
   std::optional<BoardPicture> before;
   if (!ConstructionMode(p)) before.emplace(p);
   ResetCandidates(p);
-  bool solved = RunTechniques(p, limit);
+  bool solved = co_await RunTechniques(p, limit);
   bool consistent = IsSolveConsistent(p);
   s.GuessStage = false;
 
@@ -117,16 +97,16 @@ Outcome Solve(Program& p, const CascadeLimit& limit) {
     if (ConstructionMode(p)) {
       // The caller (the entry check or the generator) handles the rejection.
       RestoreSnapshot(p);
-      RunTechniques(p, limit);
+      co_await RunTechniques(p, limit);
       s.StopSearch = true;
-      return OutcomeOf(s, Ending::Impossible);
+      co_return OutcomeOf(s, Ending::Impossible);
     }
     before->restore();
     ui.showMessage(kMsgImpossible);
     s.BatchStop = true;
     ui.setEnabled(Ctl::Suivant, false);
     EnableSolveButtons(ui, true);
-    return OutcomeOf(s, Ending::Impossible);
+    co_return OutcomeOf(s, Ending::Impossible);
   }
 
   if (FrontTab(p) == kTabResolution) {
@@ -134,43 +114,46 @@ Outcome Solve(Program& p, const CascadeLimit& limit) {
     ui.setEnabled(Ctl::Go, true);
     ui.setEnabled(Ctl::Info, true);
     if (solved && s.ShowSolveReport) {
-      Refresh(p, true);
+      DrawBoard(p, true);
       if (s.InfoMode) VoirClick(p);
       // The report of "Info grille" ends with what the exact count knows of the grid.
-      Tell(p, s.InfoMode ? SolveReport(s) + "\n\n" + SolutionCountLine(KnownSolutionCount(p))
-              : p.prefs.advancedTechniques
-                  ? SolveReport(s) + "\n\n" + RatingReport(GivensText(p), KnownSolutionCount(p) == 1)
-                  : SolveReport(s));
+      if (!Tell(p, s.InfoMode ? SolveReport(s) + "\n\n" + SolutionCountLine(KnownSolutionCount(p))
+                   : p.prefs.advancedTechniques
+                       ? SolveReport(s) + "\n\n" +
+                             RatingReport(GivensText(p), KnownSolutionCount(p) == 1)
+                       : SolveReport(s)))
+        co_return OutcomeOf(s, Ending::Stopped);
       s.HoldStep = false;
     }
-    if (solved) return OutcomeOf(s, Ending::Finished);
+    if (solved) co_return OutcomeOf(s, Ending::Finished);
   }
 
   SaveSnapshot(p);
-  if (ConstructionMode(p)) return OutcomeOf(s, solved ? Ending::Finished : Ending::Stuck);
+  if (ConstructionMode(p)) co_return OutcomeOf(s, solved ? Ending::Finished : Ending::Stuck);
 
   if (p.prefs.advancedTechniques && !s.InfoMode) {
     // Where the ten are stuck, the second ladder goes on: no guess.
     ui.setEnabled(Ctl::Suivant, true);
-    const LadderRun run = GoOnWithLadder(p, limit);
+    const LadderRun run = co_await GoOnWithLadder(p, limit);
     const bool finished = run.complete && IsSolveConsistent(p);
-    Refresh(p, true);
+    DrawBoard(p, true);
     if (finished) {
-      Tell(p, SolveReport(s) + "\n\n" +
-                  AdvancedReport(run, GivensText(p), KnownSolutionCount(p) == 1));
+      if (!Tell(p, SolveReport(s) + "\n\n" +
+                       AdvancedReport(run, GivensText(p), KnownSolutionCount(p) == 1)))
+        co_return OutcomeOf(s, Ending::Stopped);
     } else {
-      Tell(p, kMsgNoGuess);
+      if (!Tell(p, kMsgNoGuess)) co_return OutcomeOf(s, Ending::Stopped);
       if (KnownSolutionCount(p) == 1 && ui.askYesNo(kMsgOneSolution, "Solution")) ShowSolution(p);
     }
     ui.setEnabled(Ctl::Suivant, false);
     EnableSolveButtons(ui, true);
-    return OutcomeOf(s, finished ? Ending::Finished : Ending::Stuck);
+    co_return OutcomeOf(s, finished ? Ending::Finished : Ending::Stuck);
   }
 
   s.GuessStage = true;
   ui.setEnabled(Ctl::Suivant, true);
-  Refresh(p, true);
-  Tell(p, kMsgGuessing);
+  DrawBoard(p, true);
+  if (!Tell(p, kMsgGuessing)) co_return OutcomeOf(s, Ending::Stopped);
   s.StepModeOn = false;
 
   // Every unsolved cell tries its first candidate, then every cell its second, and so on; a try
@@ -184,7 +167,7 @@ Outcome Solve(Program& p, const CascadeLimit& limit) {
       if (n < k || n == 1) continue;
       const char tried = c.candidates[k - 1];
       PlaceSymbol(c, tried);
-      solved = RunTechniques(p, limit);
+      solved = co_await RunTechniques(p, limit);
       consistent = IsSolveConsistent(p);
       if (solved && consistent) {
         guessCell = i;
@@ -192,7 +175,7 @@ Outcome Solve(Program& p, const CascadeLimit& limit) {
         break;
       }
       RestoreSnapshot(p);
-      RunTechniques(p, limit);
+      co_await RunTechniques(p, limit);
     }
   }
 
@@ -200,9 +183,9 @@ Outcome Solve(Program& p, const CascadeLimit& limit) {
     if (StepByStepSelected(p)) {
       // Replay the successful guess so that the user can follow it.
       RestoreSnapshot(p);
-      RunTechniques(p, limit);
+      co_await RunTechniques(p, limit);
       s.StepModeOn = true;
-      Refresh(p, true);
+      DrawBoard(p, true);
       const Cell& c = work[guessCell];
       ui.appendLog("Je propose le " + std::string(1, guess) + " en " + CellName(c));
       {
@@ -212,21 +195,21 @@ Outcome Solve(Program& p, const CascadeLimit& limit) {
           CellView& view;
           ~Uncolour() { view.setBackground(clCream); }
         } uncolour{view};
-        WaitForSuite(p);
+        co_yield WaitHere{};
       }
       PlaceSymbol(work[guessCell], guess);
-      RunTechniques(p, limit);
+      co_await RunTechniques(p, limit);
     }
-    Refresh(p, true);
-    Tell(p, kMsgBingo);
+    DrawBoard(p, true);
+    if (!Tell(p, kMsgBingo)) co_return OutcomeOf(s, Ending::Stopped);
   } else {
-    Tell(p, kMsgNoGuess);
+    if (!Tell(p, kMsgNoGuess)) co_return OutcomeOf(s, Ending::Stopped);
     // The techniques and one guess could not tell; the exact count can.
     if (KnownSolutionCount(p) == 1 && ui.askYesNo(kMsgOneSolution, "Solution")) ShowSolution(p);
   }
   ui.setEnabled(Ctl::Suivant, false);
   EnableSolveButtons(ui, true);
-  return OutcomeOf(s, guessCell >= 0 ? Ending::Finished : Ending::Stuck);
+  co_return OutcomeOf(s, guessCell >= 0 ? Ending::Finished : Ending::Stuck);
 }
 
 }  // namespace
@@ -267,7 +250,7 @@ Outcome Grade(std::string_view givens, const CascadeLimit& limit) {
   screen.setChecked(Ctl::Candidat, false);
   p.state.InfoMode = true;
   p.state.ShowSolveReport = false;
-  return Solve(p, limit);
+  return RunToEnd(Solve(p, limit));
 }
 
 Outcome InfoClick(Program& p) {
@@ -287,7 +270,7 @@ Outcome InfoClick(Program& p) {
   s.SolutionCount = p.state.SolutionCount;
   s.Solution = p.state.Solution;
   s.InfoMode = true;
-  const Outcome outcome = GoClick(copy);
+  const Outcome outcome = SolveToEnd(copy);
 
   // What the run learnt of the grid: its report's facts, and its solution count.
   State& t = p.state;

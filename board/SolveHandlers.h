@@ -10,8 +10,13 @@
 
 namespace tavelo {
 
-// "Résoudre" and "Départ": solve the grid now, guessing one cell when the cascade is stuck.
+// "Résoudre" and "Départ": solve the grid, guessing one cell when the cascade is stuck. In
+// step-by-step mode the solve waits at its first step shown and the handler returns (Stopped):
+// the shell goes on with it once the step is released (see SolveRun.h).
 Outcome GoClick(Program& p);
+// The same solve, to its end at once, for the handlers and tools that need its outcome now (the
+// entry check, the generator, a batch, the command line): a step it would show is passed.
+Outcome SolveToEnd(Program& p);
 
 // What "Info grille" says of the givens (256 characters, anything but a symbol for an empty
 // cell) loaded alone, on an engine of its own: finished (by the techniques, or with a guess:

@@ -3,6 +3,7 @@
 #include "model/GridOperations.h"
 #include "model/Modes.h"
 #include "solver/Techniques.h"
+#include "board/SolveRun.h"
 
 namespace tavelo {
 

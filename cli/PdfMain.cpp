@@ -153,7 +153,7 @@ int RunPdf(int argc, char** argv) {
       if (!solutions || !spooled) return;
       Session solve(true);
       LoadGrid(solve.program, grid.cells);
-      GoClick(solve.program);
+      SolveToEnd(solve.program);
       const GridSymbols values = CurrentGrid(solve.program);
       spooled = std::fwrite(grid.cells.data(), grid.cells.size(), 1, solutions.get()) == 1 &&
                 std::fwrite(values.data(), values.size(), 1, solutions.get()) == 1;

@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "files/FileHandlers.h"
 #include "board/SolveHandlers.h"
+#include "board/SolveRun.h"
 #include "board/StepHandlers.h"
 
 namespace tavelo::cli {
@@ -76,7 +77,7 @@ int RunEach(const CommandLine& line, const std::vector<std::string>& args,
 
 int RunInfo(const std::vector<std::string>& args) { return RunEach(kInfoLine, args, InfoClick); }
 
-int RunSolve(const std::vector<std::string>& args) { return RunEach(kSolveLine, args, GoClick); }
+int RunSolve(const std::vector<std::string>& args) { return RunEach(kSolveLine, args, SolveToEnd); }
 
 int RunSteps(const std::vector<std::string>& args) {
   const GridCommand c = ParseGridCommand(kStepsLine, args);
@@ -88,8 +89,12 @@ int RunSteps(const std::vector<std::string>& args) {
   session.screen.setChecked(Ctl::PaP, true);
   PaPClick(p);
   Button1Click(p);
-  session.screen.onWait = [&p] { SuivantClick(p); };  // every step goes on at once
-  const Outcome outcome = GoClick(p);
+  // Every step goes on at once, as if "Suite" were pressed at each.
+  Outcome outcome = GoClick(p);
+  while (SolveWaiting(p)) {
+    SuivantClick(p);
+    outcome = GoOnWithSolve(p);
+  }
   session.printResult(std::cout, outcome);
   return kExitOk;
 }

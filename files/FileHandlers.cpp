@@ -32,7 +32,7 @@ void LoadGrid(Program& p, const GridSymbols& cells) {
   BringTabToFront(p, kTabResolution);
   ResetCandidates(p);
   ui.setEnabled(Ctl::Ajustage, true);
-  RefreshBoard(p, false);
+  DrawBoard(p, false);
   ShowSolutionCount(p);
   SetChoix(p, kChoixSolving);
 }

@@ -278,7 +278,6 @@ void RestoreGame(Program& p, const Game& g) {
     p.state.StartTime = now - g.clockSeconds / 86400.0;
     ui.setText(Ctl::Temps, FormatClockSeconds(g.clockSeconds));
   }
-  ui.processEvents();
 }
 
 std::string FormatGameFile(const Game& g) {

@@ -214,7 +214,7 @@ void ExactGenerator::load(std::string_view grid) {
 
 bool ExactGenerator::cascade(TechniqueSet allowed) {
   program_.state.StopSearch = false;
-  return RunTechniques(program_, CascadeLimit{.techniques = allowed});
+  return RunTechniquesToEnd(program_, CascadeLimit{.techniques = allowed});
 }
 
 bool ExactGenerator::finishes(std::string_view grid, TechniqueSet allowed) {

@@ -241,7 +241,7 @@ bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
   }
 
   VoirClick(p);
-  GoClick(p);
+  SolveToEnd(p);
   ShowValues(p);
   if (!Consistent(p) || s.StopSearch) return false;
   if (IsGridComplete(p)) return true;
@@ -285,7 +285,7 @@ bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
       view.setText("");
       VoirClick(p);
       s.StopSearch = false;
-      GoClick(p);
+      SolveToEnd(p);
       s.GridComplete = false;
     }
     ShowGivens(p);
@@ -311,7 +311,7 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
   s.AllTechniques = false;
   const CascadeLimit limit = CurrentLimit(p);
   VoirClick(p);
-  GoClick(p);
+  SolveToEnd(p);
   if (FinishedSoundly(p)) {
     s.AllTechniques = true;
     return true;
@@ -350,13 +350,13 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
     if (Pump(p)) return stopped();
 
     // The restricted cascade goes on from where the last test left it, with the new given.
-    bool done = RunTechniques(p, limit);
+    bool done = RunTechniquesToEnd(p, limit);
     presumed = presumed || s.TechniquesUsed[kUniquenessRule];
     if (done && presumed) {
       // Finished, but on deductions of the uniqueness rule: only a solve from the givens
       // alone that does without the rule counts.
       VoirClick(p);
-      GoClick(p);
+      SolveToEnd(p);
       done = FinishedSoundly(p);
       presumed = s.TechniquesUsed[kUniquenessRule];
     }
@@ -368,7 +368,7 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
       ui.showMessage("Ajout d'un " + std::string(1, symbol) + AtCell(c) +
                      " pour la mise à niveau.");
       if (Redraw(p)) return stopped();
-      GoClick(p);
+      SolveToEnd(p);
       presumed = s.TechniquesUsed[kUniquenessRule];
       if (Pump(p)) return stopped();
     } else if (Redraw(p)) {
@@ -406,7 +406,7 @@ void RemoveUselessGivens(Program& p) {
     ClearCell(p, i);
     VoirClick(p);
     s.GridComplete = false;
-    GoClick(p);
+    SolveToEnd(p);
     if (!FinishedSoundly(p)) {
       // The level needs it: it goes back.
       MakeGiven(p, i, symbol);
@@ -455,7 +455,7 @@ Outcome AjustageClick(Program& p, GeneratorRandom& random) {
   // The full cascade, which leaves the solution in WorkGrid. Without a whole solution the
   // level cannot be reached by adding its symbols: the grid is refused before anything is
   // added or announced.
-  GoClick(p);
+  SolveToEnd(p);
   if (!SolvedWithoutClash(p)) return refuse();
 
   if (!RaiseToLevel(p, random)) {

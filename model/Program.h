@@ -12,6 +12,12 @@ namespace tavelo {
 
 struct BoardState;
 
+// A solve stopped at a step, waiting for "Suite" (its kind lives with the step display, in
+// board/SolveRun.h): the program owns it until it ends or is abandoned.
+struct WaitingSolve {
+  virtual ~WaitingSolve() = default;
+};
+
 // Everything a handler works on: the grids, the flags, the screen and the machine, and what
 // runs beside the window's event loop.
 struct Program {
@@ -30,6 +36,8 @@ struct Program {
   // The player's game, put aside while the Fabrication tab shows the givens alone: it comes
   // back when the player leaves the tab with the givens unchanged.
   std::unique_ptr<BoardState> gameAside;
+  // The solve under way in the window, if any.
+  std::unique_ptr<WaitingSolve> solve;
 };
 
 // Shorthands used throughout the handlers.

@@ -38,11 +38,6 @@ struct State {
   bool StepDisplayOn = false;
   bool StepModeOn = false;
   bool HoldStep = false;
-  // Solves under way: a handler run during the pause of one ("Charger" while a step waits)
-  // can start another inside it. The outermost AbandonedSolves of them were abandoned by a
-  // reset of the board or a close: each ends at its next pause without touching anything.
-  std::int32_t SolveDepth = 0;
-  std::int32_t AbandonedSolves = 0;
 
   // Cell entry
   std::int32_t CurrentCell = 0;

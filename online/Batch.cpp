@@ -1,3 +1,4 @@
+#include "board/BoardView.h"
 #include "Batch.h"
 
 #include <string>
@@ -45,7 +46,7 @@ void RunBatch(Program& p, Online& o, int count) {
       ui.showMessage(kMsgBatchNoGrid);
       break;
     }
-    GoClick(p);
+    SolveToEnd(p);
     RefreshBoard(p, true);
     ui.processEvents();  // keys typed into nbAppels arrive here
     if (p.state.BatchStop) break;

@@ -94,64 +94,81 @@ class Aligned {
     return from ? LowestBit(from) : 17;
   }
 
-  End handle(const Segment& seg, int s) {
-    const std::uint32_t bit = std::uint32_t{1} << s;
+  // What the segment and the symbol remove: the pair's cells and the line or the region, in
+  // the order its cells lose the symbol. False when the symbol is no aligned pair there, or
+  // when no cell would lose it.
+  struct Aim {
+    Case what;
     int pair[2];
+    std::array<int, 16> targets;
+  };
+  bool aim(const Segment& seg, int s, Aim& out) const {
+    const std::uint32_t bit = std::uint32_t{1} << s;
     int found = 0;
     for (int cell : seg.cells) {
       if (!(masks_.held[cell] & bit)) continue;
-      if (found == 2) return End::GoOn;  // a third place
-      pair[found++] = cell;
+      if (found == 2) return false;  // a third place
+      out.pair[found++] = cell;
     }
-    if (found != 2) return End::GoOn;
+    if (found != 2) return false;
     const int lineRest = (seg.line == Line::Column ? CountInColumn(masks_, s, seg.lineNumber)
                                                    : CountInRow(masks_, s, seg.lineNumber)) - 2;
     const int regionRest = CountInRegion(masks_, s, seg.firstColumn, seg.firstRow) - 2;
-    Case what;
     if (lineRest > 0 && regionRest == 0) {
-      what = Case::Pointing;
+      out.what = Case::Pointing;
     } else if (lineRest == 0 && regionRest > 0) {
-      what = Case::Claiming;
+      out.what = Case::Claiming;
     } else {
-      return End::GoOn;
+      return false;
     }
-    std::array<int, 16> targets;
     for (int i = 0; i < 16; ++i) {
-      if (what == Case::Pointing) {
-        targets[i] = seg.line == Line::Column ? CellIndex(i, seg.lineNumber)
-                                              : CellIndex(seg.lineNumber, i);
+      if (out.what == Case::Pointing) {
+        out.targets[i] = seg.line == Line::Column ? CellIndex(i, seg.lineNumber)
+                                                  : CellIndex(seg.lineNumber, i);
       } else {  // the region column by column
-        targets[i] = CellIndex(seg.firstRow + i % 4, seg.firstColumn + i / 4);
+        out.targets[i] = CellIndex(seg.firstRow + i % 4, seg.firstColumn + i / 4);
       }
     }
     const char symbol = SymbolChar(s);
+    for (int t : out.targets) {
+      if (t == out.pair[0] || t == out.pair[1]) continue;
+      const Cell& c = g_[t];
+      if (c.candidateCount == 1 || !(masks_.held[t] & bit)) continue;
+      if (CandidatePosition(c, symbol) >= 0) return true;
+    }
+    return false;
+  }
+
+  StepRun<End> clear(const Segment& seg, int s, const Aim& aim) {
+    const std::uint32_t bit = std::uint32_t{1} << s;
+    const char symbol = SymbolChar(s);
     State& st = p_.state;
-    for (int t : targets) {
-      if (t == pair[0] || t == pair[1]) continue;
+    for (int t : aim.targets) {
+      if (t == aim.pair[0] || t == aim.pair[1]) continue;
       Cell& c = g_[t];
       if (c.candidateCount == 1 || !(masks_.held[t] & bit)) continue;
       int k = CandidatePosition(c, symbol);
       if (k < 0) continue;
       if (StepWanted(p_, Ctl::Alignement)) {
-        ShowStep(p_, AlignedStep(seg.line, what, s, seg.lineNumber, seg.cells, t));
+        co_yield AlignedStep(seg.line, aim.what, s, seg.lineNumber, seg.cells, t);
         masks_.rebuild(g_);
         k = CandidatePosition(c, symbol);
         if (k < 0 || c.candidateCount < 2) continue;
       }
       progress = sweep = true;
-      if (RemoveCandidate(p_, t, k)) return End::Stopped;
+      if (RemoveCandidate(p_, t, k)) co_return End::Stopped;
       if (c.candidateCount == 1) {
-        EliminateSimple(p_);
+        co_await EliminateSimple(p_);
         masks_.rebuild(g_);
       } else {
         masks_.update(g_, t);
       }
       st.GridComplete = IsGridComplete(p_);
-      if (st.GridComplete) return End::Complete;
-      if (seg.line == Line::Column && what == Case::Claiming && st.StopSearch)
-        return End::Stopped;
+      if (st.GridComplete) co_return End::Complete;
+      if (seg.line == Line::Column && aim.what == Case::Claiming && st.StopSearch)
+        co_return End::Stopped;
     }
-    return End::GoOn;
+    co_return End::GoOn;
   }
 
  private:
@@ -162,7 +179,7 @@ class Aligned {
 
 }  // namespace
 
-bool EliminateAlignedPairs(Program& p) {
+Steps EliminateAlignedPairs(Program& p) {
   Aligned a(p);
   do {
     a.sweep = false;
@@ -176,9 +193,11 @@ bool EliminateAlignedPairs(Program& p) {
                           r0,
                           4 * (c / 4)};
         for (int s = a.nextPair(seg, 1); s <= 16; s = a.nextPair(seg, s + 1)) {
-          switch (a.handle(seg, s)) {
-            case End::Stopped: return false;
-            case End::Complete: return true;
+          Aligned::Aim aim;
+          if (!a.aim(seg, s, aim)) continue;
+          switch (co_await a.clear(seg, s, aim)) {
+            case End::Stopped: co_return false;
+            case End::Complete: co_return true;
             case End::GoOn: break;
           }
         }
@@ -194,16 +213,18 @@ bool EliminateAlignedPairs(Program& p) {
                           4 * (r / 4),
                           c0};
         for (int s = a.nextPair(seg, 1); s <= 16; s = a.nextPair(seg, s + 1)) {
-          switch (a.handle(seg, s)) {
-            case End::Stopped: return false;
-            case End::Complete: return true;
+          Aligned::Aim aim;
+          if (!a.aim(seg, s, aim)) continue;
+          switch (co_await a.clear(seg, s, aim)) {
+            case End::Stopped: co_return false;
+            case End::Complete: co_return true;
             case End::GoOn: break;
           }
         }
       }
     }
   } while (a.sweep);
-  return a.progress;
+  co_return a.progress;
 }
 
 }  // namespace tavelo

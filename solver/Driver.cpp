@@ -35,14 +35,14 @@ Outcome OutcomeOf(const State& s, Ending ending) {
           .techniques = s.TechniquesUsed};
 }
 
-bool RunTechniques(Program& p, const CascadeLimit& limit, const TechniqueTable& table) {
+Steps RunTechniques(Program& p, CascadeLimit limit, const TechniqueTable& table) {
   State& s = p.state;
   s.TechniquesUsed.fill(false);
   s.DifficultyLevel = 1;
-  table[kSimpleElimination].run(p);
+  co_await table[kSimpleElimination].run(p);
   s.GridComplete = IsGridComplete(p);
-  if (s.GridComplete) return true;
-  if (s.StopSearch) return false;
+  if (s.GridComplete) co_return true;
+  if (s.StopSearch) co_return false;
 
   auto runs = [&](const TechniqueRow& t) { return !s.StopSearch && limit.allows(t); };
   // The tests after each group: stopped, complete, or progress (start again from group 1).
@@ -60,7 +60,7 @@ bool RunTechniques(Program& p, const CascadeLimit& limit, const TechniqueTable& 
       // Every technique of the group runs, whatever the others of the group found.
       bool progress = false;
       for (const TechniqueRow& t : table) {
-        if (t.group != group || !runs(t) || !t.run(p)) continue;
+        if (t.group != group || !runs(t) || !co_await t.run(p)) continue;
         if (!t.alwaysReported) s.TechniquesUsed[t.id] = true;
         RaiseLevel(s, t.levelRaised);
         progress = true;
@@ -68,12 +68,12 @@ bool RunTechniques(Program& p, const CascadeLimit& limit, const TechniqueTable& 
       a = after(progress);
     }
     switch (a) {
-      case After::Stop: return false;
-      case After::Complete: return true;
+      case After::Stop: co_return false;
+      case After::Complete: co_return true;
       case After::Again: continue;
       case After::Next:
         s.GridComplete = false;
-        return false;
+        co_return false;
     }
   }
 }

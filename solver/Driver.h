@@ -37,8 +37,13 @@ CascadeLimit CurrentLimit(const Program& p);
 // first group again after any progress, until the grid is complete (true) or nothing more is
 // found or the search was stopped (false). Records TechniquesUsed and DifficultyLevel. A test
 // may run it with a table of its own functions.
-bool RunTechniques(Program& p, const CascadeLimit& limit,
-                   const TechniqueTable& table = kTechniques);
+Steps RunTechniques(Program& p, CascadeLimit limit,
+                    const TechniqueTable& table = kTechniques);
+// The same run for those who show no step: every stop goes on at once.
+inline bool RunTechniquesToEnd(Program& p, const CascadeLimit& limit,
+                               const TechniqueTable& table = kTechniques) {
+  return RunToEnd(RunTechniques(p, limit, table));
+}
 
 // How a handler's run ended. The handler shows it too (messages, report, board); its caller
 // reads it here, never from what was shown.

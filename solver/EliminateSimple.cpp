@@ -98,10 +98,8 @@ bool EliminateQuietly(Program& p) {
   return progress;
 }
 
-}  // namespace
-
-bool EliminateSimple(Program& p) {
-  if (!StepWanted(p, Ctl::Elimination) && !p.state.StopSearch) return EliminateQuietly(p);
+// The literal walk, which may stop at each elimination to show it.
+Steps EliminateShowingSteps(Program& p) {
   Grid& g = Work(p);
   PeerValues present(g);
   bool progress = false;
@@ -118,15 +116,15 @@ bool EliminateSimple(Program& p) {
         for (int peer : cell.peers) {
           if (g[peer].value != symbol) continue;
           if (StepWanted(p, Ctl::Elimination)) {
-            ShowStep(p, EliminationStep(symbol, i, peer));
+            co_yield EliminationStep(symbol, i, peer);
             present.rebuild(g);
             around = present.around(cell);
           }
           sweep = progress = true;
           p.state.TechniquesUsed[kSimpleElimination] = true;
-          if (RemoveCandidate(p, i, j)) return false;
+          if (RemoveCandidate(p, i, j)) co_return false;
           if (cell.candidateCount == 1) {
-            EliminateSimple(p);
+            co_await EliminateSimple(p);
             present.rebuild(g);
             around = present.around(cell);
           }
@@ -136,7 +134,14 @@ bool EliminateSimple(Program& p) {
       }
     }
   } while (sweep);
-  return progress;
+  co_return progress;
+}
+
+}  // namespace
+
+Steps EliminateSimple(Program& p) {
+  if (!StepWanted(p, Ctl::Elimination) && !p.state.StopSearch) return Steps::Done(EliminateQuietly(p));
+  return EliminateShowingSteps(p);
 }
 
 }  // namespace tavelo

@@ -54,7 +54,7 @@ Step IsolatedStep(UnitKind kind, int unit, int k, int cell) {
 
 }  // namespace
 
-bool FindIsolatedCandidates(Program& p) {
+Steps FindIsolatedCandidates(Program& p) {
   Grid& g = Work(p);
   State& s = p.state;
   bool result = false;
@@ -72,13 +72,12 @@ bool FindIsolatedCandidates(Program& p) {
             if (!(counts.single & (1u << k))) continue;
             const char symbol = SymbolChar(k);
             int target = counts.cellOf(k);
-            if (StepWanted(p, Ctl::CandidatIsole))
-              ShowStep(p, IsolatedStep(kind, unit, k, target));
+            if (StepWanted(p, Ctl::CandidatIsole)) co_yield IsolatedStep(kind, unit, k, target);
             PlaceSymbol(g[target], symbol);
-            EliminateSimple(p);
+            co_await EliminateSimple(p);
             s.GridComplete = IsGridComplete(p);
-            if (s.GridComplete) return true;
-            if (kind == UnitKind::Row && s.StopSearch) return false;
+            if (s.GridComplete) co_return true;
+            if (kind == UnitKind::Row && s.StopSearch) co_return false;
             result = sweep = pass = true;
             counts.build(g, kind, unit);  // the next symbol is counted on the grid as it now is
           }
@@ -86,7 +85,7 @@ bool FindIsolatedCandidates(Program& p) {
       } while (pass);
     }
   } while (sweep);
-  return result;
+  co_return result;
 }
 
 }  // namespace tavelo

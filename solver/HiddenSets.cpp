@@ -5,7 +5,9 @@
 // so far are kept as one 16-bit set of positions: once more than N cells hold them, no set that
 // starts with them can close, and the whole branch is passed over.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "StepDisplay.h"
 #include "TechniqueTools.h"
@@ -37,7 +39,8 @@ class HiddenSetsInUnit {
       : p_(p), g_(Work(p)), set_(set), kind_(kind), unit_(unit), flags_(flags),
         cells_(UnitCells(kind, unit)) {}
 
-  End run() {
+  // The combinations that close somewhere in the unit.
+  const std::vector<FoundSet>& search() {
     // Taken once, before any set is tried: which symbols each unsolved cell holds, and the
     // positions of the unsolved cells holding each symbol.
     int unsolved = 0;
@@ -48,34 +51,81 @@ class HiddenSetsInUnit {
       held_[pos] = TextMask(text);
       for (std::uint32_t m = held_[pos]; m; m = DropLowest(m)) where_[LowestBit(m)] |= 1u << pos;
     }
-    if (unsolved < set_.n) return End::GoOn;
+    if (unsolved < set_.n) return found_;
     // Only a symbol standing in two to N cells can be part of a set that closes on N cells.
     for (int k = 1; k <= 16; ++k) {
       const int count = BitCount(where_[k]);
       if (count >= 2 && count <= set_.n) eligible_[eligibleCount_++] = k;
     }
-    if (eligibleCount_ < set_.n) return End::GoOn;
-    return choose(0, 0, 0);
+    if (eligibleCount_ < set_.n) return found_;
+    choose(0, 0, 0);
+    return found_;
+  }
+
+  // The set is confined to the N cells: each loses its other candidates.
+  StepRun<End> clear(const FoundSet& found) {
+    std::copy(found.symbols, found.symbols + 4, symbols_);
+    const std::uint32_t inside = found.cells;
+    const std::uint32_t set = setMask();
+    int named[4];
+    int count = 0;
+    std::uint32_t taken = 0;
+    for (int i = 0; i < set_.n; ++i) {
+      const std::uint32_t mine = where_[collected(i)] & inside & ~taken;
+      for (std::uint32_t m = mine; m; m = DropLowest(m)) named[count++] = cells_[LowestBit(m)];
+      taken |= mine;
+    }
+    State& s = p_.state;
+    for (int i = 0; i < set_.n; ++i) {
+      const int index = named[i];
+      Cell& c = g_[index];
+      if (c.candidateCount == 1 || !(CandidateMask(c) & ~set)) continue;
+      int k = 0;
+      while (k < c.candidateCount && c.candidateCount != 1) {
+        const char symbol = c.candidates[k];
+        if (SymbolBit(symbol) & set) {
+          ++k;
+          continue;
+        }
+        if (StepWanted(p_, set_.box)) {
+          co_yield step(named, symbol, index);
+          k = CandidatePosition(c, symbol);
+          if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
+        }
+        flags_.progress = flags_.pass = true;
+        if (RemoveCandidate(p_, index, k)) co_return End::Stopped;
+        const bool solved = c.candidateCount == 1;
+        if (solved) co_await EliminateSimple(p_);
+        if (set_.n == 3 || solved) {
+          s.GridComplete = IsGridComplete(p_);
+          if (s.GridComplete) co_return End::Complete;
+        }
+        // A quadruplet cell loses one candidate each time the set is handled; the next pass
+        // of the phase takes the others.
+        if (set_.n == 4) break;
+      }
+    }
+    co_return End::GoOn;
   }
 
  private:
   // Chooses the symbol of the given level among the eligible ones from index `first` on;
   // `cells` holds the cells of the symbols chosen so far.
-  End choose(int level, int first, std::uint32_t cells) {
+  void choose(int level, int first, std::uint32_t cells) {
     for (int i = first; i <= eligibleCount_ - (set_.n - level); ++i) {
       const int s = eligible_[i];
       const std::uint32_t all = cells | where_[s];
       if (BitCount(all) > set_.n) continue;
       symbols_[level] = s;
       if (level + 1 < set_.n) {
-        const End end = choose(level + 1, i + 1, all);
-        if (end != End::GoOn) return end;
+        choose(level + 1, i + 1, all);
       } else if (BitCount(all) == set_.n && EveryCellHoldsTwo(all)) {
-        const End end = trim(all);
-        if (end != End::GoOn) return end;
+        FoundSet f{};
+        std::copy(symbols_, symbols_ + 4, f.symbols);
+        f.cells = all;
+        found_.push_back(f);
       }
     }
-    return End::GoOn;
   }
 
   std::uint32_t setMask() const {
@@ -110,50 +160,6 @@ class HiddenSetsInUnit {
     return step;
   }
 
-  // The set is confined to the N cells: each loses its other candidates.
-  End trim(std::uint32_t inside) {
-    const std::uint32_t set = setMask();
-    int named[4];
-    int count = 0;
-    std::uint32_t taken = 0;
-    for (int i = 0; i < set_.n; ++i) {
-      const std::uint32_t mine = where_[collected(i)] & inside & ~taken;
-      for (std::uint32_t m = mine; m; m = DropLowest(m)) named[count++] = cells_[LowestBit(m)];
-      taken |= mine;
-    }
-    State& s = p_.state;
-    for (int i = 0; i < set_.n; ++i) {
-      const int index = named[i];
-      Cell& c = g_[index];
-      if (c.candidateCount == 1 || !(CandidateMask(c) & ~set)) continue;
-      int k = 0;
-      while (k < c.candidateCount && c.candidateCount != 1) {
-        const char symbol = c.candidates[k];
-        if (SymbolBit(symbol) & set) {
-          ++k;
-          continue;
-        }
-        if (StepWanted(p_, set_.box)) {
-          ShowStep(p_, step(named, symbol, index));
-          k = CandidatePosition(c, symbol);
-          if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
-        }
-        flags_.progress = flags_.pass = true;
-        if (RemoveCandidate(p_, index, k)) return End::Stopped;
-        const bool solved = c.candidateCount == 1;
-        if (solved) EliminateSimple(p_);
-        if (set_.n == 3 || solved) {
-          s.GridComplete = IsGridComplete(p_);
-          if (s.GridComplete) return End::Complete;
-        }
-        // A quadruplet cell loses one candidate each time the set is handled; the next pass
-        // of the phase takes the others.
-        if (set_.n == 4) break;
-      }
-    }
-    return End::GoOn;
-  }
-
   Program& p_;
   Grid& g_;
   const HiddenSet& set_;
@@ -166,15 +172,16 @@ class HiddenSetsInUnit {
   int eligible_[16] = {};
   int eligibleCount_ = 0;
   int symbols_[4] = {};
+  std::vector<FoundSet> found_;
 };
 
 }  // namespace
 
-bool EliminateHiddenTriples(Program& p) {
+Steps EliminateHiddenTriples(Program& p) {
   return RunSetPhases<HiddenSetsInUnit>(p, kHiddenTripleSets);
 }
 
-bool EliminateHiddenQuadruplets(Program& p) {
+Steps EliminateHiddenQuadruplets(Program& p) {
   return RunSetPhases<HiddenSetsInUnit>(p, kHiddenQuadrupletSets);
 }
 

@@ -68,9 +68,6 @@ std::pair<UnitKind, int> StepUnit(const Hint& h) {
 
 std::uint32_t MaskOf(const Cell& c) { return c.value ? SymbolBit(c.value) : CandidateMask(c); }
 
-// Ends the cascade at the step the hint stops on.
-struct Found {};
-
 }  // namespace
 
 std::string_view TechniqueName(int technique) {
@@ -152,9 +149,9 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
   // The cascade, every step shown, on the copy. A step is known whole at the next one (or at the
   // end): its record when it is shown, its effect (with the cells it solves on the way) by
   // comparing the grids.
-  // Step by step with every box ticked, each step waiting for a "Suite" given at once.
+  // Step by step with every box ticked: the run stops at every step, and goes on at once.
   State& s = p.state;
-  s.StepDisplayOn = s.StepModeOn = s.HoldStep = true;
+  s.StepDisplayOn = s.StepModeOn = true;
   for (const TechniqueRow& t : kTechniques) screen.setChecked(t.box, true);
   struct Pending {
     bool active = false;
@@ -197,20 +194,16 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
     hint = std::move(h);
     return true;
   };
-  StepListener listener(p, [&](const Step& step) {
-    if (settle()) throw Found{};
+  CascadeLimit limit = CurrentLimit(p);
+  limit.uniqueness = uniqueness;
+  Steps run = RunTechniques(p, limit);
+  while (run.resume()) {
+    if (settle()) return hint;
     pending.active = true;
-    pending.step = step;
+    pending.step = *run.step();
     for (int i = 0; i < kCells; ++i) pending.before[i] = MaskOf(g[i]);
-  });
-  screen.onWait = [&] { s.HoldStep = false; };
-  try {
-    CascadeLimit limit = CurrentLimit(p);
-    limit.uniqueness = uniqueness;
-    RunTechniques(p, limit);
-    if (!settle()) hint.kind = IsGridComplete(p) ? Hint::Kind::Solved : Hint::Kind::Stuck;
-  } catch (const Found&) {
   }
+  if (!settle()) hint.kind = IsGridComplete(p) ? Hint::Kind::Solved : Hint::Kind::Stuck;
   return hint;
 }
 

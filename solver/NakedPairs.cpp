@@ -26,23 +26,19 @@ Step PairStep(UnitKind kind, int unit, const SymbolText& pair, char removed, int
   return step;
 }
 
-enum class End { GoOn, Stopped, Complete };
-
 struct Flags {
   bool progress = false, sweep = false, pass = false;
   void set() { progress = sweep = pass = true; }
 };
 
-// One unit of a pass: every pair of the unit, found from its lower cell, clears its two symbols
-// from the rest of the unit.
-End PairsInUnit(Program& p, UnitKind kind, int unit, Flags& flags) {
-  Grid& g = Work(p);
-  State& s = p.state;
-  const std::array<int, 16> cells = UnitCells(kind, unit);
-  for (int first = 0; first < 15; ++first) {
+// From position `first` on, the first cell of the unit holding two candidates that a later cell
+// holds too (its position in `partner`) while some other cell holds one of them: 16 when none.
+// Only such a pair clears anything.
+int NextPair(const Grid& g, const std::array<int, 16>& cells, int first, int& partner) {
+  for (; first < 15; ++first) {
     if (g[cells[first]].candidateString.size() != 2) continue;
-    const SymbolText pair = g[cells[first]].candidateString;
-    int partner = -1;
+    const SymbolText& pair = g[cells[first]].candidateString;
+    partner = -1;
     for (int q = first + 1; q < 16 && partner < 0; ++q) {
       const Cell& c = g[cells[q]];
       if (c.candidateCount == 2 && c.candidateString == pair) partner = q;
@@ -50,35 +46,22 @@ End PairsInUnit(Program& p, UnitKind kind, int unit, Flags& flags) {
     if (partner < 0) continue;
     const std::uint32_t pairMask = TextMask(pair);
     for (int t = 0; t < 16; ++t) {
-      Cell& target = g[cells[t]];
+      const Cell& target = g[cells[t]];
       if (target.candidateString == pair || target.candidateCount == 1) continue;
-      if (!(CandidateMask(target) & pairMask)) continue;  // neither symbol to remove
-      for (int i = 0; i < 2; ++i) {
-        const char symbol = pair[i];
-        if (target.candidateCount == 1) continue;
-        int k = CandidatePosition(target, symbol);
-        if (k < 0) continue;
-        if (StepWanted(p, Ctl::Jumaux)) {
-          ShowStep(p, PairStep(kind, unit, pair, symbol, cells[first], cells[partner], cells[t]));
-          k = CandidatePosition(target, symbol);
-          if (k < 0 || target.candidateCount < 2) continue;
-        }
-        flags.set();
-        if (RemoveCandidate(p, cells[t], k)) return End::Stopped;
-        if (target.candidateCount == 1) EliminateSimple(p);
-        s.GridComplete = IsGridComplete(p);
-        if (s.GridComplete) return End::Complete;
-        if (kind == UnitKind::Row && s.StopSearch) return End::Stopped;
-      }
+      if (CandidateMask(target) & pairMask) return first;
     }
   }
-  return End::GoOn;
+  return 16;
 }
 
 }  // namespace
 
-bool EliminateNakedPairs(Program& p) {
-  if (p.state.StopSearch) return false;
+// Unit by unit, every pair of the unit, found from its lower cell, clears its two symbols from
+// the rest of the unit.
+Steps EliminateNakedPairs(Program& p) {
+  if (p.state.StopSearch) co_return false;
+  Grid& g = Work(p);
+  State& s = p.state;
   Flags flags;
   do {
     flags.sweep = false;
@@ -86,16 +69,41 @@ bool EliminateNakedPairs(Program& p) {
       do {
         flags.pass = false;
         for (int unit = 0; unit < 16; ++unit) {
-          switch (PairsInUnit(p, kind, unit, flags)) {
-            case End::Stopped: return false;
-            case End::Complete: return true;
-            case End::GoOn: break;
+          const std::array<int, 16> cells = UnitCells(kind, unit);
+          int partner = -1;
+          for (int first = NextPair(g, cells, 0, partner); first < 16;
+               first = NextPair(g, cells, first + 1, partner)) {
+            const SymbolText pair = g[cells[first]].candidateString;
+            const std::uint32_t pairMask = TextMask(pair);
+            for (int t = 0; t < 16; ++t) {
+              Cell& target = g[cells[t]];
+              if (target.candidateString == pair || target.candidateCount == 1) continue;
+              if (!(CandidateMask(target) & pairMask)) continue;  // neither symbol to remove
+              for (int i = 0; i < 2; ++i) {
+                const char symbol = pair[i];
+                if (target.candidateCount == 1) continue;
+                int k = CandidatePosition(target, symbol);
+                if (k < 0) continue;
+                if (StepWanted(p, Ctl::Jumaux)) {
+                  co_yield PairStep(kind, unit, pair, symbol, cells[first], cells[partner],
+                                    cells[t]);
+                  k = CandidatePosition(target, symbol);
+                  if (k < 0 || target.candidateCount < 2) continue;
+                }
+                flags.set();
+                if (RemoveCandidate(p, cells[t], k)) co_return false;
+                if (target.candidateCount == 1) co_await EliminateSimple(p);
+                s.GridComplete = IsGridComplete(p);
+                if (s.GridComplete) co_return true;
+                if (kind == UnitKind::Row && s.StopSearch) co_return false;
+              }
+            }
           }
         }
       } while (flags.pass);
     }
   } while (flags.sweep);
-  return flags.progress;
+  co_return flags.progress;
 }
 
 }  // namespace tavelo

@@ -7,7 +7,9 @@
 // later combination. Positions of the unit are kept as 16-bit sets, so each test is a few
 // bit operations.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "StepDisplay.h"
 #include "TechniqueTools.h"
@@ -53,7 +55,8 @@ class NakedSetsInUnit {
       : p_(p), g_(Work(p)), set_(set), kind_(kind), unit_(unit), flags_(flags),
         cells_(UnitCells(kind, unit)) {}
 
-  End run() {
+  // The combinations that close somewhere in the unit.
+  const std::vector<FoundSet>& search() {
     // The working data, taken once before any combination: the qualifying cells (two to N
     // candidates) and, for each symbol, the positions of the qualifying cells holding it.
     for (int pos = 0; pos < 16; ++pos) {
@@ -62,41 +65,17 @@ class NakedSetsInUnit {
       qualifying_ |= 1u << pos;
       for (std::uint32_t m = TextMask(text); m; m = DropLowest(m)) where_[LowestBit(m)] |= 1u << pos;
     }
-    if (BitCount(qualifying_) < set_.n) return End::GoOn;
+    if (BitCount(qualifying_) < set_.n) return found_;
     for (int k = 16; k >= 1; --k) from_[k] = from_[k + 1] | where_[k];
-    return choose(0, 1, 0);
-  }
-
- private:
-  // Chooses the symbol of the given level, from `first` on. `outside` holds the positions of the
-  // cells that hold a symbol below `first` which is not in the combination: those cells can
-  // never be among the N.
-  End choose(int level, int first, std::uint32_t outside) {
-    for (int s = first; s <= 16; ++s) {
-      if (BitCount(where_[s]) < 2) {
-        outside |= where_[s];
-        continue;
-      }
-      if (BitCount(qualifying_ & ~outside) < set_.n) return End::GoOn;  // only fewer later
-      symbols_[level] = s;
-      if (level + 1 < set_.n) {
-        const End e = choose(level + 1, s + 1, outside);
-        if (e != End::GoOn) return e;
-      } else {
-        const std::uint32_t inside = qualifying_ & ~(outside | from_[s + 1]);
-        if (BitCount(inside) == set_.n) {
-          const End e = clear(inside);
-          if (e != End::GoOn) return e;
-        }
-      }
-      outside |= where_[s];
-    }
-    return End::GoOn;
+    choose(0, 1, 0);
+    return found_;
   }
 
   // The combination closes on the N cells of `inside`: every other cell of the unit loses its
   // symbols.
-  End clear(std::uint32_t inside) {
+  StepRun<End> clear(const FoundSet& found) {
+    std::copy(found.symbols, found.symbols + 4, symbols_);
+    const std::uint32_t inside = found.cells;
     std::uint32_t combination = 0;
     for (int i = 0; i < set_.n; ++i) combination |= 1u << symbols_[i];
     // The cells in the order they are named: those holding the smallest symbol first, in
@@ -123,26 +102,53 @@ class NakedSetsInUnit {
           continue;
         }
         if (StepWanted(p_, set_.box)) {
-          ShowStep(p_, NakedSetStep(set_, kind_, unit_, symbols_, named, symbol, cells_[t]));
+          co_yield NakedSetStep(set_, kind_, unit_, symbols_, named, symbol, cells_[t]);
           k = CandidatePosition(c, symbol);
           if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
         }
         flags_.progress = flags_.pass = true;
-        if (RemoveCandidate(p_, cells_[t], k)) return End::Stopped;
+        if (RemoveCandidate(p_, cells_[t], k)) co_return End::Stopped;
         const bool solved = c.candidateCount == 1;
-        if (solved) EliminateSimple(p_);
+        if (solved) co_await EliminateSimple(p_);
         // Triples look for a complete grid after every removal, quadruplets only once a cell
         // is solved.
         if (solved || set_.n == 3) {
           s.GridComplete = IsGridComplete(p_);
-          if (s.GridComplete) return End::Complete;
+          if (s.GridComplete) co_return End::Complete;
         }
         // Lines lose every symbol of the combination at once; a region cell loses one, the
         // others go in the next region pass.
         if (kind_ == UnitKind::Region) break;
       }
     }
-    return End::GoOn;
+    co_return End::GoOn;
+  }
+
+ private:
+  // Chooses the symbol of the given level, from `first` on. `outside` holds the positions of the
+  // cells that hold a symbol below `first` which is not in the combination: those cells can
+  // never be among the N.
+  void choose(int level, int first, std::uint32_t outside) {
+    for (int s = first; s <= 16; ++s) {
+      if (BitCount(where_[s]) < 2) {
+        outside |= where_[s];
+        continue;
+      }
+      if (BitCount(qualifying_ & ~outside) < set_.n) return;  // only fewer later
+      symbols_[level] = s;
+      if (level + 1 < set_.n) {
+        choose(level + 1, s + 1, outside);
+      } else {
+        const std::uint32_t inside = qualifying_ & ~(outside | from_[s + 1]);
+        if (BitCount(inside) == set_.n) {
+          FoundSet f{};
+          std::copy(symbols_, symbols_ + 4, f.symbols);
+          f.cells = inside;
+          found_.push_back(f);
+        }
+      }
+      outside |= where_[s];
+    }
   }
 
   Program& p_;
@@ -156,15 +162,16 @@ class NakedSetsInUnit {
   std::array<std::uint32_t, 17> where_{};  // positions of the qualifying cells holding symbol k
   std::array<std::uint32_t, 18> from_{};   // positions holding a symbol from k to 16
   int symbols_[4] = {};
+  std::vector<FoundSet> found_;
 };
 
 }  // namespace
 
-bool EliminateNakedTriples(Program& p) {
+Steps EliminateNakedTriples(Program& p) {
   return RunSetPhases<NakedSetsInUnit>(p, kTripleSets);
 }
 
-bool EliminateNakedQuadruplets(Program& p) {
+Steps EliminateNakedQuadruplets(Program& p) {
   return RunSetPhases<NakedSetsInUnit>(p, kQuadrupletSets);
 }
 

@@ -7,11 +7,13 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/Grid.h"
 #include "model/GridOperations.h"
 #include "model/Names.h"
 #include "model/Program.h"
+#include "solver/StepRun.h"
 
 namespace tavelo {
 
@@ -57,26 +59,38 @@ struct PassFlags {
   bool progress = false, pass = false;
 };
 
+// A combination of symbols found to close on cells of a unit: its symbols in the order they
+// were chosen, and the positions of the cells it closes on.
+struct FoundSet {
+  int symbols[4];
+  std::uint32_t cells;
+};
+
 // The three phases of the triples and quadruplets, hidden or not: the rows, then the columns,
 // then the regions, each phase run over its 16 units again as long as its last pass removed
-// something, with no return to an earlier phase. InUnit(p, set, kind, unit, flags).run()
-// examines one unit.
+// something, with no return to an earlier phase. InUnit(p, set, kind, unit, flags) examines
+// one unit: search() finds its combinations on the unit as it stands, and clear() makes the
+// removals of each, in the order found. The search reads only what it took of the unit before the first
+// combination, so finding them all first changes nothing, and a unit with none costs no run.
 template <typename InUnit, typename Set>
-bool RunSetPhases(Program& p, const Set& set) {
+Steps RunSetPhases(Program& p, const Set& set) {
   PassFlags flags;
   for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
     do {
       flags.pass = false;
       for (int unit = 0; unit < 16; ++unit) {
-        switch (InUnit(p, set, kind, unit, flags).run()) {
-          case UnitEnd::Stopped: return false;
-          case UnitEnd::Complete: return true;
-          case UnitEnd::GoOn: break;
+        InUnit in(p, set, kind, unit, flags);
+        for (const FoundSet& found : in.search()) {
+          switch (co_await in.clear(found)) {
+            case UnitEnd::Stopped: co_return false;
+            case UnitEnd::Complete: co_return true;
+            case UnitEnd::GoOn: break;
+          }
         }
       }
     } while (flags.pass);
   }
-  return flags.progress;
+  co_return flags.progress;
 }
 
 }  // namespace tavelo

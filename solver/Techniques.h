@@ -2,23 +2,25 @@
 #include <array>
 
 #include "model/Program.h"
+#include "solver/StepRun.h"
 
 namespace tavelo {
 
-// The ten techniques of the cascade, in its order. Each works in place on WorkGrid, shows its
-// own steps, and returns true when it made progress (or completed the grid).
-bool EliminateSimple(Program& p);
-bool FindIsolatedCandidates(Program& p);
-bool EliminateNakedPairs(Program& p);
-bool EliminateAlignedPairs(Program& p);
-bool EliminateHiddenPairs(Program& p);
-bool EliminateNakedTriples(Program& p);
-bool EliminateHiddenTriples(Program& p);
-bool ApplyUniquenessRule(Program& p);
-bool EliminateNakedQuadruplets(Program& p);
-bool EliminateHiddenQuadruplets(Program& p);
+// The ten techniques of the cascade, in its order. Each works in place on WorkGrid, stops at
+// each step it is asked to show (see StepWanted), and ends true when it made progress (or
+// completed the grid).
+Steps EliminateSimple(Program& p);
+Steps FindIsolatedCandidates(Program& p);
+Steps EliminateNakedPairs(Program& p);
+Steps EliminateAlignedPairs(Program& p);
+Steps EliminateHiddenPairs(Program& p);
+Steps EliminateNakedTriples(Program& p);
+Steps EliminateHiddenTriples(Program& p);
+Steps ApplyUniquenessRule(Program& p);
+Steps EliminateNakedQuadruplets(Program& p);
+Steps EliminateHiddenQuadruplets(Program& p);
 
-using TechniqueFunction = bool (*)(Program&);
+using TechniqueFunction = Steps (*)(Program&);
 
 // Everything the program knows about one technique. A row's place in kTechniques is its place
 // in the cascade and its index in TechniquesUsed.

@@ -54,17 +54,10 @@ class Uniqueness {
   bool sweep = false;
 
   // One pass; false when the grid became complete.
-  bool pass(Pass pass) {
-    for (int outer = 0; outer < 16; ++outer) {
-      for (int inner = 0; inner < 16; ++inner) {
-        // Row pass: P1 at (row outer, column inner), T along P1's row. Column pass: P1 at
-        // (row inner, column outer), T down P1's column.
-        const int r1 = pass == Pass::Rows ? outer : inner;
-        const int c1 = pass == Pass::Rows ? inner : outer;
-        if (!corner(pass, r1, c1)) return false;
-      }
-    }
-    return true;
+  StepRun<bool> pass(Pass pass) {
+    for (int k = nextCorner(pass, 0); k < 256; k = nextCorner(pass, k + 1))
+      if (!co_await corner(pass, rowOf(pass, k), columnOf(pass, k))) co_return false;
+    co_return true;
   }
 
  private:
@@ -72,34 +65,69 @@ class Uniqueness {
     return pass == Pass::Rows ? CellIndex(line, i) : CellIndex(i, line);
   }
 
-  // P1 at (r1, c1); false when the grid became complete.
-  bool corner(Pass pass, int r1, int c1) {
+  // The corner P3 across from the target t of P1 (r1, c1) whose rectangle removes x y from t;
+  // -1 when there is none.
+  int thirdCorner(Pass pass, int r1, int c1, const SymbolText& xy, int t) const {
+    const Cell& target = g_[t];
+    if (!HoldsPairAndMore(target, xy)) return -1;
+    // P3: the first cell across the target's line holding exactly x y; only it is tried.
+    const int across = pass == Pass::Rows ? target.column : target.row;
+    const Pass other = pass == Pass::Rows ? Pass::Columns : Pass::Rows;
+    int p3 = -1;
+    for (int j = 0; j < 16 && p3 < 0; ++j)
+      if (g_[at(other, across, j)].candidateString == xy) p3 = at(other, across, j);
+    if (p3 < 0) return -1;
+    const int r2 = g_[p3].row, c2 = g_[p3].column;
+    const int p2 = pass == Pass::Rows ? CellIndex(r2, c1) : CellIndex(r1, c2);
+    if (!(g_[p2].candidateString == xy)) return -1;
+    if (!InTwoRegions(r1, c1, r2, c2)) return -1;
+    return p3;
+  }
+
+  // Row pass: P1 at (row outer, column inner), T along P1's row. Column pass: P1 at (row inner,
+  // column outer), T down P1's column. The k-th P1 of the pass, k = 16 outer + inner.
+  static int rowOf(Pass pass, int k) { return pass == Pass::Rows ? k / 16 : k % 16; }
+  static int columnOf(Pass pass, int k) { return pass == Pass::Rows ? k % 16 : k / 16; }
+  // The first P1 of the pass from the k-th on whose rectangle removes something; 256 if none.
+  int nextCorner(Pass pass, int k) const {
+    for (; k < 256; ++k)
+      if (acts(pass, rowOf(pass, k), columnOf(pass, k))) return k;
+    return 256;
+  }
+
+  // P1 at (r1, c1) holds a pair and some rectangle of it removes something.
+  bool acts(Pass pass, int r1, int c1) const {
     const int p1 = CellIndex(r1, c1);
-    if (g_[p1].candidateString.size() != 2) return true;
+    if (g_[p1].candidateString.size() != 2) return false;
+    const SymbolText xy = g_[p1].candidateString;
+    const int line = pass == Pass::Rows ? r1 : c1;
+    bool wider = false;
+    for (int i = 0; i < 16 && !wider; ++i) wider = g_[at(pass, line, i)].candidateCount > 2;
+    if (!wider) return false;
+    for (int i = 0; i < 16; ++i)
+      if (thirdCorner(pass, r1, c1, xy, at(pass, line, i)) >= 0) return true;
+    return false;
+  }
+
+  // P1 at (r1, c1); false when the grid became complete.
+  StepRun<bool> corner(Pass pass, int r1, int c1) {
+    const int p1 = CellIndex(r1, c1);
+    if (g_[p1].candidateString.size() != 2) co_return true;
     const SymbolText xy = g_[p1].candidateString;
     // The line of P1 (its row in the row pass, its column in the column pass).
     const int line = pass == Pass::Rows ? r1 : c1;
     bool wider = false;
     for (int i = 0; i < 16 && !wider; ++i) wider = g_[at(pass, line, i)].candidateCount > 2;
-    if (!wider) return true;
+    if (!wider) co_return true;
     State& s = p_.state;
     for (int i = 0; i < 16; ++i) {
       const int t = at(pass, line, i);
       Cell& target = g_[t];
-      if (!HoldsPairAndMore(target, xy)) continue;
-      // P3: the first cell across the target's line holding exactly x y; only it is tried.
-      const int across = pass == Pass::Rows ? target.column : target.row;
-      const Pass other = pass == Pass::Rows ? Pass::Columns : Pass::Rows;
-      int p3 = -1;
-      for (int j = 0; j < 16 && p3 < 0; ++j)
-        if (g_[at(other, across, j)].candidateString == xy) p3 = at(other, across, j);
+      const int p3 = thirdCorner(pass, r1, c1, xy, t);
       if (p3 < 0) continue;
-      const int r2 = g_[p3].row, c2 = g_[p3].column;
-      const int p2 = pass == Pass::Rows ? CellIndex(r2, c1) : CellIndex(r1, c2);
-      if (!(g_[p2].candidateString == xy)) continue;
-      if (!InTwoRegions(r1, c1, r2, c2)) continue;
+      const int p2 = pass == Pass::Rows ? CellIndex(g_[p3].row, c1) : CellIndex(r1, g_[p3].column);
       if (StepWanted(p_, Ctl::Unicite)) {
-        ShowStep(p_, UniquenessStep(xy, p1, p2, p3, t));
+        co_yield UniquenessStep(xy, p1, p2, p3, t);
         if (!HoldsPairAndMore(target, xy)) continue;  // the cell changed during the pause
       }
       progress = sweep = true;
@@ -109,12 +137,12 @@ class Uniqueness {
       KeepCandidates(target, left.view());
       if (pass == Pass::Columns) target.view->setText(left.view());
       if (target.candidateCount == 1) {
-        EliminateSimple(p_);
+        co_await EliminateSimple(p_);
         s.GridComplete = IsGridComplete(p_);
-        if (s.GridComplete) return false;
+        if (s.GridComplete) co_return false;
       }
     }
-    return true;
+    co_return true;
   }
 
   Program& p_;
@@ -123,13 +151,13 @@ class Uniqueness {
 
 }  // namespace
 
-bool ApplyUniquenessRule(Program& p) {
+Steps ApplyUniquenessRule(Program& p) {
   Uniqueness u(p);
   do {
     u.sweep = false;
-    if (!u.pass(Pass::Rows) || !u.pass(Pass::Columns)) return true;
+    if (!co_await u.pass(Pass::Rows) || !co_await u.pass(Pass::Columns)) co_return true;
   } while (u.sweep);
-  return u.progress;
+  co_return u.progress;
 }
 
 }  // namespace tavelo

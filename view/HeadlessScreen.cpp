@@ -52,15 +52,5 @@ void HeadlessScreen::processEvents() {
   if (onProcessEvents) onProcessEvents();
 }
 
-void HeadlessScreen::waitForEvents() {
-  ++waitCount;
-  if (onProcessEvents) onProcessEvents();
-  if (onWait) {
-    onWait();
-  } else if (waitCount > 1000000) {
-    std::fputs("HeadlessScreen: a shown step waits and nothing releases it\n", stderr);
-    std::abort();
-  }
-}
 
 }  // namespace tavelo

@@ -98,7 +98,6 @@ class HeadlessScreen final : public Screen {
   void showHtmlPage(std::string_view file) override { htmlPages.emplace_back(file); }
 
   void processEvents() override;
-  void waitForEvents() override;
 
   // What the program showed.
   std::vector<std::string> log;       // the lines of Memo
@@ -125,11 +124,10 @@ class HeadlessScreen final : public Screen {
   std::function<void(std::string_view text)> onMessage;
   // Runs at every "let pending events run" and at every wait.
   std::function<void()> onProcessEvents;
-  // Runs at every wait of a shown step; it must eventually release the step, or the
-  // program would wait for ever: after a million waits without it the screen aborts.
+  // What the player does while a solve waits at a step: the headless drivers of the tests call
+  // it at each pause before going on with a released solve (see SolveRun.h).
   std::function<void()> onWait;
   int processEventsCount = 0;
-  long waitCount = 0;
 
  private:
   ControlState& state(Ctl c) { return controls_.at(static_cast<int>(c)); }

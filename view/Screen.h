@@ -86,9 +86,6 @@ class Screen {
 
   // Let pending window events run once, without waiting.
   virtual void processEvents() = 0;
-  // Wait until at least one event comes, then let it run: the pause of a shown step, which
-  // must not spin a core while the user reads.
-  virtual void waitForEvents() = 0;
 };
 
 }  // namespace tavelo

@@ -281,7 +281,6 @@ void MainWindow::refreshBoardMarks() {
 
 void MainWindow::run(const std::function<void(Program&)>& handler) { runner_.run(handler); }
 void MainWindow::processEvents() { runner_.processEvents(); }
-void MainWindow::waitForEvents() { runner_.waitForEvents(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (runner_.closeAsked()) {

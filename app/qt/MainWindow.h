@@ -156,7 +156,6 @@ class MainWindow final : public QWidget, public Screen {
   void setClipboard(std::string_view text, std::string_view preformatted) override;
   void showHtmlPage(std::string_view file) override;
   void processEvents() override;
-  void waitForEvents() override;
   std::optional<bool> editSettings(std::string_view reason) override;
 
   // "Réglages" (the small button at 180, 17 of the top strip, Ctrl+,): the settings dialog;

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <stdexcept>
 
+#include "board/SolveRun.h"
 #include "model/Program.h"
 
 namespace tavelo::qt {
@@ -19,6 +20,8 @@ void HandlerRunner::run(const std::function<void(Program&)>& handler) {
   ++handlerDepth_;
   try {
     handler(*program_);
+    // A solve that this handler released goes on now, as the outermost handler's sequel.
+    if (handlerDepth_ == 1) GoOnWithSolve(*program_);
   } catch (const std::exception& e) {
     QMessageBox::critical(&window_, QStringLiteral("Tavelo"), QString::fromUtf8(e.what()));
   }
@@ -90,8 +93,5 @@ void HandlerRunner::processEvents() {
   lastPump_.restart();
 }
 
-void HandlerRunner::waitForEvents() {
-  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 }  // namespace tavelo::qt

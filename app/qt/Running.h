@@ -10,9 +10,10 @@ struct Program;
 
 namespace tavelo::qt {
 
-// Runs the program's handlers in the window. Handlers nest (a step waiting for "Suite" lets
-// every other event run); a close asked for meanwhile waits until the outermost one returns,
-// and a box open then is answered as cancelled, so that nothing holds the window open.
+// Runs the program's handlers in the window, and after each one the solve it released (a step
+// waits for "Suite" in the window's own event loop, never inside a handler). Handlers nest only
+// under a box or a generator's pump; a close asked for meanwhile waits until the outermost one
+// returns, and a box open then is answered as cancelled, so that nothing holds the window open.
 class HandlerRunner {
  public:
   // `afterEach` runs after every handler and at every pump of a long one (the board's marks).
@@ -33,9 +34,8 @@ class HandlerRunner {
   // The player asked to close the window while a handler runs: boxes are no longer shown.
   bool closing();
 
-  // The pump of events inside a long handler, and the wait for the next event.
+  // The pump of events inside a long handler (the generator's runs).
   void processEvents();
-  void waitForEvents();
 
  private:
   // The modal box open, if any, answered as cancelled.

@@ -8,6 +8,7 @@
 #include "model/Modes.h"
 #include "board/Givens.h"
 #include "board/StepHandlers.h"
+#include "board/SolveRun.h"
 
 namespace tavelo {
 

@@ -1,6 +1,7 @@
 #include "Undo.h"
 
 #include "board/HintHandlers.h"
+#include "board/SolveRun.h"
 
 namespace tavelo {
 
@@ -29,11 +30,21 @@ void RetablirClick(Program& p, History& history) {
 }
 
 void RunAsStep(Program& p, History& history, const std::function<void()>& operation) {
-  // The step ends however the operation ends.
+  // The step ends however the operation ends; an operation that leaves a solve waiting at a
+  // step ("Résoudre" step by step) ends its step with the solve, so that the whole solve, with
+  // what the player typed during its pauses, is undone at once.
   struct Ending {
     Program& p;
     History& history;
+    bool solveWaitedBefore = SolveWaiting(p);
     ~Ending() {
+      if (!solveWaitedBefore && SolveWaiting(p)) {
+        WhenSolveEnds(p, [&p = p, &history = history] {
+          history.end(p);
+          EnableUndoButtons(p, history);
+        });
+        return;
+      }
       history.end(p);
       EnableUndoButtons(p, history);
     }

@@ -25,7 +25,7 @@ class GameWindowTest : public WindowTest {
   static std::string SolutionOf(const std::string& puzzle) {
     tavelo::testing::TestProgram t;
     t.load(puzzle);
-    GoClick(t.p);
+    Go(t.p);
     return t.grid();
   }
   // The first empty cells of the puzzle.
@@ -121,6 +121,7 @@ TEST_F(GameWindowTest, UndoIsDisabledWhileAStepWaitsForSuite) {
     return true;
   });
   click(Ctl::Go);
+  ASSERT_TRUE(solveOver());
   EXPECT_TRUE(checked);
   EXPECT_TRUE(w().widget(Ctl::Annuler)->isEnabled());
 }
@@ -129,9 +130,7 @@ TEST_F(GameWindowTest, UndoIsDisabledWhileAStepWaitsForSuite) {
 // simple elimination and types a symbol: the next step shown is an elimination, made on the
 // board with the symbol typed. At that pause "Refaire" ends the solve: the board is back to its
 // givens, the log empty, the buttons ready, and nothing of the solve runs afterwards.
-// Disabled until its set-up is right: after the clicks on the technique boxes, the window does
-// not report "Candidats isolés" ticked (line below), so the pauses it plays never come.
-TEST_F(GameWindowTest, DISABLED_BoxesAndSymbolsDuringPausesCountAndRefaireEndsTheSolve) {
+TEST_F(GameWindowTest, BoxesAndSymbolsDuringPausesCountAndRefaireEndsTheSolve) {
   open(writeGrid("g.tvl16", puzzle));
   ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
   click(Ctl::PaP);
@@ -143,6 +142,7 @@ TEST_F(GameWindowTest, DISABLED_BoxesAndSymbolsDuringPausesCountAndRefaireEndsTh
   ASSERT_TRUE(w().checked(Ctl::CandidatIsole));
   ASSERT_FALSE(w().checked(Ctl::Elimination));
   boxes.acceptAny();  // none is expected: any box would be counted below
+  const std::size_t boxesBefore = boxes.texts().size();  // the report of the opening
 
   auto log = [&] {
     std::vector<std::string> lines;
@@ -165,6 +165,7 @@ TEST_F(GameWindowTest, DISABLED_BoxesAndSymbolsDuringPausesCountAndRefaireEndsTh
       click(Ctl::Elimination);
       for (int i = 0; i < kCells && typed < 0; ++i)
         if (!p().grand.WorkGrid[i].value && ViewOf(p(), i).background() == clCream) typed = i;
+      QTest::mouseClick(&cell(typed), Qt::LeftButton);  // the click selects the candidates shown
       typeInto(cell(typed), QString(QLatin1Char(solution[typed])));
       click(Ctl::Suivant);
       return false;
@@ -175,6 +176,7 @@ TEST_F(GameWindowTest, DISABLED_BoxesAndSymbolsDuringPausesCountAndRefaireEndsTh
     return true;
   });
   click(Ctl::Go);
+  ASSERT_TRUE(solveOver());
   ASSERT_TRUE(duringPauses.done());
   ASSERT_EQ(linesAtPause.size(), 2u);
   EXPECT_EQ(linesAtPause[0].rfind("CANDIDAT ISOLE : ", 0), 0u) << linesAtPause[0];
@@ -182,7 +184,7 @@ TEST_F(GameWindowTest, DISABLED_BoxesAndSymbolsDuringPausesCountAndRefaireEndsTh
 
   QTest::qWait(50);  // anything the abandoned solve still had to do would run here
   EXPECT_TRUE(log().empty());
-  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_EQ(boxes.texts().size(), boxesBefore) << boxes.texts().back();
   for (int i = 0; i < kCells; ++i) {
     EXPECT_EQ(p().grand.WorkGrid[i].value, puzzle[i] == '0' ? '\0' : puzzle[i]) << i;
     EXPECT_EQ(ViewOf(p(), i).background(), clCream) << i;

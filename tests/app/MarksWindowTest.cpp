@@ -43,7 +43,7 @@ class MarksWindowTest : public WindowTest {
   const std::string solution = [this] {
     tavelo::testing::TestProgram t;
     t.load(puzzle);
-    GoClick(t.p);
+    Go(t.p);
     return t.grid();
   }();
 };

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "board/BoardView.h"
 #include "app/qt/Application.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/Wiring.h"

@@ -60,14 +60,14 @@ struct StepSolve {
 // window can go at once.
 TEST(Shell, ClosingWhileAStepWaitsEndsTheSolveWithoutAnyBox) {
   StepSolve s([](Program& p) { EXPECT_TRUE(FormCloseQuery(p)); });
-  GoClick(s.t.p);
+  Go(s.t.p);
   EXPECT_TRUE(s.sawFirstWait);
   EXPECT_EQ(s.waitsAfterFirst, 0);
   EXPECT_EQ(s.t.screen.log.size(), 1u);  // only the step that was waiting was shown
   EXPECT_NE(s.t.grid(), s.solution);
   EXPECT_TRUE(s.t.screen.messages.empty());
   EXPECT_FALSE(s.t.p.state.StepDisplayOn);
-  EXPECT_EQ(s.t.p.state.SolveDepth, 0);
+  EXPECT_FALSE(s.t.p.solve);
 }
 
 TEST(Shell, SwitchingTabsWhileAStepWaitsEndsTheSolveAndLeavesTheBoardAsItStood) {
@@ -77,7 +77,7 @@ TEST(Shell, SwitchingTabsWhileAStepWaitsEndsTheSolveAndLeavesTheBoardAsItStood) 
     for (const Cell& c : p.grand.WorkGrid) boardWhenSwitched += c.value ? c.value : '0';
     MenuUserSwitch(p, kTabDownload);
   });
-  GoClick(s.t.p);
+  Go(s.t.p);
   EXPECT_EQ(s.t.screen.itemIndex(Ctl::Menu), kTabDownload);
   EXPECT_EQ(s.t.screen.itemIndex(Ctl::CC), 0);
   // The step was released at once and the solve ended there: nothing of it runs afterwards,

@@ -70,7 +70,7 @@ class Undo : public ::testing::Test {
   const std::string solution = [this] {
     TestProgram s;
     s.load(puzzle);
-    GoClick(s.p);
+    Go(s.p);
     return s.grid();
   }();
   testing::TempConfig config;  // the download reads the settings: never the user's own
@@ -145,11 +145,11 @@ const StepCase kSteps[] = {
        }
      }},
     {"F2 in a cell", [](Undo& u) { u.play(); }, [](Undo& u) { u.f2(u.emptyCell(0)); }},
-    {"Résoudre", [](Undo& u) { u.play(); }, [](Undo& u) { u.step([&] { GoClick(u.p); }); }},
+    {"Résoudre", [](Undo& u) { u.play(); }, [](Undo& u) { u.step([&] { Go(u.p); }); }},
     {"Refaire",
      [](Undo& u) {
        u.play();
-       u.step([&] { GoClick(u.p); });
+       u.step([&] { Go(u.p); });
      },
      [](Undo& u) { u.step([&] { RefaireClick(u.p); }); }},
     {"the deduction of a hint",
@@ -290,7 +290,7 @@ TEST_F(Undo, NothingIsUndoneWhileARunIsGoingOn) {
     }
     SuivantClick(p);
   };
-  step([&] { GoClick(p); });
+  step([&] { Go(p); });
   ASSERT_GT(waits, 0);
   EXPECT_TRUE(ui.enabled(Ctl::Annuler));
   AnnulerClick(p, history);

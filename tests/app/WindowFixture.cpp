@@ -1,9 +1,12 @@
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -222,7 +225,19 @@ void WindowTest::click(Ctl c) {
   ASSERT_NE(widget, nullptr) << ControlName(c);
   ASSERT_TRUE(widget->isVisible()) << ControlName(c) << " is not on screen";
   ASSERT_TRUE(widget->isEnabled()) << ControlName(c) << " is disabled";
-  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  QPoint where = widget->rect().center();
+  if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+    // A check box takes a click on its box or its caption only, and its caption may end well
+    // before the middle of its place.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    where = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+  }
+  QTest::mouseClick(widget, Qt::LeftButton, {}, where);
+}
+
+bool WindowTest::solveOver(int timeoutMs) {
+  return QTest::qWaitFor([&] { return !p().solve; }, timeoutMs);
 }
 
 void WindowTest::typeInto(CellWidget& target, const QString& text) {

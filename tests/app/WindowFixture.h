@@ -93,7 +93,11 @@ class WindowTest : public ::testing::Test {
       throw std::runtime_error(std::string("no widget of that kind for ") + ControlName(c));
     return widget;
   }
+  // A user's click on the control (on a check box, on its box, where a click ticks it).
   void click(Ctl c);
+  // Lets the window run until no solve waits at a step any more (it ended, or was abandoned):
+  // a solve step by step goes on in the window's event loop after the click that started it.
+  bool solveOver(int timeoutMs = 20000);
   // Types text into a cell as the keyboard does, one key after another.
   void typeInto(CellWidget& cell, const QString& text);
   // Loads a grid as "Charger une grille" does after its dialog, answering the report.

@@ -327,6 +327,7 @@ TEST_F(StepByStep, EachStepWaitsForSuite) {
   });
   boxes.messageStartingWith("Méthodes utilisées");
   click(Ctl::Aller);  // "Départ", ready since the grid was opened
+  ASSERT_TRUE(solveOver());
   EXPECT_TRUE(boxes.allCame());
   EXPECT_GT(suites, 0);
   EXPECT_EQ(suites, logLines());
@@ -344,7 +345,8 @@ TEST_F(StepByStep, ATabChangeWhileAStepWaitsReleasesIt) {
     switched = true;
     return true;
   });
-  click(Ctl::Go);  // returns only when the solve has run out
+  click(Ctl::Go);  // returns at the first step, which waits in the window's own event loop
+  ASSERT_TRUE(solveOver());
   EXPECT_TRUE(switched);
   EXPECT_EQ(w().itemIndex(Ctl::Menu), kTabFabrication);
   EXPECT_EQ(w().menu()->currentIndex(), kTabFabrication);
@@ -367,8 +369,10 @@ TEST_F(StepByStep, ClosingWhileAStepWaitsEndsTheSolveAndClosesWithoutAnyBox) {
     return true;
   });
   click(Ctl::Go);  // no report: an unexpected box fails the test
+  ASSERT_TRUE(solveOver());
   EXPECT_TRUE(closeAsked);
-  EXPECT_TRUE(stillOpenAfterAsking);  // not under the running handler
+  // No handler runs while a step waits: the window goes at once.
+  EXPECT_FALSE(stillOpenAfterAsking);
   EXPECT_EQ(logLines(), 1);           // no step after the close
   EXPECT_EQ(grid(), before);          // and no end of the solve either
   EXPECT_EQ(boxes.texts().size(), boxesBefore);
@@ -390,6 +394,7 @@ TEST_F(StepByStep, RefaireWhileAStepWaitsEndsTheSolve) {
     return true;
   }, 20);
   click(Ctl::Go);
+  ASSERT_TRUE(solveOver());
   EXPECT_TRUE(refaire.done());
   EXPECT_EQ(boxes.texts().size(), boxesBefore);
   EXPECT_FALSE(w().enabled(Ctl::Suivant));
@@ -410,6 +415,7 @@ TEST_F(StepByStep, RefaireWhileAStepWaitsEndsTheSolve) {
   });
   boxes.messageStartingWith("Méthodes utilisées");
   click(Ctl::Go);
+  ASSERT_TRUE(solveOver());
   EXPECT_TRUE(boxes.allCame());
   EXPECT_EQ(grid(), solution);
 }

@@ -233,7 +233,7 @@ TEST_F(Entry, SeveralSymbolsMakeASolvedCellUnsolvedAndTheNextSolveFillsIt) {
   const std::string puzzle = testing::OwnGrid("own-givens200.txt", 0);
   const std::string solution = *testing::FirstSolution(puzzle);
   t.load(puzzle);
-  GoClick(p);
+  Go(p);
   ASSERT_EQ(t.grid(), solution);
   int cell = 0;
   while (puzzle[cell] != '0') ++cell;
@@ -243,7 +243,7 @@ TEST_F(Entry, SeveralSymbolsMakeASolvedCellUnsolvedAndTheNextSolveFillsIt) {
   EXPECT_EQ(view(cell).textColor(), clRed);
   EXPECT_EQ(work[cell].value, 0);
   EXPECT_EQ(work[cell].candidateCount, 16);
-  GoClick(p);
+  Go(p);
   EXPECT_EQ(t.grid(), solution);
   EXPECT_EQ(view(cell).text(), std::string(1, solution[cell]));
   EXPECT_EQ(view(cell).fontSize(), ValueFontSize);

@@ -103,9 +103,9 @@ TEST_F(Marks, FillingWaitsForTheEndOfARunAndIsRefusedOnTheFabricationTab) {
     EXPECT_FALSE(FillPencilMarks(p)) << c.name;
     p.state.*c.flag = false;
   }
-  p.state.SolveDepth = 1;  // a solve under way, or a step waiting for "Suite"
+  p.solve = std::make_unique<WaitingSolve>();  // a step waiting for "Suite"
   EXPECT_FALSE(FillPencilMarks(p));
-  p.state.SolveDepth = 0;
+  p.solve.reset();
   BringTabToFront(p, kTabFabrication);
   const std::string fabrication = board();
   EXPECT_FALSE(FillPencilMarks(p));
@@ -170,7 +170,7 @@ TEST_F(Marks, SymbolsLeftCountWhatTheBoardShowsInLargePrint) {
   --expected[IndexOfSymbol(solution[emptyCell(0)]) - 1];
   t.type(emptyCell(1), "12345");  // pencil marks place nothing
   EXPECT_EQ(SymbolsLeft(ui), expected);
-  GoClick(p);  // the whole grid solved: nothing left
+  Go(p);  // the whole grid solved: nothing left
   std::array<int, 16> none{};
   EXPECT_EQ(SymbolsLeft(ui), none);
 }

@@ -92,7 +92,7 @@ TEST_F(PlayerWork, AFailedSolveLeavesTheBoardAsThePlayerLeftIt) {
     }
     std::vector<Cell> cellsBefore(q.grand.WorkGrid.begin(), q.grand.WorkGrid.end());
 
-    GoClick(q);
+    Go(q);
     ASSERT_FALSE(fresh.screen.messages.empty());
     ASSERT_EQ(fresh.screen.messages.back(), kMsgImpossible);
     EXPECT_EQ(fresh.grid(), before);
@@ -128,7 +128,7 @@ TEST_F(PlayerWork, AFailedSolveLeavesTheBoardAsThePlayerLeftIt) {
     typeIn(right, symbol.c_str());
     typeIn(wrong, "0");
     EXPECT_TRUE(fresh.screen.messages.empty()) << fresh.screen.messages[0];
-    GoClick(q);
+    Go(q);
     EXPECT_EQ(fresh.grid(), solution);
     for (const std::string& m : fresh.screen.messages) EXPECT_NE(m, kMsgImpossible);
   }
@@ -183,7 +183,7 @@ TEST_F(PlayerWork, AResetWhileAStepWaitsEndsTheSolve) {
         SuivantClick(q);
       }
     };
-    GoClick(q);
+    Go(q);
     EXPECT_EQ(waits, 3);
     EXPECT_EQ(fresh.screen.log.size(), logAfterReset);
     EXPECT_EQ(fresh.screen.messages.size(), messagesAfterReset);
@@ -194,15 +194,14 @@ TEST_F(PlayerWork, AResetWhileAStepWaitsEndsTheSolve) {
     EXPECT_TRUE(looks(fresh) == looks(alone));
     for (Ctl b : {Ctl::Go, Ctl::Aller, Ctl::Info})
       EXPECT_EQ(fresh.screen.enabled(b), alone.screen.enabled(b)) << ControlName(b);
-    EXPECT_EQ(q.state.SolveDepth, 0);
-    EXPECT_EQ(q.state.AbandonedSolves, 0);
+    EXPECT_FALSE(q.solve);
 
     // The next solve is a whole one, with its steps (a visit to the Fabrication tab leaves
     // direct solving selected).
     if (!q.screen.checked(Ctl::PaP) || !q.screen.enabled(Ctl::Go)) continue;
     fresh.answerSuiteAtOnce();
     fresh.screen.messages.clear();
-    GoClick(q);
+    Go(q);
     EXPECT_EQ(fresh.grid(), *testing::FirstSolution(fresh.givens()));
     ASSERT_FALSE(fresh.screen.messages.empty());
     EXPECT_NE(fresh.screen.messages.back(), kMsgImpossible);

@@ -60,7 +60,7 @@ class GameFiles : public ::testing::Test {
   // marks in two more, and the clock running for 1 h 02 min 05 s.
   void playSomeMoves() {
     t.load(puzzle);
-    GoClick(p);
+    Go(p);
     solution = t.grid();
     t.load(puzzle);
     ui.messages.clear();

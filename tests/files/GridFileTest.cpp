@@ -115,7 +115,7 @@ class FileHandlers : public ::testing::Test {
 TEST_F(FileHandlers, SavingAndOpeningMakesEveryFoundSymbolAGiven) {
   const std::string puzzle = OwnGrid("own-givens125.txt", 0);
   t.load(puzzle);
-  GoClick(p);
+  Go(p);
   const std::string solved = t.grid();
   ui.saveAnswers.push_back(dir.file("partie"));
   SauveClick(p);
@@ -329,7 +329,7 @@ TEST(GridFileSave, TheLeftoverOfAKilledSaveIsNeverTakenForAGrid) {
 
 TEST_F(FileHandlers, NewGridClearsEverything) {
   t.load(OwnGrid("own-givens125.txt", 0));
-  GoClick(p);
+  Go(p);
   ui.appendLog("ligne");
   ui.setItemIndex(Ctl::CC, 5);
   ViewOf(p, 3).setBackground(clYellow);

@@ -39,7 +39,7 @@ bool FinishesAtLevel(const std::string& puzzle, int level) {
   State& s = t.p.state;
   s.AllTechniques = false;
   VoirClick(t.p);
-  GoClick(t.p);
+  Go(t.p);
   s.AllTechniques = true;
   return s.GridComplete && !s.StopSearch && !s.TechniquesUsed[kUniquenessRule];
 }

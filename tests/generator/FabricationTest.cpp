@@ -24,7 +24,7 @@ TEST(VoirClick, LeavesOnlyTheGivensInBlackOnCream) {
   const std::string puzzle = OwnGrid("own-givens125.txt", 0);
   TestProgram t;
   t.load(puzzle);
-  GoClick(t.p);  // solved: every cell has a value, found ones in red
+  Go(t.p);  // solved: every cell has a value, found ones in red
   ViewOf(t.p, 17).setBackground(clYellow);
   ViewOf(t.p, 200).setBackground(clAqua);
   ASSERT_TRUE(IsGridComplete(t.p));
@@ -68,7 +68,7 @@ TEST(TabFab, ShowingItFromStepByStepSolvingSwitchesToDirectAndConstructionMode) 
   t.selectStepByStep();
   ASSERT_EQ(t.screen.height(Ctl::Form), kFormHeightSteps);
   t.screen.appendLog("une ligne");
-  GoClick(t.p);  // a solve leaves found symbols on the board
+  Go(t.p);  // a solve leaves found symbols on the board
 
   BringTabToFront(t.p, kTabFabrication);
   EXPECT_TRUE(t.screen.checked(Ctl::Direct));
@@ -97,7 +97,7 @@ TEST(TabFab, ShowingItReleasesAWaitingStep) {
     // The user goes to the Fabrication tab while the first step waits for "Suite".
     if (++waits == 1) BringTabToFront(t.p, kTabFabrication);
   };
-  GoClick(t.p);
+  Go(t.p);
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(t.screen.log.size(), 0u);  // the tab cleared the log; no step waited afterwards
 }
@@ -108,7 +108,7 @@ TEST(TabFab, LeavingItEndsConstructionModeSoThatASolveMayGuessAgain) {
   BringTabToFront(t.p, kTabFabrication);
   t.p.state.BuildingGivens = true;
   t.screen.setVisible(Ctl::Attente, true);
-  GoClick(t.p);
+  Go(t.p);
   EXPECT_FALSE(t.p.state.GuessStage);  // no guessing in construction mode
 
   BringTabToFront(t.p, kTabResolution);
@@ -124,7 +124,7 @@ TEST(TabFab, LeavingItEndsConstructionModeSoThatASolveMayGuessAgain) {
   t.screen.onMessage = [&](std::string_view m) {
     if (m == kMsgGuessing) t.p.state.StopSearch = true;
   };
-  GoClick(t.p);
+  Go(t.p);
   EXPECT_TRUE(t.p.state.GuessStage);
   ASSERT_FALSE(t.screen.messages.empty());
   EXPECT_EQ(t.screen.messages.front(), kMsgGuessing);

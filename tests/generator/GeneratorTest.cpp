@@ -32,7 +32,7 @@ class LevelCheck {
     State& s = t_.p.state;
     s.AllTechniques = false;
     VoirClick(t_.p);
-    GoClick(t_.p);
+    Go(t_.p);
     s.AllTechniques = true;
     return s.GridComplete && !s.StopSearch && AreValuesConsistent(t_.p) &&
            !s.TechniquesUsed[kUniquenessRule];

@@ -88,7 +88,7 @@ TEST(BoardState, PencilMarksAndPlaysOfASolvingGameComeBackExactly) {
 
   ExpectRoundTrip(t, [&] {
     Type(t, a, "");
-    GoClick(t.p);  // the whole solve over the board
+    Go(t.p);  // the whole solve over the board
     t.screen.setItemIndex(Ctl::CC, 0);
     CCChange(t.p);
     t.p.state.CurrentCell = 0;
@@ -115,7 +115,7 @@ TEST(BoardState, AStepByStepSolveStoppedAtAShownStepComesBackWithItsColours) {
     }
     SuivantClick(t.p);
   };
-  GoClick(t.p);
+  Go(t.p);
   ASSERT_TRUE(atStep.has_value());
   ASSERT_FALSE(Capture(t.p) == *atStep);
   Restore(t.p, *atStep);
@@ -129,7 +129,7 @@ TEST(BoardState, AStepByStepSolveStoppedAtAShownStepComesBackWithItsColours) {
 TEST(BoardState, TheGuessStageSnapshotComesBack) {
   TestProgram t;
   t.load(OwnGrid("own-givens100.txt", 5));
-  GoClick(t.p);  // leaves a snapshot of the guess stage behind
+  Go(t.p);  // leaves a snapshot of the guess stage behind
   ExpectRoundTrip(t, [&] {
     RefaireClick(t.p);
     t.p.grand.SnapshotGrid[3].candidateString = "12";

@@ -46,7 +46,7 @@ void CheckSolve(const std::string& name, const std::string& puzzle, const std::s
     Button1Click(t.p);
     t.answerSuiteAtOnce();
   }
-  GoClick(t.p);
+  Go(t.p);
   const State& s = t.p.state;
   const std::vector<std::string>& messages = t.screen.messages;
   ASSERT_FALSE(messages.empty());

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "board/BoardView.h"
 #include "model/BoardState.h"
 #include "model/GridOperations.h"
 #include "board/SolveHandlers.h"
@@ -46,7 +47,7 @@ std::optional<Stuck> FindStuck(const std::vector<std::string>& puzzles,
     TestProgram t;
     t.load(puzzle);
     ResetCandidates(t.p);
-    if (RunTechniques(t.p, CurrentLimit(t.p))) continue;
+    if (RunTechniquesToEnd(t.p, CurrentLimit(t.p))) continue;
     Stuck s{puzzle};
     for (int i = 0; i < kCells && s.cell < 0; ++i) {
       const Cell& c = t.p.grand.WorkGrid[i];
@@ -90,7 +91,7 @@ TEST(SolveReport, ListsTheTechniquesInItsOrderAndEndsWithTheLevel) {
 TEST(Driver, AGridSimpleEliminationFinishesReportsLevelOneWhateverCameBefore) {
   TestProgram t;
   t.load(OwnGrid("own-givens125.txt", 0));  // needs isolated candidates
-  const Outcome isolated = GoClick(t.p);
+  const Outcome isolated = Go(t.p);
   EXPECT_EQ(isolated.ending, Ending::Finished);
   EXPECT_EQ(isolated.level, 2);
   EXPECT_TRUE(isolated.techniques[kIsolatedCandidates]);
@@ -100,7 +101,7 @@ TEST(Driver, AGridSimpleEliminationFinishesReportsLevelOneWhateverCameBefore) {
 
   const std::string puzzle = OwnGrid("own-givens160.txt", 0);
   t.load(puzzle);
-  const Outcome simple = GoClick(t.p);
+  const Outcome simple = Go(t.p);
   EXPECT_EQ(simple.ending, Ending::Finished);
   EXPECT_EQ(simple.level, 1);
   EXPECT_FALSE(simple.techniques[kIsolatedCandidates]);
@@ -121,7 +122,7 @@ TEST(Driver, TwoEqualSymbolsInARowAreImpossible) {
   ASSERT_EQ(other / 16, first / 16);
   puzzle[other] = puzzle[first];
   t.load(puzzle);
-  EXPECT_EQ(GoClick(t.p).ending, Ending::Impossible);
+  EXPECT_EQ(Go(t.p).ending, Ending::Impossible);
   EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgImpossible});
   EXPECT_TRUE(t.p.state.BatchStop);
   EXPECT_EQ(ButtonsOf(t.screen), (Buttons{false, true, true, true}));
@@ -135,7 +136,7 @@ TEST(Driver, InConstructionModeTheLevelGatesTheCascadeAndNothingIsGuessed) {
     t.screen.setEnabled(Ctl::Voir, true);
     t.screen.setItemIndex(Ctl::NivFab, item);
     t.p.state.AllTechniques = false;
-    const Outcome outcome = GoClick(t.p);
+    const Outcome outcome = Go(t.p);
     EXPECT_EQ(outcome.ending, item > 0 ? Ending::Finished : Ending::Stuck) << "level " << item + 1;
     EXPECT_FALSE(outcome.guessed);
     EXPECT_EQ(t.p.state.GridComplete, item > 0) << "level " << item + 1;
@@ -154,14 +155,14 @@ TEST(Driver, AnInconsistentGridInConstructionModeGoesBackAndStopsTheSearch) {
   t.load(puzzle);
   t.screen.setItemIndex(Ctl::Menu, kTabFabrication);
   t.screen.setEnabled(Ctl::Voir, true);
-  GoClick(t.p);  // away from the solving tab, the solved grid is the snapshot
+  Go(t.p);  // away from the solving tab, the solved grid is the snapshot
   const std::string solved = t.grid();
   const std::size_t first = puzzle.find_first_not_of('0');
   const std::size_t other = puzzle.find('0', first - first % 16);
   t.p.grand.ThirdGrid[other].value = puzzle[first];
   t.p.grand.WorkGrid[other].value = puzzle[first];
   t.p.grand.WorkGrid[other].candidateCount = 1;
-  EXPECT_EQ(GoClick(t.p).ending, Ending::Impossible);
+  EXPECT_EQ(Go(t.p).ending, Ending::Impossible);
   EXPECT_TRUE(t.p.state.StopSearch);
   EXPECT_EQ(t.grid(), solved);
   EXPECT_EQ(ButtonsOf(t.screen), (Buttons{true, false, false, false}));
@@ -172,13 +173,13 @@ TEST(Driver, AStuckGridIsFinishedByOneGuessAndTheResultIsASolution) {
   const auto stuck = FindStuck(OwnGrids("own-givens115.txt"), [](TestProgram&, const Stuck& s) {
     TestProgram t;
     t.load(s.puzzle);
-    GoClick(t.p);
+    Go(t.p);
     return t.screen.messages.back() == kMsgBingo;
   });
   ASSERT_TRUE(stuck) << "no puzzle of own-givens115.txt is finished by a guess";
   TestProgram t;
   t.load(stuck->puzzle);
-  const Outcome outcome = GoClick(t.p);
+  const Outcome outcome = Go(t.p);
   EXPECT_EQ(outcome.ending, Ending::Finished);
   EXPECT_TRUE(outcome.guessed);
   EXPECT_EQ(t.screen.messages, (std::vector<std::string>{kMsgGuessing, kMsgBingo}));
@@ -200,12 +201,12 @@ TEST(Driver, AFirstTryThatCompletesTheGridWithAClashIsRejected) {
     c.candidateString.assign(s.guess);
     c.candidates[0] = s.guess;
     c.candidateCount = 1;
-    return RunTechniques(t.p, CurrentLimit(t.p)) && IsGridConsistent(t.p) && !AreValuesConsistent(t.p);
+    return RunTechniquesToEnd(t.p, CurrentLimit(t.p)) && IsGridConsistent(t.p) && !AreValuesConsistent(t.p);
   });
   ASSERT_TRUE(stuck) << "no puzzle whose first try completes with a clash";
   TestProgram t;
   t.load(stuck->puzzle);
-  GoClick(t.p);
+  Go(t.p);
   ASSERT_FALSE(t.screen.messages.empty());
   if (t.screen.messages.back() == kMsgBingo) {
     EXPECT_TRUE(testing::IsValidSolution(t.grid()));
@@ -222,7 +223,7 @@ TEST(Driver, AFirstTryThatCompletesTheGridWithAClashIsRejected) {
 TEST(Driver, WhenNoGuessWorksTheStuckGridStays) {
   TestProgram t;
   t.load(std::string(256, '0'));
-  const Outcome outcome = GoClick(t.p);
+  const Outcome outcome = Go(t.p);
   EXPECT_EQ(outcome.ending, Ending::Stuck);
   EXPECT_TRUE(outcome.guessed);
   EXPECT_EQ(t.screen.messages, (std::vector<std::string>{kMsgGuessing, kMsgNoGuess}));
@@ -234,7 +235,7 @@ TEST(Driver, StepByStepReplaysTheSuccessfulGuessAndWaitsOnIt) {
   const auto stuck = FindStuck(OwnGrids("own-givens115.txt"), [](TestProgram&, const Stuck& s) {
     TestProgram t;
     t.load(s.puzzle);
-    GoClick(t.p);
+    Go(t.p);
     return t.screen.messages.back() == kMsgBingo;
   });
   ASSERT_TRUE(stuck);
@@ -254,7 +255,7 @@ TEST(Driver, StepByStepReplaysTheSuccessfulGuessAndWaitsOnIt) {
     waits.emplace_back(line, ViewOf(t.p, guessCell).background());
     SuivantClick(t.p);
   };
-  GoClick(t.p);
+  Go(t.p);
   ASSERT_EQ(waits.size(), 1u);  // no box ticked: only the proposal waits
   EXPECT_EQ(waits[0].first.rfind("Je propose le ", 0), 0u);
   EXPECT_EQ(waits[0].second, clAqua);
@@ -305,7 +306,7 @@ TEST(Driver, InfoSaysPlainlyWhenAGridNeedsAGuessOrHasSeveralSolutions) {
   const auto stuck = FindStuck(OwnGrids("own-givens115.txt"), [](TestProgram&, const Stuck& s) {
     TestProgram t;
     t.load(s.puzzle);
-    GoClick(t.p);
+    Go(t.p);
     return t.screen.messages.back() == kMsgBingo;
   });
   ASSERT_TRUE(stuck);

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "board/BoardView.h"
 #include "model/GridOperations.h"
 #include "board/SolveHandlers.h"
 #include "board/StepHandlers.h"
@@ -30,7 +31,7 @@ using testing::TestProgram;
 
 struct Literal {
   const char* name;
-  TechniqueFunction run;
+  bool (*run)(Program&);
 };
 
 // The literal versions, indexed as the driver's table; the first two are not compared.
@@ -93,7 +94,7 @@ class LockStep {
     copyState();
     const std::size_t logA = a.t.screen.log.size(), logB = b.t.screen.log.size();
     const std::size_t stepsA = a.steps.size(), stepsB = b.steps.size();
-    const bool fast = kTechniques[k].run(pa);
+    const bool fast = Follow(pa, kTechniques[k].run(pa));
     const bool literal = kLiterals[k].run(pb);
     ++calls;
     ++callsOf[k];
@@ -169,14 +170,21 @@ class LockStep {
 // The lock step whose solve is under way: the cascade calls plain functions.
 LockStep* current = nullptr;
 
+// The cascade's table, each technique's run followed to its end there and then (its steps
+// shown and released), and the eight compared techniques run on both programs.
 template <int K>
-bool Mirrored(Program&) {
-  return current->run(K);
+Steps Mirrored(Program&) {
+  return Steps::Done(current->run(K));
+}
+template <int K>
+Steps Followed(Program& p) {
+  return Steps::Done(Follow(p, kTechniques[K].run(p)));
 }
 
-// The driver's table, with the eight compared techniques run on both programs.
 TechniqueTable MirroredTable() {
   TechniqueTable table = kTechniques;
+  table[kSimpleElimination].run = Followed<kSimpleElimination>;
+  table[kIsolatedCandidates].run = Followed<kIsolatedCandidates>;
   table[kNakedPairs].run = Mirrored<kNakedPairs>;
   table[kAlignedPairs].run = Mirrored<kAlignedPairs>;
   table[kHiddenPairs].run = Mirrored<kHiddenPairs>;
@@ -192,7 +200,7 @@ TechniqueTable MirroredTable() {
 bool Cascade(LockStep& ls) {
   static const TechniqueTable table = MirroredTable();
   current = &ls;
-  return RunTechniques(ls.a.t.p, CurrentLimit(ls.a.t.p), table);
+  return RunTechniquesToEnd(ls.a.t.p, CurrentLimit(ls.a.t.p), table);
 }
 
 bool SoundGrid(const Program& p) { return IsGridConsistent(p) && AreValuesConsistent(p); }
@@ -234,7 +242,8 @@ void Solve(LockStep& ls, int maxTries) {
         RefreshBoard(p, true);
         p.screen.appendLog("Je propose le " + std::string(1, guess) + " en C" +
                            std::to_string(c.column + 1) + " L" + std::to_string(c.row + 1));
-        WaitForSuite(p);
+        while (s.HoldStep) ls.a.t.screen.onWait();
+        s.HoldStep = true;
         PlaceGuess(work[i], guess);
         Cascade(ls);
         RefreshBoard(p, true);
@@ -253,7 +262,7 @@ std::pair<std::vector<std::string>, std::string> DriverSolve(const std::string& 
   t.selectStepByStep();
   Button1Click(t.p);
   t.answerSuiteAtOnce();
-  GoClick(t.p);
+  Go(t.p);
   return {t.screen.log, t.grid()};
 }
 

@@ -1,13 +1,19 @@
+#include "board/BoardView.h"
 #include "LiteralTechniques.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/GridOperations.h"
 #include "board/StepHandlers.h"
+#include "solver/StepDisplay.h"
 #include "solver/Techniques.h"
+#include "tests/support/TestProgram.h"
+#include "view/HeadlessScreen.h"
 
 namespace tavelo::literal {
 
@@ -22,6 +28,29 @@ bool Holds(const std::string& text, char symbol) { return text.find(symbol) != s
 
 // Region number n = R0 + C0 / 4 + 1 of the region with top-left corner (R0, C0).
 int RegionNumberOf(int unit) { return 4 * (unit / 4) + (unit % 4) + 1; }
+
+// A step shown as "Résoudre" shows it, and waited for there and then: these versions have no
+// run to stop, and the program they work on (its screen headless) shows nothing else meanwhile.
+void ShowStep(Program& p, std::string_view line, std::span<const int> causes,
+              std::span<const int> targets) {
+  p.screen.appendLog(line);
+  for (int t : targets) ViewOf(p, t).setBackground(clAqua);
+  for (int c : causes) ViewOf(p, c).setBackground(clYellow);
+  DrawBoard(p, true);
+  auto& screen = dynamic_cast<HeadlessScreen&>(p.screen);
+  while (p.state.HoldStep) screen.onWait();
+  p.state.HoldStep = true;
+  for (int c : causes) ViewOf(p, c).setBackground(clCream);
+  for (int t : targets) ViewOf(p, t).setBackground(clCream);
+}
+void ShowStep(Program& p, std::string_view line, std::initializer_list<int> causes,
+              std::initializer_list<int> targets) {
+  ShowStep(p, line, std::span<const int>(causes.begin(), causes.size()),
+           std::span<const int>(targets.begin(), targets.size()));
+}
+
+// Simple elimination inside a technique, its steps shown in the same way.
+void SimpleElimination(Program& p) { Follow(p, tavelo::EliminateSimple(p)); }
 
 }  // namespace
 
@@ -82,7 +111,7 @@ bool EliminateNakedPairs(Program& p) {
                   }
                   progress = sweep = pass = true;
                   if (RemoveCandidate(p, it, k)) return false;
-                  if (c.candidateCount == 1) EliminateSimple(p);
+                  if (c.candidateCount == 1) SimpleElimination(p);
                   s.GridComplete = IsGridComplete(p);
                   if (s.GridComplete) return true;
                   if (kind == UnitKind::Row && s.StopSearch) return false;
@@ -157,7 +186,7 @@ bool EliminateAlignedPairs(Program& p) {
           ShowStep(p, lineFor(c), std::span<const int>(segment), std::span<const int>(&t, 1));
         progress = sweep = true;
         if (RemoveCandidate(p, t, k)) return 1;
-        if (c.candidateCount == 1) EliminateSimple(p);
+        if (c.candidateCount == 1) SimpleElimination(p);
         st.GridComplete = IsGridComplete(p);
         if (st.GridComplete) return 2;
         if (testStop && st.StopSearch) return 1;
@@ -421,11 +450,11 @@ bool NakedSets(Program& p, int n) {
               progress = pass = true;
               if (RemoveCandidate(p, it, k)) return false;
               if (n == 3) {
-                if (c.candidateCount == 1) EliminateSimple(p);
+                if (c.candidateCount == 1) SimpleElimination(p);
                 st.GridComplete = IsGridComplete(p);
                 if (st.GridComplete) return true;
               } else if (c.candidateCount == 1) {
-                EliminateSimple(p);
+                SimpleElimination(p);
                 st.GridComplete = IsGridComplete(p);
                 if (st.GridComplete) return true;
               }
@@ -531,12 +560,12 @@ bool HiddenSets(Program& p, int n) {
               progress = pass = true;
               if (RemoveCandidate(p, it, k)) return false;
               if (n == 3) {
-                if (c.candidateCount == 1) EliminateSimple(p);
+                if (c.candidateCount == 1) SimpleElimination(p);
                 st.GridComplete = IsGridComplete(p);
                 if (st.GridComplete) return true;
               } else {
                 if (c.candidateCount == 1) {
-                  EliminateSimple(p);
+                  SimpleElimination(p);
                   st.GridComplete = IsGridComplete(p);
                   if (st.GridComplete) return true;
                 }
@@ -587,7 +616,7 @@ bool ApplyUniquenessRule(Program& p) {
     if (setView) T.view->setText(t);
     if (T.candidateCount == 1) {
       T.value = t[0];
-      EliminateSimple(p);
+      SimpleElimination(p);
       st.GridComplete = IsGridComplete(p);
       if (st.GridComplete) return true;
     }

@@ -75,7 +75,7 @@ TEST(PauseHandlers, ChangesDuringAShownStepAreSurvived) {
           }
           SuivantClick(t.p);
         };
-        GoClick(t.p);
+        Go(t.p);
         ++solves;
         // The solve ended and gave the buttons back.
         EXPECT_TRUE(t.screen.enabled(Ctl::Go));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/BoardView.h"
 #include "model/GridOperations.h"
 #include "board/SolveHandlers.h"
 #include "board/StepHandlers.h"
@@ -37,9 +38,14 @@ TEST_F(StepDisplay, PaPAndDirectSwitchTheWindowThePanelsAndTheFlags) {
 TEST_F(StepDisplay, WithoutATickedBoxASolveShowsNothingAndNeverWaits) {
   t.load(OwnGrid("own-givens125.txt", 0));
   t.selectStepByStep();
-  GoClick(p);
+  int waits = 0;
+  ui.onWait = [&] {
+    ++waits;
+    SuivantClick(p);
+  };
+  Go(p);
   EXPECT_TRUE(ui.log.empty());
-  EXPECT_EQ(ui.waitCount, 0);
+  EXPECT_EQ(waits, 0);
   EXPECT_TRUE(IsGridComplete(p));
 }
 
@@ -57,7 +63,7 @@ TEST_F(StepDisplay, EveryShownStepWaitsForSuiteUnlessSuiteCameFirst) {
   };
   // "Suite" pressed before the solve: the first step goes through without waiting.
   SuivantClick(p);
-  GoClick(p);
+  Go(p);
   ASSERT_GT(ui.log.size(), 3u);
   EXPECT_EQ(linesAtRelease.size(), ui.log.size() - 1);
   for (std::size_t n = 0; n < linesAtRelease.size(); ++n) EXPECT_EQ(linesAtRelease[n], n + 2);
@@ -72,7 +78,7 @@ TEST_F(StepDisplay, ChoosingDirectDuringAStepReleasesItAndTheRestRunsSilently) {
     ui.setChecked(Ctl::Direct, true);
     PaPClick(p);
   };
-  GoClick(p);
+  Go(p);
   EXPECT_EQ(ui.log.size(), 1u);
   EXPECT_TRUE(IsGridComplete(p));
 }
@@ -85,7 +91,7 @@ TEST_F(StepDisplay, TickingABoxDuringAWaitShowsThatTechniqueFromThenOn) {
     ui.setChecked(Ctl::CandidatIsole, true);
     SuivantClick(p);
   };
-  GoClick(p);
+  Go(p);
   const auto isolated = std::count_if(ui.log.begin(), ui.log.end(), [](const std::string& l) {
     return l.rfind("CANDIDAT ISOLE : ", 0) == 0;
   });
@@ -115,7 +121,7 @@ TEST_F(StepDisplay, RefreshBoardShowsValuesAndCandidatesOnlyWhenAsked) {
 TEST_F(StepDisplay, RefaireKeepsTheGivensAndReopensEverythingElse) {
   const std::string puzzle = OwnGrid("own-givens125.txt", 0);
   t.load(puzzle);
-  GoClick(p);
+  Go(p);
   ui.appendLog("une ligne");
   ViewOf(p, 0).setBackground(clYellow);
   RefaireClick(p);

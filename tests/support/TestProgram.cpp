@@ -1,5 +1,6 @@
 #include "TestProgram.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +8,52 @@
 
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
+#include "board/SolveHandlers.h"
+#include "board/SolveRun.h"
 #include "board/StepHandlers.h"
+
+namespace tavelo {
+
+Outcome SettleSolve(Program& p, HeadlessScreen& screen, Outcome outcome) {
+  long waits = 0;
+  while (SolveWaiting(p) && screen.onWait) {
+    screen.onWait();
+    if (p.state.HoldStep) {
+      // Nothing released the step: the player does something else in the pause.
+      if (++waits > 1000000) {
+        std::fputs("SettleSolve: a shown step waits and nothing releases it\n", stderr);
+        std::abort();
+      }
+      continue;
+    }
+    waits = 0;
+    outcome = GoOnWithSolve(p);
+  }
+  return outcome;
+}
+
+Outcome Go(Program& p) {
+  const Outcome outcome = GoClick(p);
+  auto* screen = dynamic_cast<HeadlessScreen*>(&p.screen);
+  return screen ? SettleSolve(p, *screen, outcome) : outcome;
+}
+
+namespace {
+
+StepRun<Outcome> AsSolve(Steps run, bool& result) {
+  result = co_await std::move(run);
+  co_return Outcome{};
+}
+
+}  // namespace
+
+bool Follow(Program& p, Steps run) {
+  bool result = false;
+  SettleSolve(p, dynamic_cast<HeadlessScreen&>(p.screen), StartSolve(p, AsSolve(std::move(run), result)));
+  return result;
+}
+
+}  // namespace tavelo
 
 namespace tavelo::testing {
 
@@ -38,6 +84,10 @@ void TestProgram::selectStepByStep() {
 void TestProgram::answerSuiteAtOnce() {
   screen.onWait = [this] { SuivantClick(p); };
 }
+
+Outcome TestProgram::go() { return Go(p); }
+
+bool TestProgram::follow(Steps run) { return Follow(p, std::move(run)); }
 
 void TestProgram::press(int cell, int key, std::string_view textAfter, ShiftState shift) {
   CellKeyDown(p, cell, key, shift);

@@ -4,8 +4,28 @@
 #include <vector>
 
 #include "model/Program.h"
+#include "solver/Driver.h"
+#include "solver/StepRun.h"
 #include "view/HeadlessScreen.h"
 #include "view/Keys.h"
+
+namespace tavelo {
+
+// What the window's shell does after a handler that may have left a solve waiting at a step:
+// while it waits, the player's doings in the pause (screen.onWait; none: the solve is left
+// waiting for the test to look at), then the solve goes on if they released it. The outcome of
+// the solve when it ended, `outcome` otherwise.
+Outcome SettleSolve(Program& p, HeadlessScreen& screen, Outcome outcome);
+
+// "Résoudre" on a program whose screen is headless, followed as the shell follows it (see
+// SettleSolve).
+Outcome Go(Program& p);
+
+// A technique's or the cascade's run on a program whose screen is headless, each of its steps
+// shown and waited for as "Résoudre" shows them (see SettleSolve): its result.
+bool Follow(Program& p, Steps run);
+
+}  // namespace tavelo
 
 namespace tavelo::testing {
 
@@ -41,11 +61,20 @@ struct TestProgram {
   void selectStepByStep();
   // Every wait of a shown step is answered at once, as if "Suite" were pressed.
   void answerSuiteAtOnce();
+  // "Résoudre" as the window runs it: at each step the solve waits at, screen.onWait does what
+  // the player does in the pause, then the shell goes on with the solve if it was released.
+  Outcome go();
+  // A technique's or the cascade's run, each of its steps shown and waited for as "Résoudre"
+  // shows them: its result.
+  bool follow(Steps run);
   // A user's key stroke in a cell: key down, the view edits its text, key up.
   void press(int cell, int key, std::string_view textAfter, ShiftState shift = {});
   // Types a text into a cell, replacing what it showed (empty: erases it).
   void type(int cell, std::string_view text);
 };
+
+
+
 
 // The key code of the key that types a symbol character.
 int KeyOf(char c);

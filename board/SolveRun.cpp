@@ -1,0 +1,161 @@
+#include "board/BoardView.h"
+#include "SolveRun.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "model/GridOperations.h"
+#include "solver/StepDisplay.h"
+
+namespace tavelo {
+
+namespace {
+
+struct SolveUnderWay : WaitingSolve {
+  explicit SolveUnderWay(StepRun<Outcome> r) : run(std::move(r)) {}
+  StepRun<Outcome> run;
+  // The step flags before the solve, given back when it is abandoned.
+  bool stepModeBefore = false;
+  bool holdBefore = false;
+  // The cells the step shown now coloured, causes then targets, and whether it put chain links
+  // on the candidates.
+  std::vector<int> causes, targets;
+  bool links = false;
+  // The run executes now (a box of it may be open): an abandon then waits for it to return.
+  bool executing = false;
+  bool dropped = false;
+  std::function<void()> ended;
+};
+
+SolveUnderWay* Current(const Program& p) { return static_cast<SolveUnderWay*>(p.solve.get()); }
+
+// The step as the board shows it before it is made: its line, the causes yellow, the targets
+// aqua (a step past the ten also marks the cells it places in or removes from, with its chains'
+// links on their candidates), the board with its candidates.
+void Show(Program& p, SolveUnderWay& solve, const Step& step) {
+  solve.causes = step.causes;
+  solve.targets = step.targets;
+  if (step.cascade < 0) {
+    auto add = [&](int cell) {
+      if (std::find(solve.targets.begin(), solve.targets.end(), cell) == solve.targets.end())
+        solve.targets.push_back(cell);
+    };
+    for (const Candidate& c : step.placements) add(c.cell);
+    for (const Candidate& c : step.removals) add(c.cell);
+    std::array<std::uint32_t, kCells> on{}, off{};
+    for (const Chain& chain : step.chains)
+      for (const Link& link : chain.links)
+        for (int cell : link.cells) (link.on ? on : off)[cell] |= 1u << link.symbol;
+    for (int i = 0; i < kCells; ++i)
+      if (on[i] | off[i]) ViewOf(p, i).setLinkMarks(on[i], off[i]);
+    solve.links = true;
+  }
+  p.screen.appendLog(Describe(step));
+  for (int t : solve.targets) ViewOf(p, t).setBackground(clAqua);
+  for (int c : solve.causes) ViewOf(p, c).setBackground(clYellow);
+  DrawBoard(p, true);
+}
+
+// The step's colours and links go, whether it is followed or abandoned.
+void Unshow(Program& p, SolveUnderWay& solve) {
+  if (solve.links) {
+    for (int i = 0; i < kCells; ++i) ViewOf(p, i).setLinkMarks(0, 0);
+    solve.links = false;
+  }
+  for (int c : solve.causes) ViewOf(p, c).setBackground(clCream);
+  for (int t : solve.targets) ViewOf(p, t).setBackground(clCream);
+  solve.causes.clear();
+  solve.targets.clear();
+}
+
+// The solve is over: the program lets it go, then whoever waited for its end hears of it.
+Outcome Finish(Program& p, Outcome outcome) {
+  std::function<void()> ended = std::move(Current(p)->ended);
+  p.solve.reset();
+  if (ended) ended();
+  return outcome;
+}
+
+// Goes on until the run waits at a step for "Suite", or ends. A step released before it is
+// shown (HoldStep already off) is passed at once, and the next one waits again.
+Outcome Drive(Program& p) {
+  SolveUnderWay& solve = *Current(p);
+  State& s = p.state;
+  for (;;) {
+    bool stopped;
+    solve.executing = true;
+    try {
+      stopped = solve.run.resume();
+    } catch (...) {
+      solve.executing = false;
+      Finish(p, OutcomeOf(s, Ending::Stopped));
+      throw;
+    }
+    solve.executing = false;
+    if (solve.dropped) {
+      s.StepModeOn = solve.stepModeBefore;
+      s.HoldStep = solve.holdBefore;
+      return Finish(p, OutcomeOf(s, Ending::Stopped));
+    }
+    if (!stopped) return Finish(p, solve.run.result());
+    if (const Step* step = solve.run.step()) Show(p, solve, *step);
+    if (s.HoldStep) return OutcomeOf(s, Ending::Stopped);
+    s.HoldStep = true;
+    Unshow(p, solve);
+  }
+}
+
+}  // namespace
+
+Outcome StartSolve(Program& p, StepRun<Outcome> run) {
+  if (p.solve) return RunToEnd(std::move(run));  // one waits already: this one shows nothing
+  auto solve = std::make_unique<SolveUnderWay>(std::move(run));
+  solve->stepModeBefore = p.state.StepModeOn;
+  solve->holdBefore = p.state.HoldStep;
+  p.solve = std::move(solve);
+  return Drive(p);
+}
+
+bool SolveWaiting(const Program& p) {
+  const SolveUnderWay* solve = Current(p);
+  return solve && !solve->executing;
+}
+
+void WhenSolveEnds(Program& p, std::function<void()> ended) {
+  if (SolveUnderWay* solve = Current(p)) solve->ended = std::move(ended);
+}
+
+Outcome GoOnWithSolve(Program& p) {
+  SolveUnderWay* solve = Current(p);
+  if (!solve || solve->executing || p.state.HoldStep) return OutcomeOf(p.state, Ending::Stopped);
+  p.state.HoldStep = true;
+  Unshow(p, *solve);
+  return Drive(p);
+}
+
+void AbandonSolves(Program& p) {
+  SolveUnderWay* solve = Current(p);
+  if (!solve || solve->dropped) return;
+  // The solve is over for the user at once: its buttons are as at the end of a solve.
+  Screen& ui = p.screen;
+  ui.setEnabled(Ctl::Suivant, false);
+  ui.setEnabled(Ctl::Go, true);
+  ui.setEnabled(Ctl::Aller, true);
+  ui.setEnabled(Ctl::Info, true);
+  solve->dropped = true;
+  if (solve->executing) return;  // it ends when its box returns
+  Unshow(p, *solve);
+  p.state.StepModeOn = solve->stepModeBefore;
+  p.state.HoldStep = solve->holdBefore;
+  Finish(p, OutcomeOf(p.state, Ending::Stopped));
+}
+
+bool SolveDropped(const Program& p) {
+  const SolveUnderWay* solve = Current(p);
+  return solve && solve->dropped;
+}
+
+}  // namespace tavelo
