@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "board/StepHandlers.h"
 #include "files/FileHandlers.h"
 #include "model/GridOperations.h"
 #include "board/SolveHandlers.h"
@@ -123,7 +124,7 @@ int TriesOf(const Puzzle& puzzle) {
       g.candidateCount = 1;
       g.candidateString.assign(guess);
       u.p.state.StopSearch = false;
-      if (RunTechniquesToEnd(u.p, CurrentLimit(u.p)) && AreValuesConsistent(u.p)) return tries;
+      if (RunTechniquesToEnd(SolvingOf(u.p), CurrentLimit(u.p)) && AreValuesConsistent(u.p)) return tries;
     }
   }
   return tries;

@@ -1,3 +1,4 @@
+#include "board/StepHandlers.h"
 #include "board/AdvancedSolve.h"
 
 #include <algorithm>
@@ -6,7 +7,6 @@
 #include "solver/Explain.h"
 #include "board/HintHandlers.h"
 #include "solver/Ladder.h"
-#include "solver/StepDisplay.h"
 
 namespace tavelo {
 
@@ -63,7 +63,7 @@ StepRun<LadderRun> GoOnWithLadder(Program& p, CascadeLimit limit) {
     if (s.StepDisplayOn && s.StepModeOn) co_yield step;
     MakeStep(p, step);
     s.StopSearch = false;
-    const bool complete = co_await RunTechniques(p, limit);
+    const bool complete = co_await RunTechniques(SolvingOf(p), limit);
     for (int k = 0; k < kTechniqueCount; ++k) used[k] = used[k] || s.TechniquesUsed[k];
     level = std::max(level, s.DifficultyLevel);
     if (complete) {

@@ -1,3 +1,4 @@
+#include "board/StepHandlers.h"
 #include "CellEntry.h"
 
 #include <string>
@@ -10,7 +11,6 @@
 #include "board/SolveHandlers.h"
 #include "board/HintHandlers.h"
 #include "board/Givens.h"
-#include "solver/StepDisplay.h"
 #include "model/Names.h"
 
 namespace tavelo {
@@ -307,7 +307,7 @@ bool ValidateEntry(Program& p, int cell) {
     if (s.FabricationShown) {
       SolveToEnd(p);
     } else {
-      RunTechniquesToEnd(p, CurrentLimit(p));
+      RunTechniquesToEnd(SolvingOf(p), CurrentLimit(p));
     }
     // The solve reports a clash it ran into through StopSearch: the board alone cannot show
     // a clash between cells whose views still show their candidates.

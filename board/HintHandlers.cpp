@@ -7,7 +7,7 @@
 #include "solver/ExactSolver.h"
 #include "solver/Hint.h"
 #include "solver/LadderHint.h"
-#include "solver/StepDisplay.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo {
 

@@ -16,7 +16,6 @@
 #include "model/Modes.h"
 #include "model/Names.h"
 #include "SolveRun.h"
-#include "solver/StepDisplay.h"
 #include "view/HeadlessScreen.h"
 
 namespace tavelo {
@@ -71,6 +70,12 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit);
 
 }  // namespace
 
+CascadeLimit CurrentLimit(const Program& p) {
+  return {.level = ConstructionLevel(p) + 1,  // 0 when no level is selected
+          .allTechniques = !ConstructionMode(p) || p.state.AllTechniques,
+          .uniqueness = !ConstructionMode(p)};
+}
+
 Outcome GoClick(Program& p) { return StartSolve(p, Solve(p, CurrentLimit(p))); }
 
 Outcome SolveToEnd(Program& p) { return RunToEnd(Solve(p, CurrentLimit(p))); }
@@ -89,7 +94,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
   std::optional<BoardPicture> before;
   if (!ConstructionMode(p)) before.emplace(p);
   ResetCandidates(p);
-  bool solved = co_await RunTechniques(p, limit);
+  bool solved = co_await RunTechniques(SolvingOf(p), limit);
   bool consistent = IsSolveConsistent(p);
   s.GuessStage = false;
 
@@ -97,7 +102,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
     if (ConstructionMode(p)) {
       // The caller (the entry check or the generator) handles the rejection.
       RestoreSnapshot(p);
-      co_await RunTechniques(p, limit);
+      co_await RunTechniques(SolvingOf(p), limit);
       s.StopSearch = true;
       co_return OutcomeOf(s, Ending::Impossible);
     }
@@ -167,7 +172,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
       if (n < k || n == 1) continue;
       const char tried = c.candidates[k - 1];
       PlaceSymbol(c, tried);
-      solved = co_await RunTechniques(p, limit);
+      solved = co_await RunTechniques(SolvingOf(p), limit);
       consistent = IsSolveConsistent(p);
       if (solved && consistent) {
         guessCell = i;
@@ -175,7 +180,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
         break;
       }
       RestoreSnapshot(p);
-      co_await RunTechniques(p, limit);
+      co_await RunTechniques(SolvingOf(p), limit);
     }
   }
 
@@ -183,7 +188,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
     if (StepByStepSelected(p)) {
       // Replay the successful guess so that the user can follow it.
       RestoreSnapshot(p);
-      co_await RunTechniques(p, limit);
+      co_await RunTechniques(SolvingOf(p), limit);
       s.StepModeOn = true;
       DrawBoard(p, true);
       const Cell& c = work[guessCell];
@@ -198,7 +203,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
         co_yield WaitHere{};
       }
       PlaceSymbol(work[guessCell], guess);
-      co_await RunTechniques(p, limit);
+      co_await RunTechniques(SolvingOf(p), limit);
     }
     DrawBoard(p, true);
     if (!Tell(p, kMsgBingo)) co_return OutcomeOf(s, Ending::Stopped);

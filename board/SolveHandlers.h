@@ -10,6 +10,10 @@
 
 namespace tavelo {
 
+// The limit of a solve that starts now: every technique outside construction mode, and in it
+// while the state allows them all (AllTechniques); otherwise those of the level of NivFab.
+CascadeLimit CurrentLimit(const Program& p);
+
 // "Résoudre" and "Départ": solve the grid, guessing one cell when the cascade is stuck. In
 // step-by-step mode the solve waits at its first step shown and the handler returns (Stopped):
 // the shell goes on with it once the step is released (see SolveRun.h).

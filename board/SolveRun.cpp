@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/GridOperations.h"
-#include "solver/StepDisplay.h"
+#include "board/StepHandlers.h"
 
 namespace tavelo {
 

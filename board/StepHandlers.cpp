@@ -34,7 +34,7 @@ void PaPClick(Program& p) {
 void SuivantClick(Program& p) { p.state.HoldStep = false; }
 
 void Button1Click(Program& p) {
-  for (const TechniqueRow& t : kTechniques) p.screen.setChecked(t.box, true);
+  for (const TechniqueRow& t : kTechniques) p.screen.setChecked(TechniqueBox(t.id), true);
 }
 
 void RefaireClick(Program& p) {
@@ -56,6 +56,34 @@ void RefaireClick(Program& p) {
   p.screen.setItemIndex(Ctl::CC, 0);
   EnableSolveButtons(p.screen);
   p.screen.clearLog();
+}
+
+bool StepWanted(const Program& p, Ctl box) {
+  return p.state.StepDisplayOn && p.screen.checked(box) && p.state.StepModeOn;
+}
+
+Ctl TechniqueBox(Technique t) {
+  switch (t) {
+    case kSimpleElimination: return Ctl::Elimination;
+    case kIsolatedCandidates: return Ctl::CandidatIsole;
+    case kNakedPairs: return Ctl::Jumaux;
+    case kAlignedPairs: return Ctl::Alignement;
+    case kHiddenPairs: return Ctl::JumauxCaches;
+    case kNakedTriples: return Ctl::Triplets;
+    case kHiddenTriples: return Ctl::TripletsCaches;
+    case kUniquenessRule: return Ctl::Unicite;
+    case kNakedQuadruplets: return Ctl::Quadruplets;
+    case kHiddenQuadruplets: return Ctl::Quadrupletscaches;
+  }
+  return Ctl::Elimination;
+}
+
+Solving SolvingOf(Program& p) {
+  return {Work(p), p.state,
+          [](const void* program, Technique t) {
+            return StepWanted(*static_cast<const Program*>(program), TechniqueBox(t));
+          },
+          &p};
 }
 
 void SelectDirect(Program& p) {

@@ -3,7 +3,7 @@
 // cocher", "Refaire".
 
 #include "model/Program.h"
-#include "solver/StepDisplay.h"
+#include "solver/Solving.h"
 
 namespace tavelo {
 
@@ -18,5 +18,14 @@ void RefaireClick(Program& p);
 
 // Unselects PaP and selects Direct, raising the click events as a user's selection would.
 void SelectDirect(Program& p);
+
+// True when a deduction of the technique whose check box is `box` is to be shown: the user
+// chose step-by-step solving, ticked the box, and steps may be shown now.
+bool StepWanted(const Program& p, Ctl box);
+// The check box of a technique on the Techniques panel.
+Ctl TechniqueBox(Technique t);
+// What the cascade works on in the program: WorkGrid, the state, and the step display's choice
+// of the steps shown (step by step, and the technique's box ticked).
+Solving SolvingOf(Program& p);
 
 }  // namespace tavelo

@@ -1,3 +1,4 @@
+#include "board/StepHandlers.h"
 #include "ExactLevel.h"
 
 #include <array>
@@ -214,7 +215,7 @@ void ExactGenerator::load(std::string_view grid) {
 
 bool ExactGenerator::cascade(TechniqueSet allowed) {
   program_.state.StopSearch = false;
-  return RunTechniquesToEnd(program_, CascadeLimit{.techniques = allowed});
+  return RunTechniquesToEnd(SolvingOf(program_), CascadeLimit{.techniques = allowed});
 }
 
 bool ExactGenerator::finishes(std::string_view grid, TechniqueSet allowed) {

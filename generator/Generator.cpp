@@ -350,7 +350,7 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
     if (Pump(p)) return stopped();
 
     // The restricted cascade goes on from where the last test left it, with the new given.
-    bool done = RunTechniquesToEnd(p, limit);
+    bool done = RunTechniquesToEnd(SolvingOf(p), limit);
     presumed = presumed || s.TechniquesUsed[kUniquenessRule];
     if (done && presumed) {
       // Finished, but on deductions of the uniqueness rule: only a solve from the givens

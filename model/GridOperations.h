@@ -6,11 +6,13 @@
 
 namespace tavelo {
 
-// True when every cell of WorkGrid has a value; the values are not checked.
+// True when every cell of the grid (WorkGrid) has a value; the values are not checked.
+bool IsGridComplete(const Grid& g);
 bool IsGridComplete(const Program& p);
 
 // Removes the candidate at position k of the cell and returns StopSearch. A removal that
 // leaves one candidate solves the cell; its view is not touched.
+bool RemoveCandidate(Grid& g, const State& s, int cell, int k);
 bool RemoveCandidate(Program& p, int cell, int k);
 
 // Makes every unsolved cell fully open again and re-derives the solved ones.

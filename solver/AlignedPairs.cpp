@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "StepDisplay.h"
+#include "Solving.h"
 #include "TechniqueTools.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
@@ -78,7 +78,7 @@ struct Segment {
 
 class Aligned {
  public:
-  explicit Aligned(Program& p) : p_(p), g_(Work(p)) { masks_.rebuild(g_); }
+  explicit Aligned(Solving solving) : solving_(solving), g_(solving.grid) { masks_.rebuild(g_); }
 
   bool progress = false;
   bool sweep = false;
@@ -142,28 +142,28 @@ class Aligned {
   StepRun<End> clear(const Segment& seg, int s, const Aim& aim) {
     const std::uint32_t bit = std::uint32_t{1} << s;
     const char symbol = SymbolChar(s);
-    State& st = p_.state;
+    State& st = solving_.state;
     for (int t : aim.targets) {
       if (t == aim.pair[0] || t == aim.pair[1]) continue;
       Cell& c = g_[t];
       if (c.candidateCount == 1 || !(masks_.held[t] & bit)) continue;
       int k = CandidatePosition(c, symbol);
       if (k < 0) continue;
-      if (StepWanted(p_, Ctl::Alignement)) {
+      if (solving_.shows(kAlignedPairs)) {
         co_yield AlignedStep(seg.line, aim.what, s, seg.lineNumber, seg.cells, t);
         masks_.rebuild(g_);
         k = CandidatePosition(c, symbol);
         if (k < 0 || c.candidateCount < 2) continue;
       }
       progress = sweep = true;
-      if (RemoveCandidate(p_, t, k)) co_return End::Stopped;
+      if (RemoveCandidate(solving_, t, k)) co_return End::Stopped;
       if (c.candidateCount == 1) {
-        co_await EliminateSimple(p_);
+        co_await EliminateSimple(solving_);
         masks_.rebuild(g_);
       } else {
         masks_.update(g_, t);
       }
-      st.GridComplete = IsGridComplete(p_);
+      st.GridComplete = IsGridComplete(solving_.grid);
       if (st.GridComplete) co_return End::Complete;
       if (seg.line == Line::Column && aim.what == Case::Claiming && st.StopSearch)
         co_return End::Stopped;
@@ -172,15 +172,15 @@ class Aligned {
   }
 
  private:
-  Program& p_;
+  Solving solving_;
   Grid& g_;
   CellMasks masks_;
 };
 
 }  // namespace
 
-Steps EliminateAlignedPairs(Program& p) {
-  Aligned a(p);
+Steps EliminateAlignedPairs(Solving solving) {
+  Aligned a(solving);
   do {
     a.sweep = false;
     // Column phase: columns outside, row bands inside.

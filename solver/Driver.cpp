@@ -8,7 +8,6 @@
 
 #include "Techniques.h"
 #include "model/GridOperations.h"
-#include "model/Modes.h"
 
 namespace tavelo {
 
@@ -22,12 +21,6 @@ int LevelRaised(Technique t) {
   return t == kSimpleElimination ? 1 : kTechniques[t].levelRaised;
 }
 
-CascadeLimit CurrentLimit(const Program& p) {
-  return {.level = ConstructionLevel(p) + 1,  // 0 when no level is selected
-          .allTechniques = !ConstructionMode(p) || p.state.AllTechniques,
-          .uniqueness = !ConstructionMode(p)};
-}
-
 Outcome OutcomeOf(const State& s, Ending ending) {
   return {.ending = ending,
           .guessed = s.GuessStage,
@@ -35,12 +28,12 @@ Outcome OutcomeOf(const State& s, Ending ending) {
           .techniques = s.TechniquesUsed};
 }
 
-Steps RunTechniques(Program& p, CascadeLimit limit, const TechniqueTable& table) {
-  State& s = p.state;
+Steps RunTechniques(Solving solving, CascadeLimit limit, const TechniqueTable& table) {
+  State& s = solving.state;
   s.TechniquesUsed.fill(false);
   s.DifficultyLevel = 1;
-  co_await table[kSimpleElimination].run(p);
-  s.GridComplete = IsGridComplete(p);
+  co_await table[kSimpleElimination].run(solving);
+  s.GridComplete = IsGridComplete(solving.grid);
   if (s.GridComplete) co_return true;
   if (s.StopSearch) co_return false;
 
@@ -49,7 +42,7 @@ Steps RunTechniques(Program& p, CascadeLimit limit, const TechniqueTable& table)
   enum class After { Stop, Complete, Again, Next };
   auto after = [&](bool progress) {
     if (s.StopSearch) return After::Stop;
-    s.GridComplete = IsGridComplete(p);
+    s.GridComplete = IsGridComplete(solving.grid);
     if (s.GridComplete) return After::Complete;
     return progress ? After::Again : After::Next;
   };
@@ -60,7 +53,7 @@ Steps RunTechniques(Program& p, CascadeLimit limit, const TechniqueTable& table)
       // Every technique of the group runs, whatever the others of the group found.
       bool progress = false;
       for (const TechniqueRow& t : table) {
-        if (t.group != group || !runs(t) || !co_await t.run(p)) continue;
+        if (t.group != group || !runs(t) || !co_await t.run(solving)) continue;
         if (!t.alwaysReported) s.TechniquesUsed[t.id] = true;
         RaiseLevel(s, t.levelRaised);
         progress = true;

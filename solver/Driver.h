@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/Program.h"
+#include "solver/Solving.h"
 #include "solver/Techniques.h"
 
 namespace tavelo {
@@ -29,20 +29,16 @@ struct CascadeLimit {
 // solve starts at level 1; the quadruplets leave the level alone).
 int LevelRaised(Technique t);
 
-// The limit of a solve that starts now: every technique outside construction mode, and in it
-// while the state allows them all (AllTechniques); otherwise those of the level of NivFab.
-CascadeLimit CurrentLimit(const Program& p);
-
 // The cascade: the techniques of the table that the limit allows, group by group, from the
 // first group again after any progress, until the grid is complete (true) or nothing more is
 // found or the search was stopped (false). Records TechniquesUsed and DifficultyLevel. A test
 // may run it with a table of its own functions.
-Steps RunTechniques(Program& p, CascadeLimit limit,
+Steps RunTechniques(Solving solving, CascadeLimit limit,
                     const TechniqueTable& table = kTechniques);
 // The same run for those who show no step: every stop goes on at once.
-inline bool RunTechniquesToEnd(Program& p, const CascadeLimit& limit,
+inline bool RunTechniquesToEnd(Solving solving, const CascadeLimit& limit,
                                const TechniqueTable& table = kTechniques) {
-  return RunToEnd(RunTechniques(p, limit, table));
+  return RunToEnd(RunTechniques(solving, limit, table));
 }
 
 // How a handler's run ended. The handler shows it too (messages, report, board); its caller

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "StepDisplay.h"
+#include "Solving.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
 #include "model/Names.h"
@@ -64,8 +64,8 @@ Step EliminationStep(char symbol, int cell, int peer) {
 // gone, and a cell solved on the way rules its value out of its peers in turn. Only a grid that
 // already contradicts itself (a cell left with nothing but clashing candidates) may end with a
 // different clashing value, and such a grid is rejected as a whole.
-bool EliminateQuietly(Program& p) {
-  Grid& g = Work(p);
+bool EliminateQuietly(Solving solving) {
+  Grid& g = solving.grid;
   PeerValues present(g);
   // After the first sweep only the peers of a cell solved meanwhile can lose anything more.
   std::array<bool, kCells> pending;
@@ -83,7 +83,7 @@ bool EliminateQuietly(Program& p) {
       if (!doomed) continue;
       for (int j = 0; j < cell.candidateCount && cell.candidateCount != 1; ++j) {
         if (!(doomed & SymbolBit(cell.candidates[j]))) continue;
-        RemoveCandidate(p, i, j);
+        RemoveCandidate(solving, i, j);
         --j;
       }
       progress = true;
@@ -94,13 +94,13 @@ bool EliminateQuietly(Program& p) {
       }
     }
   } while (sweep);
-  if (progress) p.state.TechniquesUsed[kSimpleElimination] = true;
+  if (progress) solving.state.TechniquesUsed[kSimpleElimination] = true;
   return progress;
 }
 
 // The literal walk, which may stop at each elimination to show it.
-Steps EliminateShowingSteps(Program& p) {
-  Grid& g = Work(p);
+Steps EliminateShowingSteps(Solving solving) {
+  Grid& g = solving.grid;
   PeerValues present(g);
   bool progress = false;
   bool sweep;
@@ -115,16 +115,16 @@ Steps EliminateShowingSteps(Program& p) {
         if (!(around & SymbolBit(symbol))) continue;
         for (int peer : cell.peers) {
           if (g[peer].value != symbol) continue;
-          if (StepWanted(p, Ctl::Elimination)) {
+          if (solving.shows(kSimpleElimination)) {
             co_yield EliminationStep(symbol, i, peer);
             present.rebuild(g);
             around = present.around(cell);
           }
           sweep = progress = true;
-          p.state.TechniquesUsed[kSimpleElimination] = true;
-          if (RemoveCandidate(p, i, j)) co_return false;
+          solving.state.TechniquesUsed[kSimpleElimination] = true;
+          if (RemoveCandidate(solving, i, j)) co_return false;
           if (cell.candidateCount == 1) {
-            co_await EliminateSimple(p);
+            co_await EliminateSimple(solving);
             present.rebuild(g);
             around = present.around(cell);
           }
@@ -139,9 +139,10 @@ Steps EliminateShowingSteps(Program& p) {
 
 }  // namespace
 
-Steps EliminateSimple(Program& p) {
-  if (!StepWanted(p, Ctl::Elimination) && !p.state.StopSearch) return Steps::Done(EliminateQuietly(p));
-  return EliminateShowingSteps(p);
+Steps EliminateSimple(Solving solving) {
+  if (!solving.shows(kSimpleElimination) && !solving.state.StopSearch)
+    return Steps::Done(EliminateQuietly(solving));
+  return EliminateShowingSteps(solving);
 }
 
 }  // namespace tavelo

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "StepDisplay.h"
+#include "Solving.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
 #include "model/Names.h"
@@ -54,9 +54,9 @@ Step IsolatedStep(UnitKind kind, int unit, int k, int cell) {
 
 }  // namespace
 
-Steps FindIsolatedCandidates(Program& p) {
-  Grid& g = Work(p);
-  State& s = p.state;
+Steps FindIsolatedCandidates(Solving solving) {
+  Grid& g = solving.grid;
+  State& s = solving.state;
   bool result = false;
   bool sweep;
   do {
@@ -72,10 +72,10 @@ Steps FindIsolatedCandidates(Program& p) {
             if (!(counts.single & (1u << k))) continue;
             const char symbol = SymbolChar(k);
             int target = counts.cellOf(k);
-            if (StepWanted(p, Ctl::CandidatIsole)) co_yield IsolatedStep(kind, unit, k, target);
+            if (solving.shows(kIsolatedCandidates)) co_yield IsolatedStep(kind, unit, k, target);
             PlaceSymbol(g[target], symbol);
-            co_await EliminateSimple(p);
-            s.GridComplete = IsGridComplete(p);
+            co_await EliminateSimple(solving);
+            s.GridComplete = IsGridComplete(solving.grid);
             if (s.GridComplete) co_return true;
             if (kind == UnitKind::Row && s.StopSearch) co_return false;
             result = sweep = pass = true;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "StepDisplay.h"
+#include "Solving.h"
 #include "TechniqueTools.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
@@ -89,8 +89,8 @@ class PairsOfUnit {
 }  // namespace
 
 // Unit by unit, as long as a sweep rewrote a pair of cells.
-Steps EliminateHiddenPairs(Program& p) {
-  Grid& g = Work(p);
+Steps EliminateHiddenPairs(Solving solving) {
+  Grid& g = solving.grid;
   bool progress = false;
   bool sweep;
   do {
@@ -106,7 +106,7 @@ Steps EliminateHiddenPairs(Program& p) {
           const char a = pairs.symbol(i), b = pairs.symbol(j);
           Cell& cx = g[cells[x]];
           Cell& cy = g[cells[y]];
-          if (StepWanted(p, Ctl::JumauxCaches)) {
+          if (solving.shows(kHiddenPairs)) {
             co_yield HiddenPairStep(g, kind, unit, a, b, cells[x], cells[y]);
             paused = true;
             // Nothing is rewritten into a cell that no longer holds the two symbols.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "StepDisplay.h"
+#include "Solving.h"
 #include "TechniqueTools.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
@@ -22,21 +22,20 @@ using End = UnitEnd;
 
 struct HiddenSet {
   int n;  // 3 or 4
-  Ctl box;
   Technique cascade;
   Tech technique;
 };
 
-constexpr HiddenSet kHiddenTripleSets{3, Ctl::TripletsCaches, kHiddenTriples, Tech::HiddenTriple};
-constexpr HiddenSet kHiddenQuadrupletSets{4, Ctl::Quadrupletscaches, kHiddenQuadruplets,
+constexpr HiddenSet kHiddenTripleSets{3, kHiddenTriples, Tech::HiddenTriple};
+constexpr HiddenSet kHiddenQuadrupletSets{4, kHiddenQuadruplets,
                                           Tech::HiddenQuad};
 
 using Flags = PassFlags;
 
 class HiddenSetsInUnit {
  public:
-  HiddenSetsInUnit(Program& p, const HiddenSet& set, UnitKind kind, int unit, Flags& flags)
-      : p_(p), g_(Work(p)), set_(set), kind_(kind), unit_(unit), flags_(flags),
+  HiddenSetsInUnit(Solving solving, const HiddenSet& set, UnitKind kind, int unit, Flags& flags)
+      : solving_(solving), g_(solving.grid), set_(set), kind_(kind), unit_(unit), flags_(flags),
         cells_(UnitCells(kind, unit)) {}
 
   // The combinations that close somewhere in the unit.
@@ -75,7 +74,7 @@ class HiddenSetsInUnit {
       for (std::uint32_t m = mine; m; m = DropLowest(m)) named[count++] = cells_[LowestBit(m)];
       taken |= mine;
     }
-    State& s = p_.state;
+    State& s = solving_.state;
     for (int i = 0; i < set_.n; ++i) {
       const int index = named[i];
       Cell& c = g_[index];
@@ -87,17 +86,17 @@ class HiddenSetsInUnit {
           ++k;
           continue;
         }
-        if (StepWanted(p_, set_.box)) {
+        if (solving_.shows(set_.cascade)) {
           co_yield step(named, symbol, index);
           k = CandidatePosition(c, symbol);
           if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
         }
         flags_.progress = flags_.pass = true;
-        if (RemoveCandidate(p_, index, k)) co_return End::Stopped;
+        if (RemoveCandidate(solving_, index, k)) co_return End::Stopped;
         const bool solved = c.candidateCount == 1;
-        if (solved) co_await EliminateSimple(p_);
+        if (solved) co_await EliminateSimple(solving_);
         if (set_.n == 3 || solved) {
-          s.GridComplete = IsGridComplete(p_);
+          s.GridComplete = IsGridComplete(solving_.grid);
           if (s.GridComplete) co_return End::Complete;
         }
         // A quadruplet cell loses one candidate each time the set is handled; the next pass
@@ -160,7 +159,7 @@ class HiddenSetsInUnit {
     return step;
   }
 
-  Program& p_;
+  Solving solving_;
   Grid& g_;
   const HiddenSet& set_;
   UnitKind kind_;
@@ -177,12 +176,12 @@ class HiddenSetsInUnit {
 
 }  // namespace
 
-Steps EliminateHiddenTriples(Program& p) {
-  return RunSetPhases<HiddenSetsInUnit>(p, kHiddenTripleSets);
+Steps EliminateHiddenTriples(Solving solving) {
+  return RunSetPhases<HiddenSetsInUnit>(solving, kHiddenTripleSets);
 }
 
-Steps EliminateHiddenQuadruplets(Program& p) {
-  return RunSetPhases<HiddenSetsInUnit>(p, kHiddenQuadrupletSets);
+Steps EliminateHiddenQuadruplets(Solving solving) {
+  return RunSetPhases<HiddenSetsInUnit>(solving, kHiddenQuadrupletSets);
 }
 
 }  // namespace tavelo

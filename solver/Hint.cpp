@@ -5,11 +5,8 @@
 #include <tuple>
 
 #include "model/GridOperations.h"
-#include "model/Program.h"
 #include "solver/Driver.h"
-#include "solver/StepDisplay.h"
 #include "solver/Techniques.h"
-#include "view/HeadlessScreen.h"
 
 namespace tavelo {
 
@@ -92,14 +89,15 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
     return hint;
   }
 
-  HeadlessScreen screen;
-  Program p(screen);
-  Grid& g = Work(p);
+  // The position on grids of its own.
+  Grand grand;
+  State state;
+  Grid& g = grand.WorkGrid;
   std::array<char, kCells> values{};
   for (int i = 0; i < kCells; ++i) {
     const char given = SymbolAt(position.givens, i);
     values[i] = given ? given : SymbolAt(position.entries, i);
-    p.grand.ThirdGrid[i].value = given;
+    grand.ThirdGrid[i].value = given;
   }
   // Two equal symbols in a unit: no deduction can follow. Between givens the puzzle has no
   // solution; with a player's symbol among them, that symbol is wrong.
@@ -107,7 +105,7 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
     if (!values[i]) continue;
     for (int peer : g[i].peers) {
       if (peer == i || values[peer] != values[i]) continue;
-      hint.kind = p.grand.ThirdGrid[i].value && p.grand.ThirdGrid[peer].value ? Hint::Kind::Unsolvable
+      hint.kind = grand.ThirdGrid[i].value && grand.ThirdGrid[peer].value ? Hint::Kind::Unsolvable
                                                                               : Hint::Kind::Wrong;
       return hint;
     }
@@ -149,10 +147,8 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
   // The cascade, every step shown, on the copy. A step is known whole at the next one (or at the
   // end): its record when it is shown, its effect (with the cells it solves on the way) by
   // comparing the grids.
-  // Step by step with every box ticked: the run stops at every step, and goes on at once.
-  State& s = p.state;
-  s.StepDisplayOn = s.StepModeOn = true;
-  for (const TechniqueRow& t : kTechniques) screen.setChecked(t.box, true);
+  // Every step is shown: the run stops at each, and goes on at once.
+  const Solving solving{g, state, [](const void*, Technique) { return true; }};
   struct Pending {
     bool active = false;
     Step step;
@@ -194,16 +190,16 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
     hint = std::move(h);
     return true;
   };
-  CascadeLimit limit = CurrentLimit(p);
+  CascadeLimit limit;
   limit.uniqueness = uniqueness;
-  Steps run = RunTechniques(p, limit);
+  Steps run = RunTechniques(solving, limit);
   while (run.resume()) {
     if (settle()) return hint;
     pending.active = true;
     pending.step = *run.step();
     for (int i = 0; i < kCells; ++i) pending.before[i] = MaskOf(g[i]);
   }
-  if (!settle()) hint.kind = IsGridComplete(p) ? Hint::Kind::Solved : Hint::Kind::Stuck;
+  if (!settle()) hint.kind = IsGridComplete(g) ? Hint::Kind::Solved : Hint::Kind::Stuck;
   return hint;
 }
 

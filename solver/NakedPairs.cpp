@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "StepDisplay.h"
+#include "Solving.h"
 #include "TechniqueTools.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
@@ -58,10 +58,10 @@ int NextPair(const Grid& g, const std::array<int, 16>& cells, int first, int& pa
 
 // Unit by unit, every pair of the unit, found from its lower cell, clears its two symbols from
 // the rest of the unit.
-Steps EliminateNakedPairs(Program& p) {
-  if (p.state.StopSearch) co_return false;
-  Grid& g = Work(p);
-  State& s = p.state;
+Steps EliminateNakedPairs(Solving solving) {
+  if (solving.state.StopSearch) co_return false;
+  Grid& g = solving.grid;
+  State& s = solving.state;
   Flags flags;
   do {
     flags.sweep = false;
@@ -84,16 +84,16 @@ Steps EliminateNakedPairs(Program& p) {
                 if (target.candidateCount == 1) continue;
                 int k = CandidatePosition(target, symbol);
                 if (k < 0) continue;
-                if (StepWanted(p, Ctl::Jumaux)) {
+                if (solving.shows(kNakedPairs)) {
                   co_yield PairStep(kind, unit, pair, symbol, cells[first], cells[partner],
                                     cells[t]);
                   k = CandidatePosition(target, symbol);
                   if (k < 0 || target.candidateCount < 2) continue;
                 }
                 flags.set();
-                if (RemoveCandidate(p, cells[t], k)) co_return false;
-                if (target.candidateCount == 1) co_await EliminateSimple(p);
-                s.GridComplete = IsGridComplete(p);
+                if (RemoveCandidate(solving, cells[t], k)) co_return false;
+                if (target.candidateCount == 1) co_await EliminateSimple(solving);
+                s.GridComplete = IsGridComplete(solving.grid);
                 if (s.GridComplete) co_return true;
                 if (kind == UnitKind::Row && s.StopSearch) co_return false;
               }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "StepDisplay.h"
+#include "Solving.h"
 #include "TechniqueTools.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
@@ -24,13 +24,12 @@ using End = UnitEnd;
 
 struct NakedSet {
   int n;  // 3 or 4
-  Ctl box;
   Technique cascade;
   Tech technique;
 };
 
-constexpr NakedSet kTripleSets{3, Ctl::Triplets, kNakedTriples, Tech::NakedTriple};
-constexpr NakedSet kQuadrupletSets{4, Ctl::Quadruplets, kNakedQuadruplets, Tech::NakedQuad};
+constexpr NakedSet kTripleSets{3, kNakedTriples, Tech::NakedTriple};
+constexpr NakedSet kQuadrupletSets{4, kNakedQuadruplets, Tech::NakedQuad};
 
 Step NakedSetStep(const NakedSet& set, UnitKind kind, int unit, const int* symbols,
                   const int* cells, char removed, int target) {
@@ -51,8 +50,8 @@ using Flags = PassFlags;
 
 class NakedSetsInUnit {
  public:
-  NakedSetsInUnit(Program& p, const NakedSet& set, UnitKind kind, int unit, Flags& flags)
-      : p_(p), g_(Work(p)), set_(set), kind_(kind), unit_(unit), flags_(flags),
+  NakedSetsInUnit(Solving solving, const NakedSet& set, UnitKind kind, int unit, Flags& flags)
+      : solving_(solving), g_(solving.grid), set_(set), kind_(kind), unit_(unit), flags_(flags),
         cells_(UnitCells(kind, unit)) {}
 
   // The combinations that close somewhere in the unit.
@@ -89,7 +88,7 @@ class NakedSetsInUnit {
       }
       taken |= where_[symbols_[i]] & inside;
     }
-    State& s = p_.state;
+    State& s = solving_.state;
     for (int t = 0; t < 16; ++t) {
       if (inside & (1u << t)) continue;
       Cell& c = g_[cells_[t]];
@@ -101,19 +100,19 @@ class NakedSetsInUnit {
           ++k;
           continue;
         }
-        if (StepWanted(p_, set_.box)) {
+        if (solving_.shows(set_.cascade)) {
           co_yield NakedSetStep(set_, kind_, unit_, symbols_, named, symbol, cells_[t]);
           k = CandidatePosition(c, symbol);
           if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
         }
         flags_.progress = flags_.pass = true;
-        if (RemoveCandidate(p_, cells_[t], k)) co_return End::Stopped;
+        if (RemoveCandidate(solving_, cells_[t], k)) co_return End::Stopped;
         const bool solved = c.candidateCount == 1;
-        if (solved) co_await EliminateSimple(p_);
+        if (solved) co_await EliminateSimple(solving_);
         // Triples look for a complete grid after every removal, quadruplets only once a cell
         // is solved.
         if (solved || set_.n == 3) {
-          s.GridComplete = IsGridComplete(p_);
+          s.GridComplete = IsGridComplete(solving_.grid);
           if (s.GridComplete) co_return End::Complete;
         }
         // Lines lose every symbol of the combination at once; a region cell loses one, the
@@ -151,7 +150,7 @@ class NakedSetsInUnit {
     }
   }
 
-  Program& p_;
+  Solving solving_;
   Grid& g_;
   const NakedSet& set_;
   UnitKind kind_;
@@ -167,12 +166,12 @@ class NakedSetsInUnit {
 
 }  // namespace
 
-Steps EliminateNakedTriples(Program& p) {
-  return RunSetPhases<NakedSetsInUnit>(p, kTripleSets);
+Steps EliminateNakedTriples(Solving solving) {
+  return RunSetPhases<NakedSetsInUnit>(solving, kTripleSets);
 }
 
-Steps EliminateNakedQuadruplets(Program& p) {
-  return RunSetPhases<NakedSetsInUnit>(p, kQuadrupletSets);
+Steps EliminateNakedQuadruplets(Solving solving) {
+  return RunSetPhases<NakedSetsInUnit>(solving, kQuadrupletSets);
 }
 
 }  // namespace tavelo

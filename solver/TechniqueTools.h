@@ -12,7 +12,7 @@
 #include "model/Grid.h"
 #include "model/GridOperations.h"
 #include "model/Names.h"
-#include "model/Program.h"
+#include "solver/Solving.h"
 #include "solver/StepRun.h"
 
 namespace tavelo {
@@ -68,18 +68,18 @@ struct FoundSet {
 
 // The three phases of the triples and quadruplets, hidden or not: the rows, then the columns,
 // then the regions, each phase run over its 16 units again as long as its last pass removed
-// something, with no return to an earlier phase. InUnit(p, set, kind, unit, flags) examines
+// something, with no return to an earlier phase. InUnit(solving, set, kind, unit, flags) examines
 // one unit: search() finds its combinations on the unit as it stands, and clear() makes the
 // removals of each, in the order found. The search reads only what it took of the unit before the first
 // combination, so finding them all first changes nothing, and a unit with none costs no run.
 template <typename InUnit, typename Set>
-Steps RunSetPhases(Program& p, const Set& set) {
+Steps RunSetPhases(Solving solving, const Set& set) {
   PassFlags flags;
   for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
     do {
       flags.pass = false;
       for (int unit = 0; unit < 16; ++unit) {
-        InUnit in(p, set, kind, unit, flags);
+        InUnit in(solving, set, kind, unit, flags);
         for (const FoundSet& found : in.search()) {
           switch (co_await in.clear(found)) {
             case UnitEnd::Stopped: co_return false;

@@ -1,34 +1,34 @@
 #pragma once
 #include <array>
 
-#include "model/Program.h"
+#include "solver/Solving.h"
 #include "solver/StepRun.h"
 
 namespace tavelo {
 
 // The ten techniques of the cascade, in its order. Each works in place on WorkGrid, stops at
-// each step it is asked to show (see StepWanted), and ends true when it made progress (or
+// each step it is asked to show (`Solving::shows`), and ends true when it made progress (or
 // completed the grid).
-Steps EliminateSimple(Program& p);
-Steps FindIsolatedCandidates(Program& p);
-Steps EliminateNakedPairs(Program& p);
-Steps EliminateAlignedPairs(Program& p);
-Steps EliminateHiddenPairs(Program& p);
-Steps EliminateNakedTriples(Program& p);
-Steps EliminateHiddenTriples(Program& p);
-Steps ApplyUniquenessRule(Program& p);
-Steps EliminateNakedQuadruplets(Program& p);
-Steps EliminateHiddenQuadruplets(Program& p);
+Steps EliminateSimple(Solving solving);
+Steps FindIsolatedCandidates(Solving solving);
+Steps EliminateNakedPairs(Solving solving);
+Steps EliminateAlignedPairs(Solving solving);
+Steps EliminateHiddenPairs(Solving solving);
+Steps EliminateNakedTriples(Solving solving);
+Steps EliminateHiddenTriples(Solving solving);
+Steps ApplyUniquenessRule(Solving solving);
+Steps EliminateNakedQuadruplets(Solving solving);
+Steps EliminateHiddenQuadruplets(Solving solving);
 
-using TechniqueFunction = Steps (*)(Program&);
+using TechniqueFunction = Steps (*)(Solving);
 
 // Everything the program knows about one technique. A row's place in kTechniques is its place
 // in the cascade and its index in TechniquesUsed.
 struct TechniqueRow {
   Technique id;
   TechniqueFunction run;
-  // Its check box on the Techniques panel: its steps are shown while the box is ticked.
-  Ctl box;
+  // The caption of its check box on the Techniques panel (board/StepHandlers.h: its steps are
+  // shown while the box is ticked).
   const char* boxCaption;
   // The group of the cascade it belongs to (1 to 5): after a group made progress, the cascade
   // starts again from group 1.
@@ -52,25 +52,25 @@ using TechniqueTable = std::array<TechniqueRow, kTechniqueCount>;
 
 // clang-format off
 inline constexpr TechniqueTable kTechniques{{
-  {kSimpleElimination, EliminateSimple, Ctl::Elimination, "Elimination simple de candidats",
+  {kSimpleElimination, EliminateSimple, "Elimination simple de candidats",
    1, 0, 0, "Elimination simple de candidats", 0, true},
-  {kIsolatedCandidates, FindIsolatedCandidates, Ctl::CandidatIsole, "Candidats isolés",
+  {kIsolatedCandidates, FindIsolatedCandidates, "Candidats isolés",
    1, 2, 1, "Candidats isolés", 1},
-  {kNakedPairs, EliminateNakedPairs, Ctl::Jumaux, "Utilisation des jumeaux",
+  {kNakedPairs, EliminateNakedPairs, "Utilisation des jumeaux",
    2, 3, 3, "Utilisation des jumeaux", 2},
-  {kAlignedPairs, EliminateAlignedPairs, Ctl::Alignement, "Doublons alignés seuls dans région",
+  {kAlignedPairs, EliminateAlignedPairs, "Doublons alignés seuls dans région",
    2, 4, 3, "Doublons alignés seuls dans une région", 3},
-  {kHiddenPairs, EliminateHiddenPairs, Ctl::JumauxCaches, "Dégraissage des jumeaux cachés",
+  {kHiddenPairs, EliminateHiddenPairs, "Dégraissage des jumeaux cachés",
    3, 5, 3, "Dégraissage des jumeaux cachés", 4},
-  {kNakedTriples, EliminateNakedTriples, Ctl::Triplets, "Elimination grâce aux triplets",
+  {kNakedTriples, EliminateNakedTriples, "Elimination grâce aux triplets",
    3, 5, 3, "Elimination grâce aux triplets", 5},
-  {kHiddenTriples, EliminateHiddenTriples, Ctl::TripletsCaches, "Dégraissage des triplets cachés",
+  {kHiddenTriples, EliminateHiddenTriples, "Dégraissage des triplets cachés",
    4, 6, 3, "Dégraissage des triplets cachés", 6},
-  {kUniquenessRule, ApplyUniquenessRule, Ctl::Unicite, "Application du principe d'unicité",
+  {kUniquenessRule, ApplyUniquenessRule, "Application du principe d'unicité",
    4, 6, 3, "Application du principe d'unicité", 7},
-  {kNakedQuadruplets, EliminateNakedQuadruplets, Ctl::Quadruplets, "Utilisation des quadruplets",
+  {kNakedQuadruplets, EliminateNakedQuadruplets, "Utilisation des quadruplets",
    5, 0, 3, "Elimination grâce aux quadruplets", 9},
-  {kHiddenQuadruplets, EliminateHiddenQuadruplets, Ctl::Quadrupletscaches,
+  {kHiddenQuadruplets, EliminateHiddenQuadruplets,
    "Dégraissage des quadruplets cachés",
    5, 0, 3, "Dégraissage des quadruplets cachés", 8},
 }};

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "StepDisplay.h"
+#include "Solving.h"
 #include "TechniqueTools.h"
 #include "Techniques.h"
 #include "model/GridOperations.h"
@@ -48,7 +48,7 @@ bool HoldsPairAndMore(const Cell& c, const SymbolText& xy) {
 
 class Uniqueness {
  public:
-  explicit Uniqueness(Program& p) : p_(p), g_(Work(p)) {}
+  explicit Uniqueness(Solving solving) : solving_(solving), g_(solving.grid) {}
 
   bool progress = false;
   bool sweep = false;
@@ -119,14 +119,14 @@ class Uniqueness {
     bool wider = false;
     for (int i = 0; i < 16 && !wider; ++i) wider = g_[at(pass, line, i)].candidateCount > 2;
     if (!wider) co_return true;
-    State& s = p_.state;
+    State& s = solving_.state;
     for (int i = 0; i < 16; ++i) {
       const int t = at(pass, line, i);
       Cell& target = g_[t];
       const int p3 = thirdCorner(pass, r1, c1, xy, t);
       if (p3 < 0) continue;
       const int p2 = pass == Pass::Rows ? CellIndex(g_[p3].row, c1) : CellIndex(r1, g_[p3].column);
-      if (StepWanted(p_, Ctl::Unicite)) {
+      if (solving_.shows(kUniquenessRule)) {
         co_yield UniquenessStep(xy, p1, p2, p3, t);
         if (!HoldsPairAndMore(target, xy)) continue;  // the cell changed during the pause
       }
@@ -135,24 +135,26 @@ class Uniqueness {
       left.erase(left.find(xy[0]));
       left.erase(left.find(xy[1]));
       KeepCandidates(target, left.view());
-      if (pass == Pass::Columns) target.view->setText(left.view());
+      // The column pass writes the cell's view, which the board's checks read (a headless copy
+      // of a position has none).
+      if (pass == Pass::Columns && target.view) target.view->setText(left.view());
       if (target.candidateCount == 1) {
-        co_await EliminateSimple(p_);
-        s.GridComplete = IsGridComplete(p_);
+        co_await EliminateSimple(solving_);
+        s.GridComplete = IsGridComplete(solving_.grid);
         if (s.GridComplete) co_return false;
       }
     }
     co_return true;
   }
 
-  Program& p_;
+  Solving solving_;
   Grid& g_;
 };
 
 }  // namespace
 
-Steps ApplyUniquenessRule(Program& p) {
-  Uniqueness u(p);
+Steps ApplyUniquenessRule(Solving solving) {
+  Uniqueness u(solving);
   do {
     u.sweep = false;
     if (!co_await u.pass(Pass::Rows) || !co_await u.pass(Pass::Columns)) co_return true;

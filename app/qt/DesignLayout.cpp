@@ -1,5 +1,6 @@
 // The window as its design draws it: every panel and control at its place, in its font and
 // colours, registered under its design name.
+#include "board/StepHandlers.h"
 #include "MainWindow.h"
 
 #include <QButtonGroup>
@@ -476,7 +477,7 @@ void MainWindow::buildTechniques(QWidget* parent) {
   title->setFont(DesignFont("MS Sans Serif", 11, true));
   int top = 34;
   for (const TechniqueRow& t : kTechniques) {
-    control(t.box).widget =
+    control(TechniqueBox(t.id)).widget =
         Place(new QCheckBox(QString::fromUtf8(t.boxCaption), panel), QRect(12, top, 230, 18));
     top += 26;
   }

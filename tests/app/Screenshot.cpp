@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
     window.run(tavelo::Button1Click);
     // Simple elimination runs unseen: the steps shown come after it, when the cells' candidates
     // have thinned out and their squares show gaps.
-    window.setChecked(tavelo::kTechniques[0].box, false);
+    window.setChecked(tavelo::TechniqueBox(tavelo::kTechniques[0].id), false);
     window.setItemIndex(tavelo::Ctl::CC, 10);  // the A's in yellow
     window.run(tavelo::CCChange);
     steps.start(50);

@@ -150,6 +150,11 @@ TEST(GenerateCli, ASeriesGoesOnWithTheThreadsTheSystemAllows) {
   if (::geteuid() != 0 ||
       testing::RunCommand("command -v setpriv prlimit >/dev/null 2>&1").status != 0)
     GTEST_SKIP() << "needs root, setpriv and prlimit";
+  // The program runs as an unprivileged user, who must reach it: a checkout in a private
+  // folder (mktemp -d makes them 0700) hides it.
+  if (testing::RunCommand("setpriv --reuid=65534 --regid=65534 --clear-groups test -x " +
+                          std::string(TAVELO_CLI)).status != 0)
+    GTEST_SKIP() << "the program is out of reach of an unprivileged user";
   const std::string series = "generate --level 1 --count 6 --seed 3";
   const CliRun alone = Cli(series);
   ASSERT_EQ(alone.status, 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/StepHandlers.h"
 #include "model/GridOperations.h"
 #include "board/SolveHandlers.h"
 #include "solver/Techniques.h"
@@ -44,15 +45,15 @@ TEST(QuietSolve, SimpleEliminationLeavesTheGridTheShownStepsLeave) {
         ResetCandidates(t->p);
       }
       ShowEveryElimination(shown);  // (loading a grid goes back to direct solving)
-      EXPECT_EQ(Follow(quiet.p, EliminateSimple(quiet.p)), Follow(shown.p, EliminateSimple(shown.p)));
+      EXPECT_EQ(Follow(quiet.p, EliminateSimple(SolvingOf(quiet.p))), Follow(shown.p, EliminateSimple(SolvingOf(shown.p))));
       EXPECT_FALSE(shown.screen.log.empty());
       EXPECT_EQ(quiet.p.state.TechniquesUsed, shown.p.state.TechniquesUsed);
       EXPECT_EQ(Describe(quiet.p), Describe(shown.p));
 
       // And through the whole cascade, isolated candidates calling elimination after each
       // placement.
-      EXPECT_EQ(Follow(quiet.p, RunTechniques(quiet.p, CurrentLimit(quiet.p))),
-                Follow(shown.p, RunTechniques(shown.p, CurrentLimit(shown.p))));
+      EXPECT_EQ(Follow(quiet.p, RunTechniques(SolvingOf(quiet.p), CurrentLimit(quiet.p))),
+                Follow(shown.p, RunTechniques(SolvingOf(shown.p), CurrentLimit(shown.p))));
       EXPECT_EQ(quiet.p.state.TechniquesUsed, shown.p.state.TechniquesUsed);
       EXPECT_EQ(quiet.p.state.DifficultyLevel, shown.p.state.DifficultyLevel);
       EXPECT_EQ(Describe(quiet.p), Describe(shown.p));
@@ -68,7 +69,7 @@ TEST(QuietSolve, AStopRequestStillEndsEliminationAtTheFirstRemoval) {
   t.load(puzzle);
   ResetCandidates(t.p);
   t.p.state.StopSearch = true;
-  EXPECT_FALSE(Follow(t.p, EliminateSimple(t.p)));
+  EXPECT_FALSE(Follow(t.p, EliminateSimple(SolvingOf(t.p))));
   int removed = 0;
   for (const Cell& c : t.p.grand.WorkGrid) removed += c.candidateCount == 15 ? 1 : 0;
   EXPECT_EQ(removed, 1);

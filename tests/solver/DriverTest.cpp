@@ -47,7 +47,7 @@ std::optional<Stuck> FindStuck(const std::vector<std::string>& puzzles,
     TestProgram t;
     t.load(puzzle);
     ResetCandidates(t.p);
-    if (RunTechniquesToEnd(t.p, CurrentLimit(t.p))) continue;
+    if (RunTechniquesToEnd(SolvingOf(t.p), CurrentLimit(t.p))) continue;
     Stuck s{puzzle};
     for (int i = 0; i < kCells && s.cell < 0; ++i) {
       const Cell& c = t.p.grand.WorkGrid[i];
@@ -201,7 +201,7 @@ TEST(Driver, AFirstTryThatCompletesTheGridWithAClashIsRejected) {
     c.candidateString.assign(s.guess);
     c.candidates[0] = s.guess;
     c.candidateCount = 1;
-    return RunTechniquesToEnd(t.p, CurrentLimit(t.p)) && IsGridConsistent(t.p) && !AreValuesConsistent(t.p);
+    return RunTechniquesToEnd(SolvingOf(t.p), CurrentLimit(t.p)) && IsGridConsistent(t.p) && !AreValuesConsistent(t.p);
   });
   ASSERT_TRUE(stuck) << "no puzzle whose first try completes with a clash";
   TestProgram t;

@@ -94,7 +94,7 @@ class LockStep {
     copyState();
     const std::size_t logA = a.t.screen.log.size(), logB = b.t.screen.log.size();
     const std::size_t stepsA = a.steps.size(), stepsB = b.steps.size();
-    const bool fast = Follow(pa, kTechniques[k].run(pa));
+    const bool fast = Follow(pa, kTechniques[k].run(SolvingOf(pa)));
     const bool literal = kLiterals[k].run(pb);
     ++calls;
     ++callsOf[k];
@@ -173,12 +173,12 @@ LockStep* current = nullptr;
 // The cascade's table, each technique's run followed to its end there and then (its steps
 // shown and released), and the eight compared techniques run on both programs.
 template <int K>
-Steps Mirrored(Program&) {
+Steps Mirrored(Solving) {
   return Steps::Done(current->run(K));
 }
 template <int K>
-Steps Followed(Program& p) {
-  return Steps::Done(Follow(p, kTechniques[K].run(p)));
+Steps Followed(Solving solving) {
+  return Steps::Done(Follow(current->a.t.p, kTechniques[K].run(solving)));
 }
 
 TechniqueTable MirroredTable() {
@@ -200,7 +200,7 @@ TechniqueTable MirroredTable() {
 bool Cascade(LockStep& ls) {
   static const TechniqueTable table = MirroredTable();
   current = &ls;
-  return RunTechniquesToEnd(ls.a.t.p, CurrentLimit(ls.a.t.p), table);
+  return RunTechniquesToEnd(SolvingOf(ls.a.t.p), CurrentLimit(ls.a.t.p), table);
 }
 
 bool SoundGrid(const Program& p) { return IsGridConsistent(p) && AreValuesConsistent(p); }

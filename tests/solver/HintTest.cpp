@@ -24,7 +24,7 @@ namespace {
 bool CascadeFinishes(const std::string& puzzle) {
   testing::TestProgram t;
   t.load(puzzle);
-  return RunTechniquesToEnd(t.p, CurrentLimit(t.p)) && t.grid().find('0') == std::string::npos;
+  return RunTechniquesToEnd(SolvingOf(t.p), CurrentLimit(t.p)) && t.grid().find('0') == std::string::npos;
 }
 
 // Asks for hints and applies them from the puzzle's start, checking every placement and removal
@@ -92,7 +92,7 @@ TEST(Hint, StepFields) {
   t.selectStepByStep();
   Button1Click(t.p);
   t.answerSuiteAtOnce();
-  Follow(t.p, RunTechniques(t.p, CurrentLimit(t.p)));
+  Follow(t.p, RunTechniques(SolvingOf(t.p), CurrentLimit(t.p)));
   EXPECT_NE(std::find(t.screen.log.begin(), t.screen.log.end(), h.line), t.screen.log.end())
       << h.line;
 }

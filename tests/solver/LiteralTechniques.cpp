@@ -10,7 +10,6 @@
 
 #include "model/GridOperations.h"
 #include "board/StepHandlers.h"
-#include "solver/StepDisplay.h"
 #include "solver/Techniques.h"
 #include "tests/support/TestProgram.h"
 #include "view/HeadlessScreen.h"
@@ -50,7 +49,7 @@ void ShowStep(Program& p, std::string_view line, std::initializer_list<int> caus
 }
 
 // Simple elimination inside a technique, its steps shown in the same way.
-void SimpleElimination(Program& p) { Follow(p, tavelo::EliminateSimple(p)); }
+void SimpleElimination(Program& p) { Follow(p, tavelo::EliminateSimple(SolvingOf(p))); }
 
 }  // namespace
 

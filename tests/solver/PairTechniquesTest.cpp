@@ -40,7 +40,7 @@ TEST_P(NakedPairsPerUnit, ClearTheirTwoSymbolsFromTheUnitOneLineEach) {
   b.set(target, "34AF");
   b.showSteps(Ctl::Jumaux);
 
-  EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(SolvingOf(b.p))));
   EXPECT_EQ(b.lines(), c.lines);
   for (const auto& s : b.steps) {
     EXPECT_EQ(s.yellow, (V{std::min(first, partner), std::max(first, partner)}));
@@ -76,7 +76,7 @@ TEST(NakedPairs, AThirdCellWithTheSamePairIsNeitherPartnerNorTarget) {
   b.set(0, 10, "12");
   b.set(0, 12, "1239");
   b.showSteps(Ctl::Jumaux);
-  EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(SolvingOf(b.p))));
   EXPECT_EQ(b.lines(), (Lines{"JUMEAUX 12 en L1 (C1 et C6) : élimination du 1 en C13",
                               "JUMEAUX 12 en L1 (C1 et C6) : élimination du 2 en C13"}));
   EXPECT_EQ(b.text(0, 10), "12");
@@ -89,7 +89,7 @@ TEST(NakedPairs, ATargetLeftWithOneCandidateIsSolvedAndCleansItsPeers) {
   b.set(0, 0, "12");
   b.set(0, 5, "12");
   b.set(0, 9, "129");
-  EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(SolvingOf(b.p))));
   EXPECT_EQ(b.cell(0, 9).value, '9');
   // Simple elimination ran: 9 is gone from the target's column and region.
   EXPECT_FALSE(b.cell(8, 9).candidateString.contains('9'));
@@ -102,13 +102,13 @@ TEST(NakedPairs, NothingToDo) {
     TechniqueBoard b;
     b.set(0, 0, "123");
     b.set(0, 5, "123");
-    EXPECT_FALSE(Follow(b.p, EliminateNakedPairs(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateNakedPairs(SolvingOf(b.p))));
   }
   {  // two different pairs
     TechniqueBoard b;
     b.set(0, 0, "12");
     b.set(0, 5, "13");
-    EXPECT_FALSE(Follow(b.p, EliminateNakedPairs(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateNakedPairs(SolvingOf(b.p))));
     EXPECT_EQ(b.text(0, 9), SymbolAlphabet);
   }
   {  // a search stopped before the call
@@ -116,7 +116,7 @@ TEST(NakedPairs, NothingToDo) {
     b.set(0, 0, "12");
     b.set(0, 5, "12");
     b.p.state.StopSearch = true;
-    EXPECT_FALSE(Follow(b.p, EliminateNakedPairs(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateNakedPairs(SolvingOf(b.p))));
     EXPECT_EQ(b.text(0, 9), SymbolAlphabet);
   }
 }
@@ -127,7 +127,7 @@ TEST(NakedPairs, DisplayOffRemovesWithoutLinesOrColours) {
     b.set(0, 0, "12");
     b.set(0, 5, "12");
     if (pap) b.showSteps(Ctl::Alignement);  // another box ticked
-    EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(b.p)));
+    EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(SolvingOf(b.p))));
     EXPECT_TRUE(b.steps.empty());
     EXPECT_TRUE(b.t.screen.log.empty());
     EXPECT_EQ(b.text(0, 9), AllBut("12"));
@@ -143,7 +143,7 @@ TEST(NakedPairs, ARemovalStoppedBySearchEndReturnsFalse) {
     b.p.state.StopSearch = true;
     SuivantClick(b.p);
   };
-  EXPECT_FALSE(Follow(b.p, EliminateNakedPairs(b.p)));
+  EXPECT_FALSE(Follow(b.p, EliminateNakedPairs(SolvingOf(b.p))));
   EXPECT_EQ(b.t.screen.log.size(), 1u);  // the first removal was made, then the call ended
   EXPECT_EQ(b.text(0, 1), AllBut("1"));
 }
@@ -163,7 +163,7 @@ TEST(NakedPairs, ARemovalThatCompletesTheGridEndsTheCall) {
   // partner's symbol from the first pair cell, and the pair follows.
   ASSERT_TRUE(testing::OpenChain(b, solution, target, a, solution[partner]));
   b.showSteps(Ctl::Jumaux);
-  EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateNakedPairs(SolvingOf(b.p))));
   EXPECT_TRUE(b.p.state.GridComplete);
   EXPECT_EQ(b.t.grid(), solution);
   EXPECT_EQ(b.steps.size(), 1u);
@@ -199,7 +199,7 @@ TEST_P(AlignedPairsPerCase, RemoveTheSymbolFromTheTarget) {
   for (auto [hr, hc] : c.holders) b.set(hr, hc, SymbolAlphabet);
   b.showSteps(Ctl::Alignement);
 
-  EXPECT_TRUE(Follow(b.p, EliminateAlignedPairs(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateAlignedPairs(SolvingOf(b.p))));
   EXPECT_EQ(b.lines(), c.lines);
   ASSERT_EQ(b.steps.size(), 1u);
   V segment;
@@ -236,7 +236,7 @@ TEST(AlignedPairs, PointingClearsTheWholeLineOutsideTheRegion) {
   b.set(9, 5, SymbolAlphabet);
   b.set(10, 5, SymbolAlphabet);
   b.showSteps(Ctl::Alignement);
-  EXPECT_TRUE(Follow(b.p, EliminateAlignedPairs(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateAlignedPairs(SolvingOf(b.p))));
   ASSERT_EQ(b.steps.size(), 12u);
   EXPECT_EQ(b.steps.front().line,
             "DOUBLON de 5 alignés sur la C6 et seuls en région 10 : suppession du 5 en L1");
@@ -251,13 +251,13 @@ TEST(AlignedPairs, NothingWhenTheSegmentOrTheRestsDoNotFit) {
     TechniqueBoard b;
     b.fillUnit(UnitKind::Region, 0, AllBut("7"), {});
     b.set(0, 2, SymbolAlphabet);
-    EXPECT_FALSE(Follow(b.p, EliminateAlignedPairs(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateAlignedPairs(SolvingOf(b.p))));
   }
   {  // three places in the segment
     TechniqueBoard b;
     b.fillUnit(UnitKind::Region, 0, AllBut("7"), {});
     for (int r : {0, 1, 2}) b.set(r, 2, SymbolAlphabet);
-    EXPECT_FALSE(Follow(b.p, EliminateAlignedPairs(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateAlignedPairs(SolvingOf(b.p))));
   }
   {  // both rests zero: the symbol has two places in the line and the region, the same ones
     TechniqueBoard b;
@@ -266,14 +266,14 @@ TEST(AlignedPairs, NothingWhenTheSegmentOrTheRestsDoNotFit) {
     b.set(0, 2, SymbolAlphabet);
     b.set(2, 2, SymbolAlphabet);
     // The rows of the two cells hold 7 elsewhere, in other regions, which changes nothing here.
-    EXPECT_FALSE(Follow(b.p, EliminateAlignedPairs(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateAlignedPairs(SolvingOf(b.p))));
   }
   {  // both rests positive
     TechniqueBoard b;
     b.fillUnit(UnitKind::Region, 0, AllBut("7"), {});
     b.fillUnit(UnitKind::Column, 2, AllBut("7"), {});
     for (auto [r, c] : {std::pair{0, 2}, {2, 2}, {1, 0}, {12, 2}}) b.set(r, c, SymbolAlphabet);
-    EXPECT_FALSE(Follow(b.p, EliminateAlignedPairs(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateAlignedPairs(SolvingOf(b.p))));
   }
 }
 
@@ -299,7 +299,7 @@ TEST_P(HiddenPairsPerUnit, TrimBothCellsToThePair) {
   b.set(x, "13568A");
   b.set(y, SymbolAlphabet);
   b.showSteps(Ctl::JumauxCaches);
-  EXPECT_TRUE(Follow(b.p, EliminateHiddenPairs(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateHiddenPairs(SolvingOf(b.p))));
   EXPECT_EQ(b.lines(), Lines{c.line});
   ASSERT_EQ(b.steps.size(), 1u);
   EXPECT_EQ(b.steps[0].yellow, (V{std::min(x, y), std::max(x, y)}));
@@ -331,7 +331,7 @@ TEST(HiddenPairs, ABarePairIsLeftAloneAndHalfABarePairIsTrimmed) {
     b.set(4, 1, "3A");
     b.set(4, 8, "3A");
     b.showSteps(Ctl::JumauxCaches);
-    EXPECT_FALSE(Follow(b.p, EliminateHiddenPairs(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateHiddenPairs(SolvingOf(b.p))));
     EXPECT_TRUE(b.steps.empty());
   }
   {
@@ -340,7 +340,7 @@ TEST(HiddenPairs, ABarePairIsLeftAloneAndHalfABarePairIsTrimmed) {
     b.set(4, 1, "3A");
     b.set(4, 8, "37A");
     b.showSteps(Ctl::JumauxCaches);
-    EXPECT_TRUE(Follow(b.p, EliminateHiddenPairs(b.p)));
+    EXPECT_TRUE(Follow(b.p, EliminateHiddenPairs(SolvingOf(b.p))));
     EXPECT_EQ(b.lines(), Lines{"JUMEAUX CACHES : 3A en L5 (C2 et C9) : dégraissage..."});
     EXPECT_EQ(b.text(4, 8), "3A");
   }
@@ -352,7 +352,7 @@ TEST(HiddenPairs, SymbolsInTwoCellsEachButNotTheSameTwo) {
   b.set(4, 1, "35A");
   b.set(4, 8, "356");
   b.set(4, 12, "56A");
-  EXPECT_FALSE(Follow(b.p, EliminateHiddenPairs(b.p)));
+  EXPECT_FALSE(Follow(b.p, EliminateHiddenPairs(SolvingOf(b.p))));
   EXPECT_EQ(b.text(4, 1), "35A");
 }
 
@@ -362,7 +362,7 @@ TEST(HiddenPairs, SolvedCellsAreNotCounted) {
   b.set(4, 1, "35A");
   b.set(4, 5, "3");  // solved: not a third place of 3
   b.set(4, 8, "36A");
-  EXPECT_TRUE(Follow(b.p, EliminateHiddenPairs(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateHiddenPairs(SolvingOf(b.p))));
   EXPECT_EQ(b.text(4, 1), "3A");
   EXPECT_EQ(b.text(4, 8), "3A");
 }
@@ -374,7 +374,7 @@ TEST(HiddenPairs, APairFoundInARowIsBareWhenTheRegionPassReachesIt) {
   b.fillUnit(UnitKind::Row, 4, AllBut("3A"), {0, 1});
   b.fillUnit(UnitKind::Region, 4, AllBut("3A"), {0, 1});
   b.showSteps(Ctl::JumauxCaches);
-  EXPECT_TRUE(Follow(b.p, EliminateHiddenPairs(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateHiddenPairs(SolvingOf(b.p))));
   EXPECT_EQ(b.lines(), Lines{"JUMEAUX CACHES : 3A en L5 (C1 et C2) : dégraissage..."});
 }
 

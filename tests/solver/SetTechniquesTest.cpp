@@ -33,7 +33,7 @@ struct SetCase {
 
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
-using Technique = Steps (*)(Program&);
+using Technique = Steps (*)(Solving);
 
 void RunSetCase(const SetCase& c, Technique technique, Ctl box) {
   TechniqueBoard b;
@@ -43,7 +43,7 @@ void RunSetCase(const SetCase& c, Technique technique, Ctl box) {
   for (const Placed& pl : c.cells) b.set(UnitCell(c.kind, c.unit, pl.pos), pl.candidates);
   b.showSteps(box);
 
-  EXPECT_TRUE(Follow(b.p, technique(b.p)));
+  EXPECT_TRUE(Follow(b.p, technique(SolvingOf(b.p))));
   EXPECT_EQ(b.lines(), c.lines);
   V causes;
   for (int pos : c.causes) causes.push_back(UnitCell(c.kind, c.unit, pos));
@@ -103,7 +103,7 @@ TEST(NakedTriples, ThreeCellsOfTwoSymbolsEachClearTheWholeRow) {
   b.set(7, 2, "12");
   b.set(7, 9, "23");
   b.set(7, 13, "13");
-  EXPECT_TRUE(Follow(b.p, EliminateNakedTriples(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateNakedTriples(SolvingOf(b.p))));
   for (int c = 0; c < 16; ++c) {
     if (c == 2 || c == 9 || c == 13) continue;
     EXPECT_EQ(b.text(7, c), AllBut("123")) << c;
@@ -122,7 +122,7 @@ TEST(NakedTriples, CombinationsThatMustNotBeTaken) {
   for (const Case& c : cases) {
     TechniqueBoard b;
     for (std::size_t i = 0; i < c.cells.size(); ++i) b.set(3, static_cast<int>(4 * i), c.cells[i]);
-    EXPECT_FALSE(Follow(b.p, EliminateNakedTriples(b.p))) << c.name;
+    EXPECT_FALSE(Follow(b.p, EliminateNakedTriples(SolvingOf(b.p)))) << c.name;
     EXPECT_EQ(b.text(3, 1), SymbolAlphabet) << c.name;
   }
 }
@@ -135,7 +135,7 @@ TEST(NakedTriples, CombinationsWithTheSixteenthSymbol) {
   b.set(0, 11, "EF");
   b.set(0, 14, "1G");
   b.showSteps(Ctl::Triplets);
-  EXPECT_TRUE(Follow(b.p, EliminateNakedTriples(b.p)));
+  EXPECT_TRUE(Follow(b.p, EliminateNakedTriples(SolvingOf(b.p))));
   EXPECT_EQ(b.lines(),
             Lines{"TRIPLETS (EFG) dans la L1 en C2, C12 et C7 : suppression du G en C15"});
   EXPECT_EQ(b.cell(0, 14).value, '1');  // solved, and simple elimination ran
@@ -178,7 +178,7 @@ TEST(NakedQuadruplets, NeedFourQualifyingCells) {
   b.set(3, 0, "12");
   b.set(3, 4, "23");
   b.set(3, 8, "13");
-  EXPECT_FALSE(Follow(b.p, EliminateNakedQuadruplets(b.p)));
+  EXPECT_FALSE(Follow(b.p, EliminateNakedQuadruplets(SolvingOf(b.p))));
   EXPECT_EQ(b.text(3, 1), SymbolAlphabet);
 }
 
@@ -220,7 +220,7 @@ TEST(HiddenTriples, SetsThatAreNotTaken) {
     b.set(3, 5, "27B");
     b.set(3, 9, "25B");
     b.set(3, 2, "7C");
-    EXPECT_FALSE(Follow(b.p, EliminateHiddenTriples(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateHiddenTriples(SolvingOf(b.p))));
     EXPECT_EQ(b.text(3, 9), "25B");
   }
   {  // confined, but nothing else to remove: no line
@@ -230,7 +230,7 @@ TEST(HiddenTriples, SetsThatAreNotTaken) {
     b.set(3, 9, "2B");
     b.set(3, 2, "7B");
     b.showSteps(Ctl::TripletsCaches);
-    EXPECT_FALSE(Follow(b.p, EliminateHiddenTriples(b.p)));
+    EXPECT_FALSE(Follow(b.p, EliminateHiddenTriples(SolvingOf(b.p))));
     EXPECT_TRUE(b.steps.empty());
   }
 }

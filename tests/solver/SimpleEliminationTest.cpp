@@ -35,7 +35,7 @@ TEST_F(EliminateSimpleTest, AStableGridGivesFalseAndShowsNothing) {
   SetValue(p, 0, '1');
   SetCandidates(p, 100, "12");  // not a peer of cell 0
   showSteps(Ctl::Elimination);
-  EXPECT_FALSE(Follow(p, EliminateSimple(p)));
+  EXPECT_FALSE(Follow(p, EliminateSimple(SolvingOf(p))));
   EXPECT_TRUE(ui.log.empty());
   EXPECT_FALSE(p.state.TechniquesUsed[kSimpleElimination]);
 }
@@ -50,7 +50,7 @@ TEST_F(EliminateSimpleTest, TheLineNamesBothCellsAndTheStepColoursThem) {
     cause = ViewOf(p, CellIndex(4, 8)).background();
     SuivantClick(p);
   };
-  EXPECT_TRUE(Follow(p, EliminateSimple(p)));
+  EXPECT_TRUE(Follow(p, EliminateSimple(SolvingOf(p))));
   ASSERT_EQ(ui.log.size(), 1u);
   EXPECT_EQ(ui.log[0], "ELIMINATION SIMPLE DE CANDIDAT (7) en C3 L5, car 7 en C9 L5");
   EXPECT_EQ(target, clAqua);
@@ -70,7 +70,7 @@ TEST_F(EliminateSimpleTest, ASolvedCellIsClearedFromItsPeersBeforeTheSweepGoesOn
   SetCandidates(p, 200, "9A");
   SetValue(p, 201, '9');
   showSteps(Ctl::Elimination);
-  EXPECT_TRUE(Follow(p, EliminateSimple(p)));
+  EXPECT_TRUE(Follow(p, EliminateSimple(SolvingOf(p))));
   EXPECT_EQ(ui.log, (std::vector<std::string>{
                         "ELIMINATION SIMPLE DE CANDIDAT (1) en C3 L3, car 1 en C4 L3",
                         "ELIMINATION SIMPLE DE CANDIDAT (2) en C3 L1, car 2 en C3 L3",
@@ -84,7 +84,7 @@ TEST_F(EliminateSimpleTest, TwoCandidatesHeldByPeersGoInOneVisit) {
   SetValue(p, 1, '1');
   SetValue(p, 16, '2');
   showSteps(Ctl::Elimination);
-  Follow(p, EliminateSimple(p));
+  Follow(p, EliminateSimple(SolvingOf(p)));
   EXPECT_EQ(ui.log, (std::vector<std::string>{
                         "ELIMINATION SIMPLE DE CANDIDAT (1) en C1 L1, car 1 en C2 L1",
                         "ELIMINATION SIMPLE DE CANDIDAT (2) en C1 L1, car 2 en C1 L2",
@@ -97,7 +97,7 @@ TEST_F(EliminateSimpleTest, AStopEndsTheSweepAtOnce) {
   SetValue(p, 1, '1');
   SetValue(p, 16, '2');
   p.state.StopSearch = true;
-  EXPECT_FALSE(Follow(p, EliminateSimple(p)));
+  EXPECT_FALSE(Follow(p, EliminateSimple(SolvingOf(p))));
   EXPECT_EQ(p.grand.WorkGrid[0].candidateString, "23");
 }
 
@@ -123,7 +123,7 @@ TEST_F(IsolatedTest, EachUnitKindWritesItsLine) {
     local.selectStepByStep();
     local.screen.setChecked(Ctl::CandidatIsole, true);
     local.answerSuiteAtOnce();
-    EXPECT_TRUE(Follow(local.p, FindIsolatedCandidates(local.p))) << c.name;
+    EXPECT_TRUE(Follow(local.p, FindIsolatedCandidates(SolvingOf(local.p)))) << c.name;
     EXPECT_EQ(local.screen.log, c.lines) << c.name;
     EXPECT_EQ(local.p.grand.WorkGrid[c.cells.front()].value, '7') << c.name;
   }
@@ -139,7 +139,7 @@ TEST_F(IsolatedTest, TheCellTurnsYellowBeforeTheSymbolIsPlaced) {
     placedDuringWait = p.grand.WorkGrid[40].value != 0;
     SuivantClick(p);
   };
-  EXPECT_TRUE(Follow(p, FindIsolatedCandidates(p)));
+  EXPECT_TRUE(Follow(p, FindIsolatedCandidates(SolvingOf(p))));
   EXPECT_EQ(colour, clYellow);
   EXPECT_FALSE(placedDuringWait);
   EXPECT_EQ(ViewOf(p, 40).background(), clCream);
@@ -150,9 +150,9 @@ TEST_F(IsolatedTest, ASymbolWithTwoPlacesWaitsUntilOneOfThemLosesIt) {
   SetCandidates(p, 5, "7FG");
   SetCandidates(p, 16, "7FG");  // column 0 and region 1 hold 7 twice too
   SetCandidates(p, 21, "7FG");
-  EXPECT_FALSE(Follow(p, FindIsolatedCandidates(p)));
+  EXPECT_FALSE(Follow(p, FindIsolatedCandidates(SolvingOf(p))));
   SetCandidates(p, 21, "FG");  // now 7 has one place in row 1 (index 16) and in column 5
-  EXPECT_TRUE(Follow(p, FindIsolatedCandidates(p)));
+  EXPECT_TRUE(Follow(p, FindIsolatedCandidates(SolvingOf(p))));
   EXPECT_EQ(p.grand.WorkGrid[16].value, '7');
   EXPECT_EQ(p.grand.WorkGrid[5].value, '7');
 }
@@ -167,7 +167,7 @@ TEST_F(IsolatedTest, APlacementThatCompletesTheGridEndsAtOnce) {
   SetCandidates(p, CellIndex(6, 7), both);
   SetCandidates(p, CellIndex(6, 11), both);
   showSteps(Ctl::CandidatIsole);
-  EXPECT_TRUE(Follow(p, FindIsolatedCandidates(p)));
+  EXPECT_TRUE(Follow(p, FindIsolatedCandidates(SolvingOf(p))));
   EXPECT_TRUE(p.state.GridComplete);
   ASSERT_EQ(ui.log.size(), 1u);
   EXPECT_EQ(ui.log[0].rfind("CANDIDAT ISOLE : ", 0), 0u);

@@ -94,7 +94,7 @@ TEST(UniquenessRule, ARectangleOnTwoRegionsClearsTheFourthCorner) {
   RowPattern g(*rect);
   const char own = At(rect->r1, rect->c2);
   g.b.showSteps(Ctl::Unicite);
-  EXPECT_TRUE(Follow(g.b.p, ApplyUniquenessRule(g.b.p)));
+  EXPECT_TRUE(Follow(g.b.p, ApplyUniquenessRule(SolvingOf(g.b.p))));
   const std::string x(1, g.xy[0]), y(1, g.xy[1]);
   EXPECT_EQ(g.b.lines(),
             Lines{"UNICITE DE SOLUTION : nous avons " + g.xy + " en " + Corner(rect->r1, rect->c1) +
@@ -127,14 +127,14 @@ TEST(UniquenessRule, ARectangleOnFourRegionsOrOneIsLeftAlone) {
     while (g.xy.find(extra) != std::string::npos) --extra;
     g.b.set(g.t, Sorted(g.xy + extra));
     g.b.showSteps(Ctl::Unicite);
-    EXPECT_FALSE(Follow(g.b.p, ApplyUniquenessRule(g.b.p)));
+    EXPECT_FALSE(Follow(g.b.p, ApplyUniquenessRule(SolvingOf(g.b.p))));
     EXPECT_TRUE(g.b.steps.empty());
     EXPECT_EQ(g.b.text(g.t).size(), 3u);
   }
   {  // within one region (no solution holds this; the rule must not act on it either)
     RowPattern g(Rectangle{1, 1, 2, 2});
     const std::string before = g.b.text(g.t);
-    EXPECT_FALSE(Follow(g.b.p, ApplyUniquenessRule(g.b.p)));
+    EXPECT_FALSE(Follow(g.b.p, ApplyUniquenessRule(SolvingOf(g.b.p))));
     EXPECT_EQ(g.b.text(g.t), before);
   }
 }
@@ -144,7 +144,7 @@ TEST(UniquenessRule, FourCornersHoldingExactlyThePairAreNoPattern) {
   ASSERT_TRUE(rect);
   RowPattern g(*rect);
   g.b.set(g.t, g.xy);
-  EXPECT_FALSE(Follow(g.b.p, ApplyUniquenessRule(g.b.p)));
+  EXPECT_FALSE(Follow(g.b.p, ApplyUniquenessRule(SolvingOf(g.b.p))));
   EXPECT_EQ(g.b.text(g.t), g.xy);
 }
 
@@ -158,7 +158,7 @@ TEST(UniquenessRule, BothSymbolsGoInOneRemovalWithOneLine) {
   const std::string four = Sorted(g.xy + own + other);
   g.b.set(g.t, four);
   g.b.showSteps(Ctl::Unicite);
-  EXPECT_TRUE(Follow(g.b.p, ApplyUniquenessRule(g.b.p)));
+  EXPECT_TRUE(Follow(g.b.p, ApplyUniquenessRule(SolvingOf(g.b.p))));
   EXPECT_EQ(g.b.steps.size(), 1u);
   EXPECT_EQ(g.b.text(g.t), Sorted({own, other}));
   EXPECT_EQ(g.b.cell(g.t).candidateCount, 2);
@@ -184,7 +184,7 @@ TEST(UniquenessRule, TheColumnPassFindsWhatTheRowPassMisses) {
   const char extra = (xy + own).find('G') == std::string::npos ? 'G' : (xy + own).find('F') == std::string::npos ? 'F' : 'E';
   b.set(t, Sorted(xy + own + extra));
   b.showSteps(Ctl::Unicite);
-  EXPECT_TRUE(Follow(b.p, ApplyUniquenessRule(b.p)));
+  EXPECT_TRUE(Follow(b.p, ApplyUniquenessRule(SolvingOf(b.p))));
   const std::string x(1, xy[0]), y(1, xy[1]);
   EXPECT_EQ(b.lines(),
             Lines{"UNICITE DE SOLUTION : nous avons " + xy + " en " + Corner(k.r1, k.c1) + ", " +
@@ -211,7 +211,7 @@ TEST(UniquenessRule, ARemovalThatCompletesTheGridEndsTheCall) {
   const char wrong = g.xy[0] == At(rect->r1, rect->c1) ? g.xy[1] : g.xy[0];
   ASSERT_TRUE(testing::OpenChain(g.b, Solution(), g.t, g.p1, wrong));
   g.b.showSteps(Ctl::Unicite);
-  EXPECT_TRUE(Follow(g.b.p, ApplyUniquenessRule(g.b.p)));
+  EXPECT_TRUE(Follow(g.b.p, ApplyUniquenessRule(SolvingOf(g.b.p))));
   EXPECT_TRUE(g.b.p.state.GridComplete);
   EXPECT_EQ(g.b.t.grid(), Solution());
   EXPECT_EQ(g.b.steps.size(), 1u);
