@@ -79,6 +79,10 @@ Ctl TechniqueBox(Technique t) {
 }
 
 Solving SolvingOf(Program& p) {
+  // Steps can be shown only while step by step is on; it cannot come on during a run, which
+  // would have to stop at a step first for the player to choose it. A run begun without it asks
+  // nobody.
+  if (!p.state.StepDisplayOn || !p.state.StepModeOn) return {Work(p), p.state};
   return {Work(p), p.state,
           [](const void* program, Technique t) {
             return StepWanted(*static_cast<const Program*>(program), TechniqueBox(t));

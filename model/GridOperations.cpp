@@ -33,18 +33,6 @@ bool IsGridComplete(const Grid& g) {
 
 bool IsGridComplete(const Program& p) { return IsGridComplete(p.grand.WorkGrid); }
 
-bool RemoveCandidate(Grid& g, const State& s, int cell, int k) {
-  Cell& c = g[cell];
-  // Only a position in use of a cell with two candidates or more can go; anything else would
-  // break the cell (the player may have changed it during a shown step).
-  if (k < 0 || k >= c.candidateCount || c.candidateCount < 2) return s.StopSearch;
-  const int n = --c.candidateCount;
-  for (int j = k; j < n; ++j) c.candidates[j] = c.candidates[j + 1];
-  c.candidateString.erase(k);
-  if (n == 1 && !c.candidateString.empty()) c.value = c.candidateString[0];
-  return s.StopSearch;
-}
-
 bool RemoveCandidate(Program& p, int cell, int k) {
   return RemoveCandidate(p.grand.WorkGrid, p.state, cell, k);
 }

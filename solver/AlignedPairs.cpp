@@ -78,7 +78,7 @@ struct Segment {
 
 class Aligned {
  public:
-  explicit Aligned(Solving solving) : solving_(solving), g_(solving.grid) { masks_.rebuild(g_); }
+  explicit Aligned(const Solving& solving) : solving_(solving), g_(solving.grid) { masks_.rebuild(g_); }
 
   bool progress = false;
   bool sweep = false;
@@ -172,14 +172,14 @@ class Aligned {
   }
 
  private:
-  Solving solving_;
+  const Solving& solving_;
   Grid& g_;
   CellMasks masks_;
 };
 
 }  // namespace
 
-Steps EliminateAlignedPairs(Solving solving) {
+Steps EliminateAlignedPairs(const Solving& solving) {
   Aligned a(solving);
   do {
     a.sweep = false;

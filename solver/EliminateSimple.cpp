@@ -64,7 +64,7 @@ Step EliminationStep(char symbol, int cell, int peer) {
 // gone, and a cell solved on the way rules its value out of its peers in turn. Only a grid that
 // already contradicts itself (a cell left with nothing but clashing candidates) may end with a
 // different clashing value, and such a grid is rejected as a whole.
-bool EliminateQuietly(Solving solving) {
+bool EliminateQuietly(const Solving& solving) {
   Grid& g = solving.grid;
   PeerValues present(g);
   // After the first sweep only the peers of a cell solved meanwhile can lose anything more.
@@ -99,7 +99,7 @@ bool EliminateQuietly(Solving solving) {
 }
 
 // The literal walk, which may stop at each elimination to show it.
-Steps EliminateShowingSteps(Solving solving) {
+Steps EliminateShowingSteps(const Solving& solving) {
   Grid& g = solving.grid;
   PeerValues present(g);
   bool progress = false;
@@ -139,7 +139,7 @@ Steps EliminateShowingSteps(Solving solving) {
 
 }  // namespace
 
-Steps EliminateSimple(Solving solving) {
+Steps EliminateSimple(const Solving& solving) {
   if (!solving.shows(kSimpleElimination) && !solving.state.StopSearch)
     return Steps::Done(EliminateQuietly(solving));
   return EliminateShowingSteps(solving);

@@ -54,7 +54,7 @@ Step IsolatedStep(UnitKind kind, int unit, int k, int cell) {
 
 }  // namespace
 
-Steps FindIsolatedCandidates(Solving solving) {
+Steps FindIsolatedCandidates(const Solving& solving) {
   Grid& g = solving.grid;
   State& s = solving.state;
   bool result = false;

@@ -89,7 +89,7 @@ class PairsOfUnit {
 }  // namespace
 
 // Unit by unit, as long as a sweep rewrote a pair of cells.
-Steps EliminateHiddenPairs(Solving solving) {
+Steps EliminateHiddenPairs(const Solving& solving) {
   Grid& g = solving.grid;
   bool progress = false;
   bool sweep;

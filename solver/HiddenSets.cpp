@@ -34,7 +34,7 @@ using Flags = PassFlags;
 
 class HiddenSetsInUnit {
  public:
-  HiddenSetsInUnit(Solving solving, const HiddenSet& set, UnitKind kind, int unit, Flags& flags)
+  HiddenSetsInUnit(const Solving& solving, const HiddenSet& set, UnitKind kind, int unit, Flags& flags)
       : solving_(solving), g_(solving.grid), set_(set), kind_(kind), unit_(unit), flags_(flags),
         cells_(UnitCells(kind, unit)) {}
 
@@ -159,7 +159,7 @@ class HiddenSetsInUnit {
     return step;
   }
 
-  Solving solving_;
+  const Solving& solving_;
   Grid& g_;
   const HiddenSet& set_;
   UnitKind kind_;
@@ -176,11 +176,11 @@ class HiddenSetsInUnit {
 
 }  // namespace
 
-Steps EliminateHiddenTriples(Solving solving) {
+Steps EliminateHiddenTriples(const Solving& solving) {
   return RunSetPhases<HiddenSetsInUnit>(solving, kHiddenTripleSets);
 }
 
-Steps EliminateHiddenQuadruplets(Solving solving) {
+Steps EliminateHiddenQuadruplets(const Solving& solving) {
   return RunSetPhases<HiddenSetsInUnit>(solving, kHiddenQuadrupletSets);
 }
 

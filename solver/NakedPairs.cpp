@@ -58,7 +58,7 @@ int NextPair(const Grid& g, const std::array<int, 16>& cells, int first, int& pa
 
 // Unit by unit, every pair of the unit, found from its lower cell, clears its two symbols from
 // the rest of the unit.
-Steps EliminateNakedPairs(Solving solving) {
+Steps EliminateNakedPairs(const Solving& solving) {
   if (solving.state.StopSearch) co_return false;
   Grid& g = solving.grid;
   State& s = solving.state;

@@ -50,7 +50,7 @@ using Flags = PassFlags;
 
 class NakedSetsInUnit {
  public:
-  NakedSetsInUnit(Solving solving, const NakedSet& set, UnitKind kind, int unit, Flags& flags)
+  NakedSetsInUnit(const Solving& solving, const NakedSet& set, UnitKind kind, int unit, Flags& flags)
       : solving_(solving), g_(solving.grid), set_(set), kind_(kind), unit_(unit), flags_(flags),
         cells_(UnitCells(kind, unit)) {}
 
@@ -150,7 +150,7 @@ class NakedSetsInUnit {
     }
   }
 
-  Solving solving_;
+  const Solving& solving_;
   Grid& g_;
   const NakedSet& set_;
   UnitKind kind_;
@@ -166,11 +166,11 @@ class NakedSetsInUnit {
 
 }  // namespace
 
-Steps EliminateNakedTriples(Solving solving) {
+Steps EliminateNakedTriples(const Solving& solving) {
   return RunSetPhases<NakedSetsInUnit>(solving, kTripleSets);
 }
 
-Steps EliminateNakedQuadruplets(Solving solving) {
+Steps EliminateNakedQuadruplets(const Solving& solving) {
   return RunSetPhases<NakedSetsInUnit>(solving, kQuadrupletSets);
 }
 

@@ -8,6 +8,8 @@
 
 namespace tavelo {
 
+// A technique's run keeps a reference to it: it must outlive the run (a temporary in the
+// expression that runs or awaits the run does).
 struct Solving {
   Grid& grid;
   State& state;

@@ -73,7 +73,7 @@ struct FoundSet {
 // removals of each, in the order found. The search reads only what it took of the unit before the first
 // combination, so finding them all first changes nothing, and a unit with none costs no run.
 template <typename InUnit, typename Set>
-Steps RunSetPhases(Solving solving, const Set& set) {
+Steps RunSetPhases(const Solving& solving, const Set& set) {
   PassFlags flags;
   for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Region}) {
     do {

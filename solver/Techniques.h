@@ -9,18 +9,18 @@ namespace tavelo {
 // The ten techniques of the cascade, in its order. Each works in place on WorkGrid, stops at
 // each step it is asked to show (`Solving::shows`), and ends true when it made progress (or
 // completed the grid).
-Steps EliminateSimple(Solving solving);
-Steps FindIsolatedCandidates(Solving solving);
-Steps EliminateNakedPairs(Solving solving);
-Steps EliminateAlignedPairs(Solving solving);
-Steps EliminateHiddenPairs(Solving solving);
-Steps EliminateNakedTriples(Solving solving);
-Steps EliminateHiddenTriples(Solving solving);
-Steps ApplyUniquenessRule(Solving solving);
-Steps EliminateNakedQuadruplets(Solving solving);
-Steps EliminateHiddenQuadruplets(Solving solving);
+Steps EliminateSimple(const Solving& solving);
+Steps FindIsolatedCandidates(const Solving& solving);
+Steps EliminateNakedPairs(const Solving& solving);
+Steps EliminateAlignedPairs(const Solving& solving);
+Steps EliminateHiddenPairs(const Solving& solving);
+Steps EliminateNakedTriples(const Solving& solving);
+Steps EliminateHiddenTriples(const Solving& solving);
+Steps ApplyUniquenessRule(const Solving& solving);
+Steps EliminateNakedQuadruplets(const Solving& solving);
+Steps EliminateHiddenQuadruplets(const Solving& solving);
 
-using TechniqueFunction = Steps (*)(Solving);
+using TechniqueFunction = Steps (*)(const Solving&);
 
 // Everything the program knows about one technique. A row's place in kTechniques is its place
 // in the cascade and its index in TechniquesUsed.

@@ -48,7 +48,7 @@ bool HoldsPairAndMore(const Cell& c, const SymbolText& xy) {
 
 class Uniqueness {
  public:
-  explicit Uniqueness(Solving solving) : solving_(solving), g_(solving.grid) {}
+  explicit Uniqueness(const Solving& solving) : solving_(solving), g_(solving.grid) {}
 
   bool progress = false;
   bool sweep = false;
@@ -147,13 +147,13 @@ class Uniqueness {
     co_return true;
   }
 
-  Solving solving_;
+  const Solving& solving_;
   Grid& g_;
 };
 
 }  // namespace
 
-Steps ApplyUniquenessRule(Solving solving) {
+Steps ApplyUniquenessRule(const Solving& solving) {
   Uniqueness u(solving);
   do {
     u.sweep = false;

@@ -173,11 +173,11 @@ LockStep* current = nullptr;
 // The cascade's table, each technique's run followed to its end there and then (its steps
 // shown and released), and the eight compared techniques run on both programs.
 template <int K>
-Steps Mirrored(Solving) {
+Steps Mirrored(const Solving&) {
   return Steps::Done(current->run(K));
 }
 template <int K>
-Steps Followed(Solving solving) {
+Steps Followed(const Solving& solving) {
   return Steps::Done(Follow(current->a.t.p, kTechniques[K].run(solving)));
 }
 

@@ -33,7 +33,7 @@ struct SetCase {
 
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
-using Technique = Steps (*)(Solving);
+using Technique = Steps (*)(const Solving&);
 
 void RunSetCase(const SetCase& c, Technique technique, Ctl box) {
   TechniqueBoard b;
