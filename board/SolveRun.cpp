@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
-#include <vector>
+#include <utility>
 
 #include "model/GridOperations.h"
 #include "board/StepHandlers.h"
@@ -20,9 +20,9 @@ struct SolveUnderWay : WaitingSolve {
   // The step flags before the solve, given back when it is abandoned.
   bool stepModeBefore = false;
   bool holdBefore = false;
-  // The cells the step shown now coloured, causes then targets, and whether it put chain links
-  // on the candidates.
-  std::vector<int> causes, targets;
+  // The step shown now (in the run's frame while it waits), and whether it put chain links on
+  // the candidates.
+  const Step* shown = nullptr;
   bool links = false;
   // The run executes now (a box of it may be open): an abandon then waits for it to return.
   bool executing = false;
@@ -32,19 +32,22 @@ struct SolveUnderWay : WaitingSolve {
 
 SolveUnderWay* Current(const Program& p) { return static_cast<SolveUnderWay*>(p.solve.get()); }
 
+// The cells a step colours as targets: its targets, and for a step past the ten also the cells
+// it places in or removes from.
+template <typename Colour>
+void ForEachTarget(const Step& step, Colour colour) {
+  for (int t : step.targets) colour(t);
+  if (step.cascade >= 0) return;
+  for (const Candidate& c : step.placements) colour(c.cell);
+  for (const Candidate& c : step.removals) colour(c.cell);
+}
+
 // The step as the board shows it before it is made: its line, the causes yellow, the targets
-// aqua (a step past the ten also marks the cells it places in or removes from, with its chains'
-// links on their candidates), the board with its candidates.
+// aqua (with a step past the ten, its chains' links on their candidates), the board with its
+// candidates.
 void Show(Program& p, SolveUnderWay& solve, const Step& step) {
-  solve.causes = step.causes;
-  solve.targets = step.targets;
+  solve.shown = &step;
   if (step.cascade < 0) {
-    auto add = [&](int cell) {
-      if (std::find(solve.targets.begin(), solve.targets.end(), cell) == solve.targets.end())
-        solve.targets.push_back(cell);
-    };
-    for (const Candidate& c : step.placements) add(c.cell);
-    for (const Candidate& c : step.removals) add(c.cell);
     std::array<std::uint32_t, kCells> on{}, off{};
     for (const Chain& chain : step.chains)
       for (const Link& link : chain.links)
@@ -54,21 +57,22 @@ void Show(Program& p, SolveUnderWay& solve, const Step& step) {
     solve.links = true;
   }
   p.screen.appendLog(Describe(step));
-  for (int t : solve.targets) ViewOf(p, t).setBackground(clAqua);
-  for (int c : solve.causes) ViewOf(p, c).setBackground(clYellow);
+  ForEachTarget(step, [&](int t) { ViewOf(p, t).setBackground(clAqua); });
+  for (int c : step.causes) ViewOf(p, c).setBackground(clYellow);
   DrawBoard(p, true);
 }
 
-// The step's colours and links go, whether it is followed or abandoned.
+// The step's colours and links go, whether it is followed or abandoned (before its run goes on
+// or goes: the step lives in its frame).
 void Unshow(Program& p, SolveUnderWay& solve) {
   if (solve.links) {
     for (int i = 0; i < kCells; ++i) ViewOf(p, i).setLinkMarks(0, 0);
     solve.links = false;
   }
-  for (int c : solve.causes) ViewOf(p, c).setBackground(clCream);
-  for (int t : solve.targets) ViewOf(p, t).setBackground(clCream);
-  solve.causes.clear();
-  solve.targets.clear();
+  if (const Step* step = std::exchange(solve.shown, nullptr)) {
+    for (int c : step->causes) ViewOf(p, c).setBackground(clCream);
+    ForEachTarget(*step, [&](int t) { ViewOf(p, t).setBackground(clCream); });
+  }
 }
 
 // The solve is over: the program lets it go, then whoever waited for its end hears of it.

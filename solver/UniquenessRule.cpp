@@ -104,8 +104,10 @@ class Uniqueness {
     bool wider = false;
     for (int i = 0; i < 16 && !wider; ++i) wider = g_[at(pass, line, i)].candidateCount > 2;
     if (!wider) return false;
-    for (int i = 0; i < 16; ++i)
-      if (thirdCorner(pass, r1, c1, xy, at(pass, line, i)) >= 0) return true;
+    for (int i = 0; i < 16; ++i) {
+      const int t = at(pass, line, i);
+      if (HoldsPairAndMore(g_[t], xy) && thirdCorner(pass, r1, c1, xy, t) >= 0) return true;
+    }
     return false;
   }
 
