@@ -22,8 +22,9 @@ void FormActivate(Program& p, ShellState& shell) {
 bool FormCloseQuery(Program& p) {
   p.state.StepDisplayOn = false;
   p.state.HoldStep = false;
-  // Every run ends at its next pump, quietly, so that the window can go without a further box:
-  // a solve, a generator run, and a batch after its grid.
+  // Every run ends quietly, so that the window can go without a further box: a solve waiting
+  // at a step at once (one showing a box when the box returns), a generator run at its next
+  // pump, and a batch after its grid.
   AbandonSolves(p);
   p.state.GeneratorStop = true;
   p.state.BatchStop = true;
