@@ -28,10 +28,14 @@ void FreeRunFrame(void* frame, std::size_t size) noexcept;
 namespace run_detail {
 
 // Shared by every run of one outermost run: the innermost run under way, which resuming the
-// outermost resumes, and what it stopped at.
+// outermost resumes, and what it stopped at. Runs never resume one another: a run that starts
+// or ends another only says which is next and returns here, so that the stack stays flat
+// however many runs start and end (a chain of direct resumptions grows it unless the compiler
+// makes every one a tail call, which a sanitized build does not).
 struct Root {
   std::coroutine_handle<> leaf;
   const Step* step = nullptr;
+  bool stopped = false;
 };
 
 struct PromiseBase {
@@ -44,10 +48,12 @@ struct PromiseBase {
   void unhandled_exception() noexcept { error = std::current_exception(); }
   std::suspend_always yield_value(const Step& step) noexcept {
     root->step = &step;
+    root->stopped = true;
     return {};
   }
   std::suspend_always yield_value(WaitHere) noexcept {
     root->step = nullptr;
+    root->stopped = true;
     return {};
   }
   static void* operator new(std::size_t size) { return AllocateRunFrame(size); }
@@ -58,11 +64,9 @@ struct PromiseBase {
 struct FinalAwaiter {
   bool await_ready() const noexcept { return false; }
   template <typename Promise>
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> done) noexcept {
+  void await_suspend(std::coroutine_handle<Promise> done) noexcept {
     PromiseBase& promise = done.promise();
-    if (!promise.parent) return std::noop_coroutine();
-    promise.root->leaf = promise.parent;
-    return promise.parent;
+    if (promise.parent) promise.root->leaf = promise.parent;
   }
   void await_resume() const noexcept {}
 };
@@ -116,8 +120,10 @@ class [[nodiscard]] StepRun {
     run_detail::Root& root = handle_.promise().own;
     if (!root.leaf) root.leaf = handle_;
     root.step = nullptr;
-    root.leaf.resume();
-    if (!handle_.done()) return true;
+    root.stopped = false;
+    // The next run, again and again, until one stops at a step or the outermost ends.
+    while (!root.stopped && !handle_.done()) root.leaf.resume();
+    if (root.stopped) return true;
     if (handle_.promise().error) std::rethrow_exception(handle_.promise().error);
     return false;
   }
@@ -131,12 +137,11 @@ class [[nodiscard]] StepRun {
     StepRun& run;
     bool await_ready() const noexcept { return !run.handle_; }
     template <typename Promise>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> caller) noexcept {
+    void await_suspend(std::coroutine_handle<Promise> caller) noexcept {
       promise_type& inner = run.handle_.promise();
       inner.parent = caller;
       inner.root = caller.promise().root;
       inner.root->leaf = run.handle_;
-      return run.handle_;
     }
     T await_resume() {
       if (!run.handle_) return std::move(run.ready_);
