@@ -85,9 +85,6 @@ void TestProgram::answerSuiteAtOnce() {
   screen.onWait = [this] { SuivantClick(p); };
 }
 
-Outcome TestProgram::go() { return Go(p); }
-
-bool TestProgram::follow(Steps run) { return Follow(p, std::move(run)); }
 
 void TestProgram::press(int cell, int key, std::string_view textAfter, ShiftState shift) {
   CellKeyDown(p, cell, key, shift);

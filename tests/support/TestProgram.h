@@ -61,12 +61,6 @@ struct TestProgram {
   void selectStepByStep();
   // Every wait of a shown step is answered at once, as if "Suite" were pressed.
   void answerSuiteAtOnce();
-  // "Résoudre" as the window runs it: at each step the solve waits at, screen.onWait does what
-  // the player does in the pause, then the shell goes on with the solve if it was released.
-  Outcome go();
-  // A technique's or the cascade's run, each of its steps shown and waited for as "Résoudre"
-  // shows them: its result.
-  bool follow(Steps run);
   // A user's key stroke in a cell: key down, the view edits its text, key up.
   void press(int cell, int key, std::string_view textAfter, ShiftState shift = {});
   // Types a text into a cell, replacing what it showed (empty: erases it).
