@@ -1,7 +1,7 @@
 // Speed and yield of the automatic generator, level by level: for a series of seeds, the CPU
 // time of one "Générateur automatique de grille" run on the headless screen, the givens the
-// new grid keeps and the number of times the run let events run (each of which costs the window
-// a board refresh or a pump). With --check, every grid is also judged: one solution (exact
+// new grid keeps and the number of times the run paused (at each, the window may end a stretch
+// and repaint). With --check, every grid is also judged: one solution (exact
 // cover), finished at its level, and no given the level can do without.
 //
 //   tavelo-generator-bench [--seeds N] [--first S] [--levels 1234] [--check]
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       Session s(level);
       GeneratorRandom random(seed);
       const double start = CpuSeconds();
-      AutoClick(s.p, random);
+      AutoClick(s.p, random, [&] { s.screen.processEvents(); });
       times.push_back(CpuSeconds() - start);
       const std::string puzzle = s.givens();
       givens.push_back(static_cast<int>(std::count_if(puzzle.begin(), puzzle.end(), [](char c) { return c != '0'; })));

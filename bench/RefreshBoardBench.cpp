@@ -1,6 +1,7 @@
 // The cost of redrawing the board in the real window (Qt's offscreen platform unless another
-// is asked for): every cell changing, nothing changing, and one cell changing. A refresh
-// includes its pump of window events, and so the painting of what changed.
+// is asked for): every cell changing, nothing changing, and one cell changing. A refresh is
+// the board drawn into its views and one turn of the window's event loop, as between two
+// stretches of a long run, and so the painting of what changed.
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,11 @@ Board& TheBoard() {
   return board;
 }
 
+void RefreshBoard(Program& p, bool showCandidates) {
+  DrawBoard(p, showCandidates);
+  QCoreApplication::processEvents();
+}
+
 void BM_RefreshBoardEveryCellChanges(benchmark::State& state) {
   Board& b = TheBoard();
   const long paintsBefore = qt::CellWidget::paintCount;
@@ -122,7 +128,7 @@ void BM_OneCellChanges(benchmark::State& state) {
     big = !big;
     view.setText(big ? "A" : "123456789ABCDEFG");
     view.setFontSize(big ? ValueFontSize : CandidateFontSize);
-    b.window.processEvents();
+    QCoreApplication::processEvents();
   }
 }
 BENCHMARK(BM_OneCellChanges)->Unit(benchmark::kMicrosecond);
@@ -173,7 +179,8 @@ void BM_CaptureBoard(benchmark::State& state) {
 BENCHMARK(BM_CaptureBoard)->Unit(benchmark::kMicrosecond);
 
 // Putting back a board whose 256 views all differ from the window's (values against
-// candidates), with the pump that paints them, as undo does; and a board equal to the window's.
+// candidates), with the turn of the event loop that paints them, as undo does; and a board equal
+// to the window's.
 void BM_RestoreBoardEveryCellChanges(benchmark::State& state) {
   Board& b = TheBoard();
   b.solved();
@@ -186,7 +193,7 @@ void BM_RestoreBoardEveryCellChanges(benchmark::State& state) {
   for (auto _ : state) {
     values = !values;
     Restore(b.p(), values ? solved : open);
-    b.window.processEvents();
+    QCoreApplication::processEvents();
   }
 }
 BENCHMARK(BM_RestoreBoardEveryCellChanges)->Unit(benchmark::kMillisecond)->MinTime(2.0);

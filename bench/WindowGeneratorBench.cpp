@@ -6,6 +6,7 @@
 //   tavelo-generator-window-bench [--seeds N] [--levels 1234]
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -45,7 +46,14 @@ double TimeRun(Program& p, int level, std::uint64_t seed) {
   GeneratorRandom random(seed);
   reportOpened = 0;
   const double start = CpuSeconds();
-  AutoClick(p, random);
+  // The window's loop between the run's stretches, as the shell gives it its turns.
+  QElapsedTimer sinceTurn;
+  sinceTurn.start();
+  AutoClick(p, random, [&] {
+    if (sinceTurn.elapsed() < 30) return;
+    QCoreApplication::processEvents();
+    sinceTurn.restart();
+  });
   return (reportOpened > 0 ? reportOpened : CpuSeconds()) - start;
 }
 

@@ -69,11 +69,6 @@ void DrawBoard(Program& p, bool showCandidates) {
   }
 }
 
-void RefreshBoard(Program& p, bool showCandidates) {
-  DrawBoard(p, showCandidates);
-  p.screen.processEvents();
-}
-
 void EffaceClick(Program& p) {
   // A solve waiting for "Suite" must not go on over the new board ("Charger", a download and
   // the generator reset the board here too).

@@ -29,9 +29,6 @@ void AvanceesClick(Program& p);
 // Writes WorkGrid onto the 256 views (values large, candidates small when asked). Backgrounds
 // are left alone.
 void DrawBoard(Program& p, bool showCandidates);
-// The same, then lets pending events run once: the generator's and the downloads' long runs
-// show their progress, and take "Arrêter", this way.
-void RefreshBoard(Program& p, bool showCandidates);
 
 // "Nouvelle grille": clears the board and the grid state. Also the common reset before a
 // grid is loaded, downloaded or generated.

@@ -297,12 +297,11 @@ int RunGenerate(const std::vector<std::string>& args) {
     make = [level = c.level](std::uint64_t s, const std::atomic<bool>& stop) -> std::optional<std::string> {
       HeadlessScreen screen;
       Program p{screen};
-      screen.onProcessEvents = [&] {
-        if (stop) p.state.GeneratorStop = true;
-      };
       OpenFabricationTab(p, level);
       GeneratorRandom random(s);
-      AutoClick(p, random);
+      AutoClick(p, random, [&] {
+        if (stop) p.state.GeneratorStop = true;
+      });
       if (stop) return std::nullopt;
       return GivensLine(p);
     };

@@ -239,9 +239,18 @@ bool ExactGenerator::accepts(std::string_view grid, const ExactTarget& target) {
 std::optional<std::string> ExactGenerator::make(
     const ExactTarget& target, Symmetry symmetry, std::uint64_t seed,
     const std::function<bool(const ExactProgress&)>& keepGoing) {
-  Draws draws(seed);
   ExactProgress progress;
-  auto goOn = [&] { return !keepGoing || keepGoing(progress); };
+  StepRun<std::optional<std::string>> run = search(target, symmetry, seed, progress);
+  while (run.resume())
+    if (keepGoing && !keepGoing(progress)) return std::nullopt;
+  return std::move(run.result());
+}
+
+StepRun<std::optional<std::string>> ExactGenerator::search(ExactTarget target, Symmetry symmetry,
+                                                           std::uint64_t seed,
+                                                           ExactProgress& progress) {
+  Draws draws(seed);
+  progress = ExactProgress{};
   std::vector<std::vector<int>> orbits = SymmetryOrbits(symmetry);
   lastAttempts_ = 0;
 
@@ -250,7 +259,7 @@ std::optional<std::string> ExactGenerator::make(
     lastAttempts_ = progress.attempt;
     std::string grid = RandomSolution(draws);
     progress.givens = kCells;
-    if (!goOn()) return std::nullopt;
+    co_yield WaitHere{};
     draws.shuffle(orbits);
     bool needed = target.lesser == 0;
     for (const std::vector<int>& orbit : orbits) {
@@ -265,13 +274,13 @@ std::optional<std::string> ExactGenerator::make(
       } else {
         for (std::size_t k = 0; k < orbit.size(); ++k) grid[orbit[k]] = kept[k];
       }
-      if (!goOn()) return std::nullopt;
+      co_yield WaitHere{};
     }
     // The lesser techniques are judged again on the grid as it ends: a set without the
     // smaller sets (quadruplets without triples) can see what more givens hid from it, a
     // hidden quadruplet that a given turned into a hidden triple.
     if (needed && (target.lesser == 0 || !finishes(grid, target.lesser)) && accepts(grid, target))
-      return grid;
+      co_return grid;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/Program.h"
 #include "model/State.h"
+#include "solver/StepRun.h"
 #include "view/HeadlessScreen.h"
 
 namespace tavelo {
@@ -91,9 +92,13 @@ class ExactGenerator {
   ExactGenerator& operator=(const ExactGenerator&) = delete;
 
   // One grid as 256 characters ('0' for an empty cell); nullopt when keepGoing said no.
-  // keepGoing is asked often (about every removal): it lets a window pump its events.
+  // keepGoing is asked often (about every removal), with how far the search has got.
   std::optional<std::string> make(const ExactTarget& target, Symmetry symmetry, std::uint64_t seed,
                                   const std::function<bool(const ExactProgress&)>& keepGoing = {});
+  // The same search as a run that pauses where make() asks keepGoing, `progress` telling how
+  // far it has got: a window takes it up again from its own event loop, or drops it.
+  StepRun<std::optional<std::string>> search(ExactTarget target, Symmetry symmetry,
+                                             std::uint64_t seed, ExactProgress& progress);
 
   // True when the techniques of the set finish the grid, without guessing (256 characters).
   bool finishes(std::string_view grid, TechniqueSet allowed);

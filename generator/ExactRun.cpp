@@ -5,6 +5,7 @@
 
 #include "board/Clock.h"
 #include "board/BoardView.h"
+#include "board/LongRun.h"
 #include "files/FileHandlers.h"
 #include "generator/ExactLevel.h"
 #include "board/Fabrication.h"
@@ -17,8 +18,8 @@ namespace tavelo {
 
 namespace {
 
-// How often the search lets the window follow it and answer the user.
-constexpr auto kPumpInterval = std::chrono::milliseconds(30);
+// How often the search pauses, so that the window follows it and answers the user.
+constexpr auto kPauseInterval = std::chrono::milliseconds(30);
 
 Symmetry SymmetryOfItem(int item) {
   switch (item) {
@@ -78,10 +79,16 @@ void FabricationAutoClick(Program& p) {
     AutoClick(p);
 }
 
-void ExactAutoClick(Program& p) { ExactAutoClick(p, GeneratorRandom::TimeSeed()); }
+void ExactAutoClick(Program& p) {
+  StartLongRun(p, ExactAutoRun(p, GeneratorRandom::TimeSeed()));
+}
 
-void ExactAutoClick(Program& p, std::uint64_t seed) {
-  if (p.state.GeneratorRunning) return;
+void ExactAutoClick(Program& p, std::uint64_t seed, const std::function<void()>& between) {
+  RunThrough(ExactAutoRun(p, seed), between);
+}
+
+Steps ExactAutoRun(Program& p, std::uint64_t seed) {
+  if (p.state.GeneratorRunning) co_return false;
   Screen& ui = p.screen;
   const int level = ConstructionLevel(p) + 1;
   const ExactTarget target = LevelTarget(level < 1 ? 1 : level, ExactLevelWanted(p));
@@ -92,20 +99,26 @@ void ExactAutoClick(Program& p, std::uint64_t seed) {
     SearchScope run(p);
     DepartClick(p);
     ExactGenerator engine;
+    ExactProgress progress;
+    StepRun<std::optional<std::string>> search = engine.search(target, symmetry, seed, progress);
     // The first pause comes at once: the window shows the run before the first thinning.
-    auto last = std::chrono::steady_clock::now() - kPumpInterval;
-    grid = engine.make(target, symmetry, seed, [&](const ExactProgress& progress) {
+    auto last = std::chrono::steady_clock::now() - kPauseInterval;
+    bool stopped = false;
+    while (search.resume()) {
       const auto now = std::chrono::steady_clock::now();
-      if (now - last >= kPumpInterval) {
-        last = now;
-        ui.setText(Ctl::Attente, ProgressCaption(progress));
-        ui.processEvents();
+      if (now - last < kPauseInterval) continue;
+      last = now;
+      ui.setText(Ctl::Attente, ProgressCaption(progress));
+      co_yield WaitHere{};
+      if (p.state.GeneratorStop) {
+        stopped = true;
+        break;
       }
-      return !p.state.GeneratorStop;
-    });
+    }
+    if (!stopped) grid = std::move(search.result());
   }
   PauseClock(p);
-  if (!grid) return;  // stopped: the board keeps its grid
+  if (!grid) co_return false;  // stopped: the board keeps its grid
 
   // The new grid, as the generator leaves its own: givens in black, the other cells ready in
   // red, on the "Résolution" tab with the report.
@@ -124,6 +137,7 @@ void ExactAutoClick(Program& p, std::uint64_t seed) {
   ui.setEnabled(Ctl::Aller, true);
   ui.setEnabled(Ctl::Info, true);
   InfoClick(p);
+  co_return true;
 }
 
 void ArretClick(Program& p) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "model/Program.h"
+#include "solver/StepRun.h"
 
 namespace tavelo {
 
@@ -15,8 +17,12 @@ void FabricationAutoClick(Program& p);
 // new one is found; meanwhile Attente tells how far it has got and the button Arret (or closing
 // the window) stops it, leaving the board as it was. A grid found ends the run as the
 // generator's does: on the "Résolution" tab with the report of "Info grille".
+// The run pauses about every 30 ms (ExactAutoRun, true when it put a grid on the board); the
+// window's click starts it as a long run of the window's, seeded from the clock; the other
+// form runs it at once, `between` running at each pause.
+Steps ExactAutoRun(Program& p, std::uint64_t seed);
 void ExactAutoClick(Program& p);
-void ExactAutoClick(Program& p, std::uint64_t seed);
+void ExactAutoClick(Program& p, std::uint64_t seed, const std::function<void()>& between = {});
 
 // "Arrêter": the search under way ends at its next pause.
 void ArretClick(Program& p);

@@ -6,6 +6,7 @@
 
 #include "board/Clock.h"
 #include "board/BoardView.h"
+#include "board/LongRun.h"
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
 #include "board/Fabrication.h"
@@ -39,8 +40,8 @@ std::string AtCell(const Cell& c) {
 }
 
 // With pencil-mark mode on, IsGridConsistent sees no clash at all and no run could reject a
-// symbol. A run turns it off; F2 in a cell could turn it on again while the run pumps events,
-// so it is turned off again wherever the run looks at the grid.
+// symbol. A run turns it off; F2 in a cell could turn it on again while the run pauses, so it
+// is turned off again wherever the run looks at the grid.
 void KeepCandidatOff(Program& p) {
   if (PencilMarkMode(p)) SetPencilMarkMode(p, false);
 }
@@ -65,16 +66,9 @@ bool FinishedSoundly(Program& p) {
   return SolvedWithoutClash(p) && !p.state.TechniquesUsed[kUniquenessRule];
 }
 
-// Lets pending events run once; true when the run has been asked to stop meanwhile.
-bool Pump(Program& p) {
-  p.screen.processEvents();
-  KeepCandidatOff(p);
-  return p.state.GeneratorStop;
-}
-
-// The board redrawn from WorkGrid without candidates (the refresh lets events run too).
-bool Redraw(Program& p) {
-  RefreshBoard(p, false);
+// After a pause of the run (`co_yield WaitHere{}`), in which the player may have done anything:
+// true when the run has been asked to stop meanwhile.
+bool StopAsked(Program& p) {
   KeepCandidatOff(p);
   return p.state.GeneratorStop;
 }
@@ -155,13 +149,29 @@ Outcome StopAutoRun(Program& p) {
 
 }  // namespace
 
-Outcome AutoClick(Program& p) {
-  GeneratorRandom random(GeneratorRandom::TimeSeed());
-  return AutoClick(p, random);
+namespace {
+
+// A run of the window's, with generator draws of its own.
+StepRun<Outcome> AutoRunOwning(Program& p, GeneratorRandom random) {
+  co_return co_await AutoRun(p, random);
 }
 
-Outcome AutoClick(Program& p, GeneratorRandom& random) {
-  if (p.state.GeneratorRunning) return OutcomeOf(p.state, Ending::Refused);
+StepRun<Outcome> AjustageRunOwning(Program& p, GeneratorRandom random) {
+  co_return co_await AjustageRun(p, random);
+}
+
+}  // namespace
+
+void AutoClick(Program& p) {
+  StartLongRun(p, AsLongRun(AutoRunOwning(p, GeneratorRandom(GeneratorRandom::TimeSeed()))));
+}
+
+Outcome AutoClick(Program& p, GeneratorRandom& random, const std::function<void()>& between) {
+  return RunThrough(AutoRun(p, random), between);
+}
+
+StepRun<Outcome> AutoRun(Program& p, GeneratorRandom& random) {
+  if (p.state.GeneratorRunning) co_return OutcomeOf(p.state, Ending::Refused);
   RunScope run(p);
   Screen& ui = p.screen;
   State& s = p.state;
@@ -173,21 +183,22 @@ Outcome AutoClick(Program& p, GeneratorRandom& random) {
   s.FabricationShown = false;
   ui.setEnabled(Ctl::Menu, false);
 
-  while (!AttemptFullGrid(p, random)) {
+  while (!co_await AttemptFullGrid(p, random)) {
     if (s.GeneratorStop) {
       EffaceClick(p);  // half-drawn random givens are no puzzle
-      return StopAutoRun(p);
+      co_return StopAutoRun(p);
     }
   }
 
   s.BuildingGivens = false;
   ui.setText(Ctl::Attente, kAttenteRaise);
-  if (!RaiseToLevel(p, random)) return StopAutoRun(p);
+  if (!co_await RaiseToLevel(p, random)) co_return StopAutoRun(p);
 
   ui.setText(Ctl::Attente, kAttenteAdjust);
-  if (Pump(p)) return StopAutoRun(p);
-  RemoveUselessGivens(p);
-  if (s.GeneratorStop) return StopAutoRun(p);
+  co_yield WaitHere{};
+  if (StopAsked(p)) co_return StopAutoRun(p);
+  co_await RemoveUselessGivens(p);
+  if (s.GeneratorStop) co_return StopAutoRun(p);
 
   ui.setText(Ctl::Attente, kAttenteWait);
   VoirClick(p);
@@ -201,10 +212,10 @@ Outcome AutoClick(Program& p, GeneratorRandom& random) {
   SetChoix(p, kChoixSolving);
   EnableSolveButtons(p.screen);
   PauseClock(p);
-  return InfoClick(p);
+  co_return InfoClick(p);
 }
 
-bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
+StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random) {
   Screen& ui = p.screen;
   State& s = p.state;
   Grid& work = Work(p);
@@ -214,7 +225,8 @@ bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
   // The clash test of the random givens sees a symbol through its view's text, which counts
   // only at the value size: every view, now empty, is set to it.
   for (int i = 0; i < kCells; ++i) ViewOf(p, i).setFontSize(ValueFontSize);
-  if (Pump(p)) return false;
+  co_yield WaitHere{};
+  if (StopAsked(p)) co_return false;
   ResetCandidates(p);
   ui.setEnabled(Ctl::Voir, true);
   s.StopSearch = false;
@@ -243,15 +255,15 @@ bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
   VoirClick(p);
   SolveToEnd(p);
   ShowValues(p);
-  if (!Consistent(p) || s.StopSearch) return false;
-  if (IsGridComplete(p)) return true;
+  if (!Consistent(p) || s.StopSearch) co_return false;
+  if (IsGridComplete(p)) co_return true;
 
   // The cascade is stuck: an unsolved cell at random takes one of its candidates as a given,
   // tried in random order, the cascade going on from where it stood; a candidate that leads
   // to a clash is withdrawn and the grid solved again from the other givens.
   for (;;) {
     // (Only the user's typing during a pause could have filled every cell.)
-    if (IsGridComplete(p)) return false;
+    if (IsGridComplete(p)) co_return false;
     int cell;
     do {
       cell = random.Draw15() % kCells;
@@ -262,25 +274,29 @@ bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
     s.GridComplete = false;
     CellView& view = ViewOf(p, cell);
     for (;;) {
-      if (untried.empty()) return false;
+      if (untried.empty()) co_return false;
       const std::size_t j = static_cast<std::size_t>(random.Draw15()) % untried.size();
       const char candidate = untried[j];
       untried.erase(j);
 
       s.StopSearch = false;
       view.setText(std::string_view(&candidate, 1));
-      if (Redraw(p)) return false;
+      DrawBoard(p, false);
+      co_yield WaitHere{};
+      if (StopAsked(p)) co_return false;
       s.StopSearch = !ValidateEntry(p, cell);
       givens[cell].value = candidate;
       if (IsGridComplete(p) && Consistent(p)) {
         // The views of the cells the cascade solved still show nothing: the clash test sees
         // their values for certain only once the board is redrawn.
-        if (Redraw(p)) return false;
-        if (Consistent(p)) return true;
+        DrawBoard(p, false);
+        co_yield WaitHere{};
+        if (StopAsked(p)) co_return false;
+        if (Consistent(p)) co_return true;
       }
       if (!s.StopSearch && Consistent(p)) break;  // the candidate stays
 
-      if (untried.empty()) return false;
+      if (untried.empty()) co_return false;
       ClearCell(p, cell);
       view.setText("");
       VoirClick(p);
@@ -289,12 +305,13 @@ bool AttemptFullGrid(Program& p, GeneratorRandom& random) {
       s.GridComplete = false;
     }
     ShowGivens(p);
-    if (Pump(p)) return false;
-    if (s.GridComplete && Consistent(p)) return true;
+    co_yield WaitHere{};
+    if (StopAsked(p)) co_return false;
+    if (s.GridComplete && Consistent(p)) co_return true;
   }
 }
 
-bool RaiseToLevel(Program& p, GeneratorRandom& random) {
+StepRun<bool> RaiseToLevel(Program& p, GeneratorRandom& random) {
   Screen& ui = p.screen;
   State& s = p.state;
   Grid& work = Work(p);
@@ -314,7 +331,7 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
   SolveToEnd(p);
   if (FinishedSoundly(p)) {
     s.AllTechniques = true;
-    return true;
+    co_return true;
   }
   // Whether the uniqueness rule has worked on the grid since it was last solved from its givens.
   bool presumed = s.TechniquesUsed[kUniquenessRule];
@@ -325,7 +342,7 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
     // nothing left to add, the level cannot be reached.
     if (left == 0) {
       s.AllTechniques = true;
-      return false;
+      co_return false;
     }
     int r;
     do {
@@ -347,7 +364,8 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
       return false;
     };
     view.setBackground(clYellow);
-    if (Pump(p)) return stopped();
+    co_yield WaitHere{};
+    if (StopAsked(p)) co_return stopped();
 
     // The restricted cascade goes on from where the last test left it, with the new given.
     bool done = RunTechniquesToEnd(SolvingOf(p), limit);
@@ -364,26 +382,33 @@ bool RaiseToLevel(Program& p, GeneratorRandom& random) {
       VoirClick(p);
       view.setBackground(clYellow);
       ShowGivens(p);
-      if (Pump(p)) return stopped();
+      co_yield WaitHere{};
+      if (StopAsked(p)) co_return stopped();
       ui.showMessage("Ajout d'un " + std::string(1, symbol) + AtCell(c) +
                      " pour la mise à niveau.");
-      if (Redraw(p)) return stopped();
+      DrawBoard(p, false);
+      co_yield WaitHere{};
+      if (StopAsked(p)) co_return stopped();
       SolveToEnd(p);
       presumed = s.TechniquesUsed[kUniquenessRule];
-      if (Pump(p)) return stopped();
-    } else if (Redraw(p)) {
-      return stopped();
+      co_yield WaitHere{};
+      if (StopAsked(p)) co_return stopped();
+    } else {
+      DrawBoard(p, false);
+      co_yield WaitHere{};
+      if (StopAsked(p)) co_return stopped();
     }
     view.setBackground(clCream);
-    if (Pump(p)) return stopped();
+    co_yield WaitHere{};
+    if (StopAsked(p)) co_return stopped();
     if (done) break;
   }
   s.AllTechniques = true;
   SetChoix(p, kChoixSolving);
-  return true;
+  co_return true;
 }
 
-void RemoveUselessGivens(Program& p) {
+StepRun<bool> RemoveUselessGivens(Program& p) {
   Screen& ui = p.screen;
   State& s = p.state;
   Grid& work = Work(p);
@@ -398,7 +423,8 @@ void RemoveUselessGivens(Program& p) {
     if (!givens[i].value) continue;
     CellView& view = ViewOf(p, i);
     view.setBackground(clAqua);
-    if (Pump(p)) {
+    co_yield WaitHere{};
+    if (StopAsked(p)) {
       view.setBackground(clCream);
       break;
     }
@@ -419,24 +445,30 @@ void RemoveUselessGivens(Program& p) {
                      ",\nil est inutile");
       view.setText("");
       view.setBackground(clCream);
-      RefreshBoard(p, false);
+      DrawBoard(p, false);
+      co_yield WaitHere{};
     }
     view.setBackground(clCream);
-    if (Pump(p)) break;
+    co_yield WaitHere{};
+    if (StopAsked(p)) break;
   }
 
   VoirClick(p);
   s.QuietPlacement = false;
   s.AllTechniques = true;
+  co_return true;
 }
 
-Outcome AjustageClick(Program& p) {
-  GeneratorRandom random(GeneratorRandom::TimeSeed());
-  return AjustageClick(p, random);
+void AjustageClick(Program& p) {
+  StartLongRun(p, AsLongRun(AjustageRunOwning(p, GeneratorRandom(GeneratorRandom::TimeSeed()))));
 }
 
-Outcome AjustageClick(Program& p, GeneratorRandom& random) {
-  if (p.state.GeneratorRunning) return OutcomeOf(p.state, Ending::Refused);
+Outcome AjustageClick(Program& p, GeneratorRandom& random, const std::function<void()>& between) {
+  return RunThrough(AjustageRun(p, random), between);
+}
+
+StepRun<Outcome> AjustageRun(Program& p, GeneratorRandom& random) {
+  if (p.state.GeneratorRunning) co_return OutcomeOf(p.state, Ending::Refused);
   RunScope run(p);
   Screen& ui = p.screen;
   State& s = p.state;
@@ -456,24 +488,24 @@ Outcome AjustageClick(Program& p, GeneratorRandom& random) {
   // level cannot be reached by adding its symbols: the grid is refused before anything is
   // added or announced.
   SolveToEnd(p);
-  if (!SolvedWithoutClash(p)) return refuse();
+  if (!SolvedWithoutClash(p)) co_return refuse();
 
-  if (!RaiseToLevel(p, random)) {
-    if (s.GeneratorStop) return StopAdjustRun(p);
-    return refuse();
+  if (!co_await RaiseToLevel(p, random)) {
+    if (s.GeneratorStop) co_return StopAdjustRun(p);
+    co_return refuse();
   }
   s.AdjustRunning = true;
-  RemoveUselessGivens(p);
+  co_await RemoveUselessGivens(p);
   s.AdjustRunning = false;
-  if (s.GeneratorStop) return StopAdjustRun(p);
+  if (s.GeneratorStop) co_return StopAdjustRun(p);
 
   EmptyCellsInRed(p);
   ui.setVisible(Ctl::Attente, false);
   BringTabToFront(p, kTabResolution);
   SetChoix(p, kChoixSolving);
   EnableSolveButtons(p.screen);
-  RefreshBoard(p, false);
-  return OutcomeOf(s, Ending::Finished);
+  DrawBoard(p, false);
+  co_return OutcomeOf(s, Ending::Finished);
 }
 
 }  // namespace tavelo

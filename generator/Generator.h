@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <random>
 
 #include "model/Program.h"
 #include "board/SolveHandlers.h"
+#include "solver/StepRun.h"
 
 namespace tavelo {
 
@@ -29,30 +31,32 @@ class GeneratorRandom {
 // givens of the solution added until the chosen level finishes it, then every given the level
 // does not need taken away; ends on the "Résolution" tab with the report of the new grid, whose
 // outcome it returns (Stopped when the run was asked to stop, Refused when a run was already
-// under way). Without a generator, the run seeds its own from the clock.
-Outcome AutoClick(Program& p);
-Outcome AutoClick(Program& p, GeneratorRandom& random);
-
+// under way). The run pauses after each try so that the window follows it and "Arrêter" (or
+// the window's close) can stop it.
+StepRun<Outcome> AutoRun(Program& p, GeneratorRandom& random);
+// The window's click: the run as a long run of the window's, seeded from the clock.
+void AutoClick(Program& p);
+// The run at once, `between` running at each of its pauses.
+Outcome AutoClick(Program& p, GeneratorRandom& random, const std::function<void()>& between = {});
 // "Ajustage": the grid on the board raised to the chosen level and trimmed of the givens the
 // level does not need, each addition and removal announced. A grid that the full cascade
 // cannot finish has no solution to take givens from: it is refused (Refused) and left as it was.
-Outcome AjustageClick(Program& p);
-Outcome AjustageClick(Program& p, GeneratorRandom& random);
-
+StepRun<Outcome> AjustageRun(Program& p, GeneratorRandom& random);
+void AjustageClick(Program& p);
+Outcome AjustageClick(Program& p, GeneratorRandom& random,
+                      const std::function<void()>& between = {});
 // One attempt of the first stage: random givens, then, cell by cell, candidates tried as
 // givens until the full cascade finishes the grid. True when it did (the givens in ThirdGrid
 // and on the board, the solution in WorkGrid); false when the attempt failed or the run was
 // asked to stop.
-bool AttemptFullGrid(Program& p, GeneratorRandom& random);
-
+StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random);
 // Adds givens taken from the solution in WorkGrid until the cascade restricted to the level
 // finishes the grid. True when the level is reached; false when the solution has no symbol
 // left to add (WorkGrid did not hold a complete solution) or the run was asked to stop.
-bool RaiseToLevel(Program& p, GeneratorRandom& random);
-
+StepRun<bool> RaiseToLevel(Program& p, GeneratorRandom& random);
 // One pass over the givens in cell order: each one the level does not need, against the givens
 // left at that moment, is removed.
-void RemoveUselessGivens(Program& p);
+StepRun<bool> RemoveUselessGivens(Program& p);
 
 // Captions of the label Attente.
 inline constexpr const char* kAttenteWait = "Veuillez patienter SVP...";

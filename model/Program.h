@@ -12,10 +12,11 @@ namespace tavelo {
 
 struct BoardState;
 
-// A solve stopped at a step, waiting for "Suite" (its kind lives with the step display, in
-// board/SolveRun.h): the program owns it until it ends or is abandoned.
-struct WaitingSolve {
-  virtual ~WaitingSolve() = default;
+// A run that waits beside the window's event loop (their kinds live in board/): the solve
+// stopped at a step until "Suite" (SolveRun.h), the long runs between two stretches
+// (LongRun.h). The program owns them until they end or are abandoned.
+struct WaitingRun {
+  virtual ~WaitingRun() = default;
 };
 
 // Everything a handler works on: the grids, the flags, the screen and the machine, and what
@@ -37,7 +38,9 @@ struct Program {
   // back when the player leaves the tab with the givens unchanged.
   std::unique_ptr<BoardState> gameAside;
   // The solve under way in the window, if any.
-  std::unique_ptr<WaitingSolve> solve;
+  std::unique_ptr<WaitingRun> solve;
+  // The generator's, the downloads' runs under way, if any.
+  std::unique_ptr<WaitingRun> longRuns;
 };
 
 // Shorthands used throughout the handlers.

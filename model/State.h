@@ -19,9 +19,9 @@ enum Technique : int {
   kHiddenQuadruplets = 9,
 };
 
-// The program's global flags, in one place. Long operations pump window events, so handlers
-// talk to each other through these: a flag set by one handler is read again by the operation
-// it interrupted.
+// The program's global flags, in one place. Long runs pause between stretches and the player's
+// handlers run meanwhile, so handlers talk to each other through these: a flag set by one
+// handler is read again by the run it came between.
 struct State {
   // Solve driver
   std::int32_t DifficultyLevel = 0;
@@ -48,8 +48,8 @@ struct State {
   bool BuildingGivens = false;
   bool AdjustRunning = false;
   bool QuietPlacement = false;
-  // A generator run ("Générateur automatique de grille" or "Ajustage") is under way; it pumps
-  // events, so the window must not be torn down under it.
+  // A generator run ("Générateur automatique de grille" or "Ajustage") is under way; it pauses
+  // between stretches, and no second run starts meanwhile.
   bool GeneratorRunning = false;
   // Asks the run under way to end at its next pause (the window's close request sets it); the
   // run then leaves the grid and the controls in a clean state and returns.

@@ -1,10 +1,11 @@
-#include "board/BoardView.h"
 #include "Batch.h"
 
 #include <string>
 
 #include "Download.h"
 #include "Proxy.h"
+#include "board/BoardView.h"
+#include "board/LongRun.h"
 #include "board/SolveHandlers.h"
 #include "board/StepHandlers.h"
 
@@ -23,7 +24,7 @@ void nbAppelsKeyPress(Program& p, Online& o, int key) {
   // started inside another.
   if (key == Key::Enter && p.state.BatchStop && !o.batchRunning) {
     p.state.BatchStop = false;
-    RunBatch(p, o, ReadInteger(p.screen.text(Ctl::nbAppels)));
+    StartLongRun(p, BatchRun(p, o, ReadInteger(p.screen.text(Ctl::nbAppels))));
   } else {
     // During a run: stop after the current grid. Outside: arm the next Enter.
     p.state.BatchStop = true;
@@ -31,9 +32,13 @@ void nbAppelsKeyPress(Program& p, Online& o, int key) {
   if (ReadInteger(p.screen.text(Ctl::nbAppels)) == 0) p.screen.setText(Ctl::nbAppels, "0");
 }
 
-void RunBatch(Program& p, Online& o, int count) {
+void RunBatch(Program& p, Online& o, int count, const std::function<void()>& between) {
+  RunThrough(BatchRun(p, o, count), between);
+}
+
+Steps BatchRun(Program& p, Online& o, int count) {
   // A run (or a download) that is already under way goes on alone.
-  if (o.batchRunning || o.downloading) return;
+  if (o.batchRunning || o.downloading) co_return false;
   o.batchRunning = true;
   Screen& ui = p.screen;
   p.state.ShowSolveReport = false;
@@ -42,13 +47,13 @@ void RunBatch(Program& p, Online& o, int count) {
   for (; i < count; ++i) {
     ui.setText(Ctl::nbAppels, std::to_string(count - i));
     // Without a new grid the board holds the last one (or the player's): nothing to solve.
-    if (!DownloadByLevel(p, o)) {
-      ui.showMessage(kMsgBatchNoGrid);
+    if (!co_await DownloadRun(p, o)) {
+      if (!LongRunsEnding(p)) ui.showMessage(kMsgBatchNoGrid);  // not as the window closes
       break;
     }
     SolveToEnd(p);
-    RefreshBoard(p, true);
-    ui.processEvents();  // keys typed into nbAppels arrive here
+    DrawBoard(p, true);
+    co_yield WaitHere{};  // keys typed into nbAppels arrive here
     if (p.state.BatchStop) break;
   }
   ui.setText(Ctl::nbAppels, std::to_string(count - i));
@@ -57,6 +62,7 @@ void RunBatch(Program& p, Online& o, int count) {
   p.state.BatchStop = false;
   ui.setVisible(Ctl::nbAppels, false);
   o.batchRunning = false;
+  co_return true;
 }
 
 }  // namespace tavelo

@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
+
 #include "Online.h"
 #include "model/Program.h"
+#include "solver/StepRun.h"
 #include "view/Keys.h"
 
 namespace tavelo {
@@ -14,7 +17,10 @@ void NiveauKeyUp(Program& p, int key, ShiftState shift);
 void nbAppelsKeyPress(Program& p, Online& o, int key);
 // Downloads and solves count grids; stops early when BatchStop is set (a key typed into
 // nbAppels, or an impossible grid), or with kMsgBatchNoGrid when a download brought no grid.
-void RunBatch(Program& p, Online& o, int count);
+// The run pauses after each grid and while a request waits; the window runs it as a long run
+// of its own (Enter in nbAppels), the other form at once, `between` running at each pause.
+Steps BatchRun(Program& p, Online& o, int count);
+void RunBatch(Program& p, Online& o, int count, const std::function<void()>& between = {});
 
 inline constexpr const char* kDefaultBatchCount = "100";
 inline constexpr const char* kMsgBatchNoGrid =

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "board/BoardView.h"
+#include "board/LongRun.h"
 #include "files/FileHandlers.h"
 #include "files/OutsideInput.h"
 #include "board/Fabrication.h"
@@ -194,7 +195,11 @@ std::string DownloadSiteName(const Settings& settings) {
   return host;
 }
 
-void SiteLogoClick(Program& p, Online& o) { DownloadByLevel(p, o); }
+void SiteLogoClick(Program& p, Online& o) { StartLongRun(p, DownloadRun(p, o)); }
+
+bool DownloadByLevel(Program& p, Online& o, const std::function<void()>& between) {
+  return RunThrough(DownloadRun(p, o), between);
+}
 
 int CountGivens(const std::vector<AnswerEntry>& entries) {
   std::array<char, kCells> cells{};
@@ -205,9 +210,9 @@ int CountGivens(const std::vector<AnswerEntry>& entries) {
   return givens;
 }
 
-bool DownloadByLevel(Program& p, Online& o) {
+Steps DownloadRun(Program& p, Online& o) {
   Screen& ui = p.screen;
-  if (o.downloading) return false;  // one download at a time
+  if (o.downloading) co_return false;  // one download at a time
   DownloadGuard guard(o);
   // No address, no request. Until a grid has arrived, the board stays as the player left it.
   Settings settings = CurrentSettings(o);
@@ -216,18 +221,26 @@ bool DownloadByLevel(Program& p, Online& o) {
     // set one. A site saved there is used at once.
     const std::optional<bool> saved = ui.editSettings(NoSiteReason(settings));
     if (!saved) ui.showMessage(NoSiteMessage(settings));
-    if (!saved || !*saved) return false;
+    if (!saved || !*saved) co_return false;
     settings = CurrentSettings(o);
-    if (settings.site.empty()) return false;
+    if (settings.site.empty()) co_return false;
   }
-  if (!ReadProxySettings(p, o)) return false;
+  if (!ReadProxySettings(p, o)) co_return false;
   ui.setEnabled(Ctl::SiteLogo, false);
   const int level = SelectedLevel(p);
   std::vector<AnswerEntry> entries;
   for (;;) {
     // Built anew for every try, so that a proxy changed meanwhile is used.
-    HttpResponse answer =
-        o.http->post(LevelRequest(settings, o.proxy, level), [&ui] { ui.processEvents(); });
+    std::unique_ptr<HttpTransfer> transfer = o.http->start(LevelRequest(settings, o.proxy, level));
+    while (!transfer->poll()) {
+      co_yield WaitHere{};
+      if (LongRunsEnding(p)) {
+        // The window closes: the request is given up, the board stays as it was.
+        ui.setEnabled(Ctl::SiteLogo, true);
+        co_return false;
+      }
+    }
+    HttpResponse answer = transfer->answer();
     if (answer.ok) {
       entries = ReadGridAnswer(answer.body);
       if (CountGivens(entries) >= kMinDownloadedGivens) {
@@ -241,11 +254,11 @@ bool DownloadByLevel(Program& p, Online& o) {
     o.lastError = answer.error;
     if (!ui.askYesNo(kMsgRetry, kCaptionRetry)) {
       ui.setEnabled(Ctl::SiteLogo, true);
-      return false;
+      co_return false;
     }
-    ui.processEvents();
+    co_yield WaitHere{};
   }
-  ui.processEvents();
+  co_yield WaitHere{};
   EffaceClick(p);
   ApplyGridAnswer(p, entries);
   ui.setEnabled(Ctl::Suivant, false);
@@ -256,7 +269,7 @@ bool DownloadByLevel(Program& p, Online& o) {
   VoirClick(p);
   SetChoix(p, kChoixSolving);
   ui.setEnabled(Ctl::Ajustage, true);
-  return true;
+  co_return true;
 }
 
 }  // namespace tavelo

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Online.h"
 #include "files/Settings.h"
 #include "model/Program.h"
+#include "solver/StepRun.h"
 
 namespace tavelo {
 
@@ -52,12 +54,16 @@ HttpRequest LevelRequest(const Settings& settings, const ProxyParams& proxy, int
 // The level asked for in Niveau, 1-6.
 int SelectedLevel(const Program& p);
 
-// Click on SiteLogo (and the batch run's download): a new grid of the level chosen in Niveau.
+// A new grid of the level chosen in Niveau, telling whether a grid was read (false: no site
+// set, no proxy file, the request failed or its answer held no grid and the user gave up, a
+// download was already waiting, or the window closed meanwhile). The board is reset only once
+// a grid has arrived: a failure leaves it as it was. The run pauses while the request waits
+// for its answer, so that the window stays alive.
+Steps DownloadRun(Program& p, Online& o);
+// Click on SiteLogo: the download as a long run of the window's.
 void SiteLogoClick(Program& p, Online& o);
-// The same, telling whether a grid was read (false: no site set, no proxy file, the request
-// failed or its answer held no grid and the user gave up, or a download was already waiting).
-// The board is reset only once a grid has arrived: a failure leaves it as it was.
-bool DownloadByLevel(Program& p, Online& o);
+// The download at once, `between` running at each pause.
+bool DownloadByLevel(Program& p, Online& o, const std::function<void()>& between = {});
 
 // The settings as the download uses them: the file, TAVELO_SITE, then the command line.
 Settings CurrentSettings(const Online& o);

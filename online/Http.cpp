@@ -73,48 +73,113 @@ bool GlobalInit() {
   return ok;
 }
 
+// The request between its start and its answer: the easy handle in a multi handle of its
+// own, polled a short while at a time.
+class CurlTransfer final : public HttpTransfer {
+ public:
+  CurlTransfer(std::unique_ptr<CURL, EasyDeleter> easy, std::unique_ptr<CURLM, MultiDeleter> multi,
+               std::unique_ptr<curl_slist, ListDeleter> headers, std::string body)
+      : easy_(std::move(easy)), multi_(std::move(multi)), headers_(std::move(headers)),
+        body_(std::move(body)) {}
+  ~CurlTransfer() override {
+    if (added_) curl_multi_remove_handle(multi_.get(), easy_.get());
+  }
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  // The options that point into the transfer are set once it stands where it stays.
+  bool begin() {
+    CURL* h = easy_.get();
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body_.c_str());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(body_.size()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers_.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink_);
+    added_ = curl_multi_add_handle(multi_.get(), h) == CURLM_OK;
+    return added_;
+  }
+
+  bool poll() override {
+    if (over_) return true;
+    int running = 0;
+    if (curl_multi_perform(multi_.get(), &running) != CURLM_OK) {
+      result_ = CURLE_FAILED_INIT;
+      return over_ = true;
+    }
+    int pending = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &pending)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == easy_.get()) {
+        result_ = message->data.result;
+        finished_ = true;
+      }
+    }
+    if (finished_ || running == 0) return over_ = true;
+    // Sleeps until the socket has something or the poll time is up.
+    curl_multi_poll(multi_.get(), nullptr, 0, kPollMs, nullptr);
+    return false;
+  }
+
+  HttpResponse answer() override {
+    HttpResponse response;
+    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &response.status);
+    CURLcode result = result_;
+    if (!finished_ && result == CURLE_OK) result = CURLE_RECV_ERROR;
+    if (sink_.tooLarge) {
+      response.error = "réponse trop longue";
+    } else if (result != CURLE_OK) {
+      response.error = FailureText(result);
+    } else if (response.status < 200 || response.status > 299) {
+      response.error = "réponse HTTP " + std::to_string(response.status);
+    } else {
+      response.ok = true;
+      response.body = std::move(received_);
+      return response;
+    }
+    return response;
+  }
+
+ private:
+  std::unique_ptr<CURL, EasyDeleter> easy_;
+  std::unique_ptr<CURLM, MultiDeleter> multi_;
+  std::unique_ptr<curl_slist, ListDeleter> headers_;
+  std::string body_;      // what is sent
+  std::string received_;  // what came back
+  Sink sink_{&received_};
+  CURLcode result_ = CURLE_OK;
+  bool added_ = false;
+  bool finished_ = false;
+  bool over_ = false;
+};
+
 }  // namespace
 
-HttpResponse CurlHttpClient::post(const HttpRequest& request,
-                                  const std::function<void()>& whileWaiting) {
-  HttpResponse response;
-  if (!GlobalInit()) {
-    response.error = "libcurl n'a pas pu être initialisé";
-    return response;
-  }
+std::unique_ptr<HttpTransfer> CurlHttpClient::start(const HttpRequest& request) {
+  auto refused = [](std::string why) {
+    HttpResponse response;
+    response.error = std::move(why);
+    return std::make_unique<ReadyTransfer>(std::move(response));
+  };
+  if (!GlobalInit()) return refused("libcurl n'a pas pu être initialisé");
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!easy || !multi) {
-    response.error = "libcurl n'a pas pu être initialisé";
-    return response;
-  }
+  if (!easy || !multi) return refused("libcurl n'a pas pu être initialisé");
   CURL* h = easy.get();
 
   std::unique_ptr<curl_slist, ListDeleter> headers;
   for (const std::string& line : request.headers) {
     curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
-    if (!grown) {
-      response.error = "mémoire insuffisante";
-      return response;
-    }
+    if (!grown) return refused("mémoire insuffisante");
     (void)headers.release();
     headers.reset(grown);
   }
-
-  Sink sink{&response.body};
 
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   curl_easy_setopt(h, CURLOPT_POST, 1L);
-  curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.c_str());
-  curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   if (!request.acceptEncoding.empty())
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, request.acceptEncoding.c_str());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Collect);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
@@ -129,14 +194,8 @@ HttpResponse CurlHttpClient::post(const HttpRequest& request,
   if (proxy.server.empty()) {
     curl_easy_setopt(h, CURLOPT_PROXY, "");
   } else {
-    if (!IsValidHostName(proxy.server)) {
-      response.error = "nom de serveur proxy non valable";
-      return response;
-    }
-    if (proxy.port < 0 || proxy.port > 65535) {
-      response.error = "port du proxy non valable";
-      return response;
-    }
+    if (!IsValidHostName(proxy.server)) return refused("nom de serveur proxy non valable");
+    if (proxy.port < 0 || proxy.port > 65535) return refused("port du proxy non valable");
     curl_easy_setopt(h, CURLOPT_PROXY, proxy.server.c_str());
     curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
     if (proxy.port != 0) curl_easy_setopt(h, CURLOPT_PROXYPORT, static_cast<long>(proxy.port));
@@ -147,46 +206,10 @@ HttpResponse CurlHttpClient::post(const HttpRequest& request,
     }
   }
 
-  if (curl_multi_add_handle(multi.get(), h) != CURLM_OK) {
-    response.error = "libcurl n'a pas pu lancer la requête";
-    return response;
-  }
-  CURLcode result = CURLE_OK;
-  bool finished = false;
-  while (!finished) {
-    int running = 0;
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-      result = CURLE_FAILED_INIT;
-      break;
-    }
-    int pending = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &pending)) {
-      if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
-        result = message->data.result;
-        finished = true;
-      }
-    }
-    if (finished || running == 0) break;
-    // Sleeps until the socket has something or the poll time is up; then the window runs.
-    curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
-    if (whileWaiting) whileWaiting();
-  }
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-  curl_multi_remove_handle(multi.get(), h);
-
-  if (!finished && result == CURLE_OK) result = CURLE_RECV_ERROR;
-  if (sink.tooLarge) {
-    response.error = "réponse trop longue";
-  } else if (result != CURLE_OK) {
-    response.error = FailureText(result);
-  } else if (response.status < 200 || response.status > 299) {
-    response.error = "réponse HTTP " + std::to_string(response.status);
-  } else {
-    response.ok = true;
-    return response;
-  }
-  response.body.clear();
-  return response;
+  auto transfer = std::make_unique<CurlTransfer>(std::move(easy), std::move(multi),
+                                                 std::move(headers), request.body);
+  if (!transfer->begin()) return refused("libcurl n'a pas pu lancer la requête");
+  return transfer;
 }
 
 }  // namespace tavelo

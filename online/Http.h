@@ -1,7 +1,8 @@
 #pragma once
 #include <cstddef>
-#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavelo {
@@ -38,23 +39,51 @@ struct HttpResponse {
 // An answer larger than this is refused: the grid pages are a few tens of kilobytes.
 inline constexpr std::size_t kMaxAnswerBytes = 4u << 20;
 
+// One request under way. poll() lets it go on for a short while at most (a few tens of
+// milliseconds), so that whoever waits for it can let the window run in between; true once the
+// request is over, answer() then telling how. Dropping a transfer gives the request up.
+class HttpTransfer {
+ public:
+  virtual ~HttpTransfer() = default;
+  virtual bool poll() = 0;
+  virtual HttpResponse answer() = 0;
+};
+
+// A request over before it started (refused, or answered without any network): `polls` polls
+// answer that it goes on before one says it is over.
+class ReadyTransfer final : public HttpTransfer {
+ public:
+  explicit ReadyTransfer(HttpResponse response, int polls = 0)
+      : response_(std::move(response)), polls_(polls) {}
+  bool poll() override { return polls_-- <= 0; }
+  HttpResponse answer() override { return response_; }
+
+ private:
+  HttpResponse response_;
+  int polls_;
+};
+
 // The client the download talks to: an interface, so that tests can watch the requests.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
-  // Sends the request as an HTTP/1.0 POST and returns once the answer is in, the request
-  // failed, or a timeout ran out. whileWaiting runs between short polls of the connection,
-  // so that the window stays alive; it may start other handlers (and even another request).
-  virtual HttpResponse post(const HttpRequest& request,
-                            const std::function<void()>& whileWaiting) = 0;
+  // Sends the request as an HTTP/1.0 POST; the transfer says when the answer is in, the request
+  // failed, or a timeout ran out.
+  virtual std::unique_ptr<HttpTransfer> start(const HttpRequest& request) = 0;
+  // The same, waiting for the answer.
+  HttpResponse post(const HttpRequest& request) {
+    std::unique_ptr<HttpTransfer> transfer = start(request);
+    while (!transfer->poll()) {
+    }
+    return transfer->answer();
+  }
 };
 
 // libcurl: a fresh connection for every request, redirects not followed, certificates and
 // host names checked for https, environment proxy variables ignored.
 class CurlHttpClient final : public HttpClient {
  public:
-  HttpResponse post(const HttpRequest& request,
-                    const std::function<void()>& whileWaiting) override;
+  std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override;
 };
 
 }  // namespace tavelo

@@ -49,11 +49,17 @@ struct Units {
         of[i][u / 16] = static_cast<std::uint8_t>(u);
         placeIn[i][u / 16] = static_cast<std::uint8_t>(p);
       }
+    // A cell's peers in cell order, from its three units (a table of 256 × 256 tests would cost
+    // a million instructions, more than a whole count on most grids).
     for (int i = 0; i < 256; ++i) {
+      std::array<std::uint64_t, 4> peer{};
+      for (int k = 0; k < 3; ++k)
+        for (std::uint8_t j : cells[of[i][k]]) peer[j / 64] |= std::uint64_t{1} << (j % 64);
+      peer[i / 64] &= ~(std::uint64_t{1} << (i % 64));
       int n = 0;
-      for (int j = 0; j < 256; ++j)
-        if (j != i && (of[i][0] == of[j][0] || of[i][1] == of[j][1] || of[i][2] == of[j][2]))
-          peers[i][n++] = static_cast<std::uint8_t>(j);
+      for (int w = 0; w < 4; ++w)
+        for (std::uint64_t m = peer[w]; m; m &= m - 1)
+          peers[i][n++] = static_cast<std::uint8_t>(64 * w + std::countr_zero(m));
     }
   }
 };

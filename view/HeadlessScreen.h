@@ -97,7 +97,9 @@ class HeadlessScreen final : public Screen {
   }
   void showHtmlPage(std::string_view file) override { htmlPages.emplace_back(file); }
 
-  void processEvents() override;
+  // The headless shell's turn of its event loop: what the tests' drivers and the command line
+  // run between two stretches of a long run, or at a solve's pause.
+  void processEvents();
 
   // What the program showed.
   std::vector<std::string> log;       // the lines of Memo
@@ -122,7 +124,7 @@ class HeadlessScreen final : public Screen {
   std::function<void(std::string_view line)> onLog;
   // Runs inside every message box, as a user acting while it is open would.
   std::function<void(std::string_view text)> onMessage;
-  // Runs at every "let pending events run" and at every wait.
+  // Runs at every turn of processEvents.
   std::function<void()> onProcessEvents;
   // What the player does while a solve waits at a step: the headless drivers of the tests call
   // it at each pause before going on with a released solve (see SolveRun.h).

@@ -83,9 +83,6 @@ class Screen {
     (void)reason;
     return std::nullopt;
   }
-
-  // Let pending window events run once, without waiting.
-  virtual void processEvents() = 0;
 };
 
 }  // namespace tavelo

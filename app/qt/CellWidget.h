@@ -96,7 +96,7 @@ class CellWidget final : public QWidget, public CellView {
   std::uint32_t linksOn_ = 0, linksOff_ = 0;
   // A repaint is asked for and has not come yet: asking again would only make Qt merge the
   // same rectangle into its dirty region once more (the generator rewrites a cell many times
-  // between two pumps).
+  // in one stretch).
   bool repaintPending_ = false;
   void requestPaint();
 };

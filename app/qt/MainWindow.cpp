@@ -277,10 +277,9 @@ void MainWindow::refreshBoardMarks() {
   }
 }
 
-// The running of handlers, and the pump of events inside a long one.
+// The running of handlers, and the stretches of a long run.
 
 void MainWindow::run(const std::function<void(Program&)>& handler) { runner_.run(handler); }
-void MainWindow::processEvents() { runner_.processEvents(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (runner_.closeAsked()) {

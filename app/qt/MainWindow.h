@@ -70,7 +70,7 @@ class MainWindow final : public QWidget, public Screen {
 
   // Tells the cells what the window shows over the logic's colours: the candidate layout of
   // the program's preferences, the selected cell and its marks (board/Highlight.h). Runs after
-  // every handler, at every pump of a long operation and when a cell takes the focus; a cell
+  // every handler, after every stretch of a long run and when a cell takes the focus; a cell
   // repaints only when its own marks change.
   void refreshBoardMarks();
   // The cell the board's marks centre on: the cell that had the keyboard focus last (-1: none).
@@ -155,7 +155,6 @@ class MainWindow final : public QWidget, public Screen {
   std::string clipboardText() const override;
   void setClipboard(std::string_view text, std::string_view preformatted) override;
   void showHtmlPage(std::string_view file) override;
-  void processEvents() override;
   std::optional<bool> editSettings(std::string_view reason) override;
 
   // "Réglages" (the small button at 180, 17 of the top strip, Ctrl+,): the settings dialog;

@@ -1,13 +1,16 @@
-// The running of the program's handlers: nested runs, the pump of events inside a long one,
+// The running of the program's handlers: nested runs under a box, the stretches of a long run,
 // and a close asked for meanwhile, even under a box.
 #include "Running.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QDialog>
 #include <QWidget>
 #include <QMessageBox>
 #include <stdexcept>
 
+#include "board/LongRun.h"
 #include "board/SolveRun.h"
 #include "model/Program.h"
 
@@ -27,6 +30,7 @@ void HandlerRunner::run(const std::function<void(Program&)>& handler) {
   }
   --handlerDepth_;
   afterEach_();
+  if (handlerDepth_ == 0) goOnWithLongRuns();
   if (handlerDepth_ == 0 && closePending_) {
     // The close asked for while a handler ran: now that the outermost one has returned.
     closePending_ = false;
@@ -73,24 +77,34 @@ void HandlerRunner::closeRequestedUnderBox() {
 }
 
 bool HandlerRunner::closing() {
-  // A close asked for while a handler ran may still wait in the queue, behind a pump left out
-  // (processEvents): it is taken now, before a box could open in front of it. User input stays
-  // queued, as the box's own loop would leave it to the box.
+  // A close asked for while a handler ran (a stretch of a long run) may still wait in the
+  // queue: it is taken now, before a box could open in front of it. User input stays queued, as
+  // the box's own loop would leave it to the box.
   if (handlerDepth_ > 0 && !closePending_)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return closePending_;
 }
 
-void HandlerRunner::processEvents() {
-  // Long operations pump after every board refresh, hundreds of times a second during a
-  // generator run, and each pump repaints what changed since the last. A pump less than 33 ms
-  // after the last one is left out: the window still follows the run and answers the user about
-  // thirty times a second, and what changed meanwhile is painted at the next pump or when the
-  // operation returns to the event loop.
-  if (lastPump_.isValid() && lastPump_.elapsed() < 33) return;
-  afterEach_();
-  QCoreApplication::processEvents();
-  lastPump_.restart();
+void HandlerRunner::goOnWithLongRuns() {
+  if (stretchQueued_ || !program_ || !LongRunWaiting(*program_)) return;
+  stretchQueued_ = true;
+  // A timer rather than a posted call: the window's other timers (the clock, a test's) and its
+  // input get their turn before the next stretch, however long the run goes on.
+  QTimer::singleShot(1, Qt::PreciseTimer, &window_, [this] {
+    stretchQueued_ = false;
+    run([this](Program& p) { stretch(p); });
+  });
+}
+
+void HandlerRunner::stretch(Program& p) {
+  // A generator run pauses hundreds of times a second, and every return to the event loop
+  // repaints what changed. The run goes on through its pauses for about 30 ms: the window still
+  // follows it and answers the user about thirty times a second.
+  QElapsedTimer time;
+  time.start();
+  do {
+    GoOnWithLongRun(p);
+  } while (LongRunWaiting(p) && !closePending_ && time.elapsed() < 30);
 }
 
 

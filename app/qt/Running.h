@@ -1,5 +1,4 @@
 #pragma once
-#include <QElapsedTimer>
 #include <functional>
 
 class QWidget;
@@ -11,12 +10,13 @@ struct Program;
 namespace tavelo::qt {
 
 // Runs the program's handlers in the window, and after each one the solve it released (a step
-// waits for "Suite" in the window's own event loop, never inside a handler). Handlers nest only
-// under a box or a generator's pump; a close asked for meanwhile waits until the outermost one
+// waits for "Suite" in the window's own event loop, never inside a handler) and the next stretch
+// of a long run (the generator's, a download's), taken up from the event loop until it ends.
+// Handlers nest only under a box; a close asked for meanwhile waits until the outermost one
 // returns, and a box open then is answered as cancelled, so that nothing holds the window open.
 class HandlerRunner {
  public:
-  // `afterEach` runs after every handler and at every pump of a long one (the board's marks).
+  // `afterEach` runs after every handler and every stretch of a long run (the board's marks).
   HandlerRunner(QWidget& window, std::function<void()> afterEach);
 
   void setProgram(Program& program) { program_ = &program; }
@@ -34,10 +34,13 @@ class HandlerRunner {
   // The player asked to close the window while a handler runs: boxes are no longer shown.
   bool closing();
 
-  // The pump of events inside a long handler (the generator's runs).
-  void processEvents();
+  // Stretches of a long run follow one another from the event loop until it ends.
+  void goOnWithLongRuns();
 
  private:
+  // The long run goes on, stretch after stretch, for a few tens of milliseconds.
+  void stretch(Program& p);
+
   // The modal box open, if any, answered as cancelled.
   void dismissBox();
 
@@ -47,8 +50,8 @@ class HandlerRunner {
   std::function<bool(Program&)> closeQuery_;
   int handlerDepth_ = 0;
   bool closePending_ = false;
-  // When the last pump of pending events ran (see processEvents).
-  QElapsedTimer lastPump_;
+  // A stretch of a long run is queued on the event loop.
+  bool stretchQueued_ = false;
 };
 
 }  // namespace tavelo::qt

@@ -265,7 +265,7 @@ void Wire(MainWindow& window, Online& online) {
   auto* timer = new QTimer(&window);
   timer->setInterval(kAutosaveIntervalMs);
   QObject::connect(timer, &QTimer::timeout, &window, [&window, &autosave, &history] {
-    // Never under a handler that pumps events: the board may be half-way through a change.
+    // Never under a handler (one showing a box): the board may be half-way through a change.
     if (window.handlerRunning()) return;
     autosave.tick(window.program(), history.changes(), history.running());
   });

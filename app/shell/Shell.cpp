@@ -8,6 +8,7 @@
 #include "model/Modes.h"
 #include "board/Givens.h"
 #include "board/StepHandlers.h"
+#include "board/LongRun.h"
 #include "board/SolveRun.h"
 
 namespace tavelo {
@@ -23,11 +24,13 @@ bool FormCloseQuery(Program& p) {
   p.state.StepDisplayOn = false;
   p.state.HoldStep = false;
   // Every run ends quietly, so that the window can go without a further box: a solve waiting
-  // at a step at once (one showing a box when the box returns), a generator run at its next
-  // pump, and a batch after its grid.
+  // at a step at once (one showing a box when the box returns), a generator run, a download or
+  // a batch between two stretches at once, from where it paused (one showing a box when the
+  // box returns, at its next pause).
   AbandonSolves(p);
   p.state.GeneratorStop = true;
   p.state.BatchStop = true;
+  EndLongRuns(p);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Undo.h"
 
 #include "board/HintHandlers.h"
+#include "board/LongRun.h"
 #include "board/SolveRun.h"
 
 namespace tavelo {
@@ -32,17 +33,24 @@ void RetablirClick(Program& p, History& history) {
 void RunAsStep(Program& p, History& history, const std::function<void()>& operation) {
   // The step ends however the operation ends; an operation that leaves a solve waiting at a
   // step ("Résoudre" step by step) ends its step with the solve, so that the whole solve, with
-  // what the player typed during its pauses, is undone at once.
+  // what the player typed during its pauses, is undone at once; one that starts a long run (the
+  // generator, a download) ends it with the run, so that the new grid is undone in one step.
   struct Ending {
     Program& p;
     History& history;
     bool solveWaitedBefore = SolveWaiting(p);
+    bool longRunBefore = LongRunWaiting(p);
     ~Ending() {
+      auto end = [&p = p, &history = history] {
+        history.end(p);
+        EnableUndoButtons(p, history);
+      };
       if (!solveWaitedBefore && SolveWaiting(p)) {
-        WhenSolveEnds(p, [&p = p, &history = history] {
-          history.end(p);
-          EnableUndoButtons(p, history);
-        });
+        WhenSolveEnds(p, end);
+        return;
+      }
+      if (!longRunBefore && LongRunWaiting(p)) {
+        WhenLongRunsEnd(p, end);
         return;
       }
       history.end(p);

@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
   window.run([&](tavelo::Program& p) {
     tavelo::LoadGrid(p, *read.cells);
     tavelo::ResetCandidates(p);
-    tavelo::RefreshBoard(p, true);
+    tavelo::DrawBoard(p, true);
   });
   if (argc == 4) {
     window.setVisible(tavelo::Ctl::Solution, true);

@@ -178,7 +178,8 @@ const StepCase kSteps[] = {
        http->answers.push_back(
            HttpResponse{true, 200, testing::AnswerPage(OwnGrid("own-givens200.txt", 3)), {}});
        Online online{http, std::make_shared<testing::MemorySecretStore>()};
-       u.step([&] { SiteLogoClick(u.p, online); });
+       u.step([&] { SiteLogoClick(u.p, online); });  // its step ends with the download
+       SettleLongRuns(u.p, u.t.screen);
        ASSERT_EQ(u.t.givens(), OwnGrid("own-givens200.txt", 3));
      }},
     {"a generation",

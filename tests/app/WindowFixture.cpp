@@ -14,6 +14,7 @@
 
 #include "app/qt/Application.h"
 #include "app/qt/Wiring.h"
+#include "board/LongRun.h"
 #include "files/GridFile.h"
 
 namespace tavelo::qt::testing {
@@ -238,6 +239,10 @@ void WindowTest::click(Ctl c) {
 
 bool WindowTest::solveOver(int timeoutMs) {
   return QTest::qWaitFor([&] { return !p().solve; }, timeoutMs);
+}
+
+bool WindowTest::longRunsOver(int timeoutMs) {
+  return QTest::qWaitFor([&] { return !LongRunWaiting(p()); }, timeoutMs);
 }
 
 void WindowTest::typeInto(CellWidget& target, const QString& text) {

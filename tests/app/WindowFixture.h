@@ -98,6 +98,9 @@ class WindowTest : public ::testing::Test {
   // Lets the window run until no solve waits at a step any more (it ended, or was abandoned):
   // a solve step by step goes on in the window's event loop after the click that started it.
   bool solveOver(int timeoutMs = 20000);
+  // Lets the window run until no long run (the generator's, a download's) is under way: such a
+  // run goes on in stretches from the window's event loop after the click that started it.
+  bool longRunsOver(int timeoutMs = 120000);
   // Types text into a cell as the keyboard does, one key after another.
   void typeInto(CellWidget& cell, const QString& text);
   // Loads a grid as "Charger une grille" does after its dialog, answering the report.

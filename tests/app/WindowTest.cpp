@@ -431,7 +431,8 @@ TEST_F(WindowTest, ClosingDuringAGenerationEndsTheRunAndThenCloses) {
     closeAsked = true;
     return true;
   }, 1);
-  click(Ctl::Auto);  // returns when the run has ended
+  click(Ctl::Auto);  // the run goes on from the window's event loop
+  ASSERT_TRUE(longRunsOver());
   EXPECT_TRUE(closeAsked);
   EXPECT_FALSE(p().state.GeneratorRunning);
   EXPECT_TRUE(w().enabled(Ctl::Menu));
@@ -493,7 +494,8 @@ TEST_F(WindowTest, AnExactLevelSearchCanBeStoppedOrRunToItsEnd) {
     click(Ctl::Arret);
     return true;
   }, 1);
-  click(Ctl::Auto);  // returns when the run has ended
+  click(Ctl::Auto);  // the run goes on from the window's event loop
+  ASSERT_TRUE(longRunsOver());
   EXPECT_TRUE(stopShown);
   EXPECT_FALSE(p().state.GeneratorRunning);
   EXPECT_TRUE(w().enabled(Ctl::Menu));
@@ -505,6 +507,7 @@ TEST_F(WindowTest, AnExactLevelSearchCanBeStoppedOrRunToItsEnd) {
 
   boxes.messageStartingWith("Méthodes utilisées");
   click(Ctl::Auto);
+  ASSERT_TRUE(longRunsOver());
   ASSERT_TRUE(boxes.allCame());
   EXPECT_NE(boxes.texts().back().find("Niveau "), std::string::npos);
   EXPECT_EQ(boxes.texts().back().find("Niveau 2"), std::string::npos);

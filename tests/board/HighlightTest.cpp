@@ -26,7 +26,7 @@ class Highlight : public ::testing::Test {
     t.type(CellIndex(5, 9), "A");
     for (Cell& c : work)
       if (!c.value) c.candidateString = SymbolAlphabet;
-    RefreshBoard(p, true);
+    DrawBoard(p, true);
     t.type(CellIndex(2, 3), "3a");
     t.type(CellIndex(9, 9), "B7");
     t.type(CellIndex(0, 8), "12");

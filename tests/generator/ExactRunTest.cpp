@@ -35,7 +35,8 @@ TEST(ExactRun, TheButtonRunsTheSearchOnlyWhenAskedTo) {
     OnFabricationTab(t, 1, exact, symmetry);
     bool searched = false;
     t.screen.onProcessEvents = [&] { searched = searched || t.screen.visible(Ctl::Arret); };
-    FabricationAutoClick(t.p);
+    FabricationAutoClick(t.p);  // as the window's click: a long run, followed as the window does
+    SettleLongRuns(t.p, t.screen);
     EXPECT_EQ(searched, exact || symmetry > 0);
     EXPECT_EQ(testing::CountSolutions(t.givens()), 1);
     EXPECT_EQ(IsSymmetric(t.givens(), Symmetry::Mirror), symmetry == 2);
@@ -50,12 +51,12 @@ TEST(ExactRun, AnExactRunEndsLikeTheGeneratorsWithAGridThatNeedsItsLevel) {
   bool sawProgress = false, sawStop = false;
   t.screen.onProcessEvents = [&] {
     sawProgress = sawProgress || t.screen.text(Ctl::Attente) == "Essai 1 : 256 chiffres...";
-    if (!t.screen.visible(Ctl::Arret)) return;  // the new grid's own refreshes
+    if (!t.screen.visible(Ctl::Arret)) return;
     sawStop = true;
     EXPECT_FALSE(t.screen.enabled(Ctl::Menu));
     t.platform.now += 0.5 / 86400;  // time passes for the clock
   };
-  ExactAutoClick(t.p, 11);
+  ExactAutoClick(t.p, 11, t.turns());
   const std::string puzzle = t.givens();
   EXPECT_EQ(testing::CountSolutions(puzzle), 1);
   EXPECT_TRUE(IsSymmetric(puzzle, Symmetry::Central));
@@ -87,7 +88,7 @@ TEST(ExactRun, ArreterStopsTheSearchAndLeavesTheBoardAsItWas) {
   t.screen.onProcessEvents = [&] {
     if (++pumps == 1) ArretClick(t.p);
   };
-  ExactAutoClick(t.p, 5);
+  ExactAutoClick(t.p, 5, t.turns());
   EXPECT_EQ(pumps, 1);
   EXPECT_EQ(t.givens(), before);
   EXPECT_FALSE(t.p.state.GeneratorRunning);

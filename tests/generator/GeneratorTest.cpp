@@ -4,6 +4,7 @@
 #include <set>
 
 #include "board/BoardView.h"
+#include "board/LongRun.h"
 #include "board/Fabrication.h"
 #include "generator/Generator.h"
 #include "model/GridOperations.h"
@@ -60,7 +61,7 @@ std::string Generate(TestProgram& t, int level, std::uint64_t seed) {
   OnFabricationTab(t, level);
   GeneratorRandom random(seed);
   // The outcome is that of the report of the new grid.
-  const Outcome outcome = AutoClick(t.p, random);
+  const Outcome outcome = AutoClick(t.p, random, t.turns());
   EXPECT_EQ(outcome.ending, Ending::Finished);
   EXPECT_FALSE(outcome.guessed);
   EXPECT_EQ(outcome.level, t.p.state.DifficultyLevel);
@@ -173,7 +174,7 @@ TEST(Generator, EveryAttemptOfARunDrawsAfresh) {
   GeneratorRandom random(9);
   std::set<std::string> firstStages;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    AttemptFullGrid(t.p, random);
+    RunToEnd(AttemptFullGrid(t.p, random));
     firstStages.insert(t.givens());
   }
   EXPECT_EQ(firstStages.size(), 4u);
@@ -215,7 +216,7 @@ std::string Adjust(TestProgram& t, const std::string& puzzle, int level, std::ui
   OnFabricationTab(t, level);
   t.screen.messages.clear();
   GeneratorRandom random(seed);
-  const Outcome outcome = AjustageClick(t.p, random);
+  const Outcome outcome = AjustageClick(t.p, random, t.turns());
   if (ending) *ending = outcome.ending;
   return t.givens();
 }
@@ -321,7 +322,7 @@ TEST(Ajustage, RaisingEndsWhenTheSolutionHasNoSymbolLeftToAdd) {
   for (int i = 0; i < 20; ++i)
     if (base[i] == '0') testing::SetValue(t.p, i, solution[i]);
   GeneratorRandom random(3);
-  EXPECT_FALSE(RaiseToLevel(t.p, random));
+  EXPECT_FALSE(RunToEnd(RaiseToLevel(t.p, random)));
   EXPECT_TRUE(t.p.state.AllTechniques);
   for (int i = 20; i < kCells; ++i) EXPECT_EQ(t.p.grand.ThirdGrid[i].value, base[i] == '0' ? '\0' : base[i]);
 }
@@ -333,7 +334,7 @@ TEST(Ajustage, InPencilMarkModeTurnsItOffForItsDuration) {
   t.screen.setChecked(Ctl::Candidat, true);
   t.screen.messages.clear();
   GeneratorRandom random(1);
-  AjustageClick(t.p, random);
+  AjustageClick(t.p, random, t.turns());
   ASSERT_FALSE(t.screen.messages.empty());
   EXPECT_EQ(t.screen.messages.front(), kMsgCandidatSuspended);
   EXPECT_TRUE(t.screen.checked(Ctl::Candidat));
@@ -372,7 +373,7 @@ TEST(Generator, AStopRequestEndsTheRunCleanlyAtEveryStage) {
         t.p.state.GeneratorStop = true;
     };
     GeneratorRandom random(21);
-    EXPECT_EQ(AutoClick(t.p, random).ending, Ending::Stopped);
+    EXPECT_EQ(AutoClick(t.p, random, t.turns()).ending, Ending::Stopped);
     ASSERT_EQ(pumps, 2) << "the run never reached the stage";
     ExpectCleanStop(t);
     EXPECT_TRUE(t.screen.checked(Ctl::Repos));
@@ -409,13 +410,17 @@ TEST(Generator, NoSecondRunStartsInsideARun) {
   int nested = 0;
   t.screen.onProcessEvents = [&] {
     if (t.p.state.GeneratorRunning && nested++ < 3) {
-      // the buttons of the tab stay live during a run
-      EXPECT_EQ(AjustageClick(t.p).ending, Ending::Refused);
-      EXPECT_EQ(AutoClick(t.p).ending, Ending::Refused);
+      // the buttons of the tab stay live during a run: the window's clicks end at once
+      AjustageClick(t.p);
+      AutoClick(t.p);
+      EXPECT_FALSE(LongRunWaiting(t.p));
+      GeneratorRandom other(7);
+      EXPECT_EQ(AjustageClick(t.p, other).ending, Ending::Refused);
+      EXPECT_EQ(AutoClick(t.p, other).ending, Ending::Refused);
     }
   };
   GeneratorRandom random(31);
-  AutoClick(t.p, random);
+  AutoClick(t.p, random, t.turns());
   EXPECT_EQ(t.screen.messages.size(), 1u);
   ExpectPuzzleOfLevel(t.givens(), 1);
 }

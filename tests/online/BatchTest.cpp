@@ -9,6 +9,7 @@
 #include "online/Batch.h"
 #include "online/Download.h"
 #include "online/Proxy.h"
+#include "board/LongRun.h"
 #include "board/SolveHandlers.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/OnlineTesting.h"
@@ -69,6 +70,7 @@ TEST_F(Batch, EnterRunsTheCountGivenAndCountsDown) {
   arm();
   t.screen.setText(Ctl::nbAppels, "3");
   nbAppelsKeyPress(t.p, online, Key::Enter);
+  SettleLongRuns(t.p, t.screen);
   EXPECT_EQ(http->requests.size(), 3u);
   EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
   EXPECT_EQ(t.screen.text(Ctl::nbAppels), "0");
@@ -91,6 +93,7 @@ TEST_F(Batch, TheRunShowsTheHourglassAndHidesTheReport) {
     report &= t.p.state.ShowSolveReport;
   };
   nbAppelsKeyPress(t.p, online, Key::Enter);
+  SettleLongRuns(t.p, t.screen);
   EXPECT_TRUE(busy);
   EXPECT_FALSE(report);
 }
@@ -104,6 +107,7 @@ TEST_F(Batch, AKeyTypedDuringTheRunStopsItAfterTheCurrentGrid) {
     if (http->requests.size() == 2 && !online.downloading) nbAppelsKeyPress(t.p, online, 'x');
   };
   nbAppelsKeyPress(t.p, online, Key::Enter);
+  SettleLongRuns(t.p, t.screen);
   EXPECT_EQ(http->requests.size(), 2u);
   EXPECT_EQ(t.screen.text(Ctl::nbAppels), "4");  // what it showed during the last grid
   EXPECT_FALSE(t.screen.visible(Ctl::nbAppels));
@@ -115,12 +119,13 @@ TEST_F(Batch, EnterAlsoStopsARun) {
   // Enter pressed twice while the first grid is solved: the second does not undo the first.
   int presses = 0;
   t.screen.onProcessEvents = [&] {
-    if (http->requests.size() == 1 && !online.downloading && presses < 2) {
+    while (http->requests.size() == 1 && !online.downloading && presses < 2) {
       ++presses;
       nbAppelsKeyPress(t.p, online, Key::Enter);
     }
   };
   nbAppelsKeyPress(t.p, online, Key::Enter);
+  SettleLongRuns(t.p, t.screen);
   EXPECT_EQ(presses, 2);
   EXPECT_EQ(http->requests.size(), 1u);
   EXPECT_EQ(t.screen.text(Ctl::nbAppels), "4");
@@ -136,6 +141,7 @@ TEST_F(Batch, AnImpossibleGridStopsTheRunAfterOneMessage) {
   arm();
   t.screen.setText(Ctl::nbAppels, "5");
   nbAppelsKeyPress(t.p, online, Key::Enter);
+  SettleLongRuns(t.p, t.screen);
   EXPECT_EQ(http->requests.size(), 1u);
   EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgImpossible});
   EXPECT_EQ(t.screen.text(Ctl::nbAppels), "5");
@@ -147,6 +153,7 @@ TEST_F(Batch, ACountThatIsNoPositiveNumberRunsNothing) {
     arm();
     t.screen.setText(Ctl::nbAppels, count);
     nbAppelsKeyPress(t.p, online, Key::Enter);
+    SettleLongRuns(t.p, t.screen);
     EXPECT_TRUE(http->requests.empty()) << count;
     EXPECT_FALSE(t.screen.visible(Ctl::nbAppels)) << count;
     EXPECT_NE(t.screen.text(Ctl::nbAppels), "") << count;
@@ -157,9 +164,11 @@ TEST_F(Batch, EnterStartsARunOnlyWhenArmed) {
   t.screen.setVisible(Ctl::nbAppels, true);
   t.screen.setText(Ctl::nbAppels, "1");
   nbAppelsKeyPress(t.p, online, Key::Enter);  // not armed: only arms
+  SettleLongRuns(t.p, t.screen);
   EXPECT_TRUE(http->requests.empty());
   EXPECT_TRUE(t.p.state.BatchStop);
   nbAppelsKeyPress(t.p, online, Key::Enter);
+  SettleLongRuns(t.p, t.screen);
   EXPECT_EQ(http->requests.size(), 1u);
   // Any other key typed while the field waits re-arms it, and fixes a text that is no number.
   t.screen.setText(Ctl::nbAppels, "x");
@@ -191,12 +200,44 @@ TEST_F(Batch, ADownloadWithoutAGridEndsTheRunWithAMessage) {
     NiveauKeyUp(u.p, Key::S, ShiftState{false, true, true});
     u.screen.setText(Ctl::nbAppels, "2");
     nbAppelsKeyPress(u.p, online, Key::Enter);
+    SettleLongRuns(u.p, u.screen);
     EXPECT_EQ(http->requests.size(), c.removeProxyFile ? 0u : 1u);
     EXPECT_EQ(u.screen.messages, c.messages);
     EXPECT_EQ(u.screen.text(Ctl::nbAppels), "2");
     EXPECT_EQ(u.givens(), before);
     EXPECT_EQ(u.grid(), before);
     EXPECT_FALSE(online.batchRunning);
+  }
+}
+
+// The window closes while a request waits for its answer, from a click on the picture or in a
+// batch: the request is given up, the board stays as it was, no box comes, and nothing is left
+// running or marked as running.
+TEST_F(Batch, ClosingTheWindowWhileARequestWaitsGivesItUpQuietly) {
+  const std::string before = OwnGrid("own-givens160.txt", 0);
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "a batch" : "a download");
+    TestProgram u;
+    u.load(before);
+    http->requests.clear();
+    if (batch) {
+      NiveauKeyUp(u.p, Key::S, ShiftState{false, true, true});
+      u.screen.setText(Ctl::nbAppels, "3");
+      nbAppelsKeyPress(u.p, online, Key::Enter);
+    } else {
+      SiteLogoClick(u.p, online);
+    }
+    ASSERT_TRUE(LongRunWaiting(u.p));  // the request waits for its answer
+    ASSERT_EQ(http->requests.size(), 1u);
+    EndLongRuns(u.p);
+    EXPECT_FALSE(LongRunWaiting(u.p));
+    EXPECT_FALSE(online.downloading);
+    EXPECT_FALSE(online.batchRunning);
+    EXPECT_TRUE(u.screen.messages.empty());
+    EXPECT_TRUE(u.screen.enabled(Ctl::SiteLogo));
+    EXPECT_EQ(u.givens(), before);
+    EXPECT_EQ(u.grid(), before);
+    EXPECT_EQ(http->requests.size(), 1u);
   }
 }
 

@@ -53,7 +53,8 @@ TEST_F(Download, SendsTheFormPostAndSetsUpTheSolvingTab) {
   t.screen.setItemIndex(Ctl::Niveau, 3);            // "Niveau 4"
   t.screen.setItemIndex(Ctl::Menu, kTabDownload);   // clicked from the download tab
   t.screen.setEnabled(Ctl::Suivant, true);
-  SiteLogoClick(t.p, online);
+  SiteLogoClick(t.p, online);  // as the window's click: a long run, followed as the window does
+  SettleLongRuns(t.p, t.screen);
 
   ASSERT_EQ(server.requestCount(), 1);
   const ReceivedRequest r = server.requests()[0];
@@ -92,20 +93,20 @@ TEST_F(Download, SendsTheFormPostAndSetsUpTheSolvingTab) {
 TEST_F(Download, EachLevelAsksForItsNumber) {
   for (int item = 0; item < 6; ++item) {
     t.screen.setItemIndex(Ctl::Niveau, item);
-    ASSERT_TRUE(DownloadByLevel(t.p, online));
+    ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
     EXPECT_EQ(server.requests().back().body, "focus=on&AutreNiveau=" + std::to_string(item + 1));
   }
 }
 
 TEST_F(Download, TheSessionCookieComesFromTheSettingsWhenItIsValid) {
   useSite(server.address(), "session=00112233445566778899aabbccddeeff\n");
-  ASSERT_TRUE(DownloadByLevel(t.p, online));
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(server.requests().back().header("Cookie"), "PHPSESSID=00112233445566778899aabbccddeeff");
   // Anything else never reaches a header: the default is sent instead.
   for (const char* bad : {"00112233445566778899AABBCCDDEEFF", "0011\r\nX-Injected: 1",
                           "00112233445566778899aabbccddeef", "00112233445566778899aabbccddeeff0"}) {
     useSite(server.address(), std::string("session=") + bad + "\n");
-    ASSERT_TRUE(DownloadByLevel(t.p, online));
+    ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
     const ReceivedRequest r = server.requests().back();
     EXPECT_EQ(r.header("Cookie"), "PHPSESSID=0123456789abcdef0123456789abcdef") << bad;
     EXPECT_EQ(r.headerCount("X-Injected"), 0);
@@ -114,7 +115,7 @@ TEST_F(Download, TheSessionCookieComesFromTheSettingsWhenItIsValid) {
 
 TEST_F(Download, AGzipAnswerIsDecoded) {
   server.setStanding(Reply{200, AnswerPage(grid), /*gzip=*/true});
-  ASSERT_TRUE(DownloadByLevel(t.p, online));
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(t.givens(), grid);
 }
 
@@ -132,7 +133,7 @@ TEST_F(Download, TheWindowStaysAliveWhileTheAnswerComesSlowly) {
     // A click on the picture (or a batch run) now must not start a second download.
     SiteLogoClick(t.p, online);
   };
-  ASSERT_TRUE(DownloadByLevel(t.p, online));
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_GE(pumps, 5);  // polled every few tens of milliseconds, not frozen for 800 ms
   EXPECT_FALSE(logoEverEnabled);
   EXPECT_EQ(http->count, 1);
@@ -177,7 +178,7 @@ TEST_F(Download, EveryFailureAsksTheRetryQuestionAndNoLeavesTheBoardAsItWas) {
     useSite(c.refused ? "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) : server.address(),
             "connect_timeout=1\ntimeout=1\n");
     const int requests = http->count;
-    EXPECT_FALSE(DownloadByLevel(u.p, online));
+    EXPECT_FALSE(DownloadByLevel(u.p, online, u.turns()));
     EXPECT_EQ(http->count, requests + 1);
     EXPECT_EQ(u.screen.messages, std::vector<std::string>{kMsgRetry});
     EXPECT_TRUE(u.screen.enabled(Ctl::SiteLogo));
@@ -194,7 +195,7 @@ TEST_F(Download, AHostilePageOfTheLargestSizeIsReadWithinTheTimeouts) {
   std::string page;
   while (page.size() + kAnswerMarker.size() <= kMaxAnswerBytes) page += kAnswerMarker;
   server.setStanding(Reply{200, page});
-  EXPECT_FALSE(DownloadByLevel(t.p, online));
+  EXPECT_FALSE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(online.lastError, kErrorNoGridInAnswer);
 }
 
@@ -231,7 +232,7 @@ TEST_F(Download, TheRetryQuestionComesAtOnceWhenTheServerAnswersAtOnce) {
           secondsToQuestion =
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       };
-      EXPECT_FALSE(DownloadByLevel(t.p, o));
+      EXPECT_FALSE(DownloadByLevel(t.p, o, t.turns()));
       EXPECT_GE(secondsToQuestion, 0.0);
       EXPECT_LT(secondsToQuestion, 3.0);  // the timeouts are 30 s
     }
@@ -245,7 +246,7 @@ TEST_F(Download, YesAsksAgainUntilTheAnswerComes) {
   t.screen.yesNoAnswers = {true, true};
   int pumpsBetweenTries = 0;
   t.screen.onMessage = [&](std::string_view) { pumpsBetweenTries = t.screen.processEventsCount; };
-  ASSERT_TRUE(DownloadByLevel(t.p, online));
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(server.requestCount(), 3);
   EXPECT_EQ(t.screen.messages, (std::vector<std::string>{kMsgRetry, kMsgRetry}));
   EXPECT_EQ(t.givens(), grid);
@@ -257,7 +258,7 @@ TEST_F(Download, WithoutASiteNothingIsSentAndTheBoardStays) {
   const std::string before = OwnGrid("own-givens160.txt", 0);
   t.load(before);
   config.writeSettings("connect_timeout=2\n");
-  EXPECT_FALSE(DownloadByLevel(t.p, online));
+  EXPECT_FALSE(DownloadByLevel(t.p, online, t.turns()));
   ASSERT_EQ(t.screen.messages.size(), 1u);
   const std::string& message = t.screen.messages[0];
   EXPECT_NE(message.find(config.dir() + "/tavelo.conf"), std::string::npos) << message;
@@ -272,7 +273,7 @@ TEST_F(Download, WithoutASiteNothingIsSentAndTheBoardStays) {
                           "http://127.0.0.1?x=1", "http://exa mple"}) {
     t.screen.messages.clear();
     config.writeSettings(std::string("site=") + bad + "\n");
-    EXPECT_FALSE(DownloadByLevel(t.p, online)) << bad;
+    EXPECT_FALSE(DownloadByLevel(t.p, online, t.turns())) << bad;
     ASSERT_EQ(t.screen.messages.size(), 1u);
     EXPECT_NE(t.screen.messages[0].find("n'est pas valable"), std::string::npos) << bad;
   }
@@ -283,12 +284,12 @@ TEST_F(Download, WithoutASiteNothingIsSentAndTheBoardStays) {
 TEST_F(Download, TheEnvironmentAndTheCommandLineOverrideTheSite) {
   config.writeSettings("site=http://127.0.0.1:1\n");  // nothing there
   ::setenv("TAVELO_SITE", server.address().c_str(), 1);
-  ASSERT_TRUE(DownloadByLevel(t.p, online));
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(server.requestCount(), 1);
 
   ::setenv("TAVELO_SITE", "http://127.0.0.1:1", 1);
   online.siteOverride = server.address() + "/";
-  ASSERT_TRUE(DownloadByLevel(t.p, online));
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(server.requestCount(), 2);
   EXPECT_EQ(http->last.url, server.address() + "/tavelo16x16.php");
 }
@@ -297,7 +298,7 @@ TEST_F(Download, WithoutProxyIniTheBoardStaysAndNothingIsSent) {
   const std::string before = OwnGrid("own-givens160.txt", 0);
   t.load(before);
   std::remove((config.dir() + "/Proxy.ini").c_str());
-  EXPECT_FALSE(DownloadByLevel(t.p, online));
+  EXPECT_FALSE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgNoProxyFile});
   EXPECT_TRUE(t.screen.visible(Ctl::ChampProxy));
   EXPECT_EQ(t.givens(), before);
@@ -310,7 +311,7 @@ TEST_F(Download, AGridAfterAPageWithoutOneReplacesTheBoard) {
   server.queue(Reply{200, "<html><body>Plus de grilles aujourd'hui.</body></html>"});
   t.load(OwnGrid("own-givens160.txt", 0));
   t.screen.yesNoAnswers = {true};
-  ASSERT_TRUE(DownloadByLevel(t.p, online));
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgRetry});
   EXPECT_EQ(t.givens(), grid);
   EXPECT_TRUE(t.screen.enabled(Ctl::Go));
@@ -328,7 +329,7 @@ TEST_F(Download, HostilePagesNeverWriteOutsideTheGrid) {
   }
   page += "tavelo[15][15]=\"";
   server.setStanding(Reply{200, page});
-  ASSERT_TRUE(DownloadByLevel(t.p, online));
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
   for (int i = 0; i < kCells; ++i) {
     const char v = t.p.grand.ThirdGrid[i].value;
     EXPECT_TRUE(v == 0 || IndexOfSymbol(v) != 0) << i;
@@ -354,7 +355,7 @@ TEST_F(Download, HttpsChecksTheCertificate) {
     for (int i = 0; i < 250 && tls.alive() && !PortAccepts(port); ++i) ::usleep(20000);
     ASSERT_TRUE(PortAccepts(port));
     useSite("https://127.0.0.1:" + std::to_string(port));
-    EXPECT_FALSE(DownloadByLevel(t.p, online));
+    EXPECT_FALSE(DownloadByLevel(t.p, online, t.turns()));
     EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgRetry});
     EXPECT_NE(online.lastError.find("certificat du serveur refusé"), std::string::npos) << online.lastError;
   }
@@ -373,7 +374,7 @@ TEST(DownloadAnswer, SymbolsMakeGivensAndAnythingElseEmptyCells) {
                                 ""}};
   TestProgram t;
   Online online{http, std::make_shared<NoSecretStore>()};
-  ASSERT_TRUE(DownloadByLevel(t.p, online));
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(t.givens().substr(0, 5), "5A000");
   EXPECT_EQ(t.screen.cell(0).textColor(), clBlack);
   EXPECT_EQ(t.screen.cell(1).textColor(), clBlack);

@@ -46,7 +46,7 @@ class ThroughProxy : public ::testing::Test {
 TEST_F(ThroughProxy, TheRightPasswordBringsTheGrid) {
   typeProxy("p4ssw0rd");
   t.screen.setItemIndex(Ctl::Niveau, 5);
-  ASSERT_TRUE(DownloadByLevel(t.p, online)) << online.lastError << "\n" << proxy->log();
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns())) << online.lastError << "\n" << proxy->log();
   EXPECT_EQ(t.givens(), grid);
   ASSERT_EQ(server.requestCount(), 1);
   const ReceivedRequest r = server.requests()[0];
@@ -65,7 +65,7 @@ TEST_F(ThroughProxy, TheRightPasswordBringsTheGrid) {
 
 TEST_F(ThroughProxy, AWrongPasswordAsksTheRetryQuestionAndNeverReachesTheSite) {
   typeProxy("mauvais");
-  EXPECT_FALSE(DownloadByLevel(t.p, online));
+  EXPECT_FALSE(DownloadByLevel(t.p, online, t.turns()));
   EXPECT_EQ(t.screen.messages, std::vector<std::string>{kMsgRetry});
   EXPECT_EQ(server.requestCount(), 0);
   EXPECT_EQ(t.givens(), std::string(256, '0'));
@@ -77,7 +77,7 @@ TEST_F(ThroughProxy, AfterAWrongPasswordTheCorrectedPanelIsUsedOnYes) {
   // While the question is open the user corrects the password in the panel.
   t.screen.yesNoAnswers = {true};
   t.screen.onMessage = [&](std::string_view) { typeProxy("p4ssw0rd"); };
-  ASSERT_TRUE(DownloadByLevel(t.p, online)) << online.lastError;
+  ASSERT_TRUE(DownloadByLevel(t.p, online, t.turns())) << online.lastError;
   EXPECT_EQ(server.requestCount(), 1);
   EXPECT_EQ(t.givens(), grid);
 }
@@ -86,7 +86,7 @@ TEST_F(ThroughProxy, TheSavedSettingsAndStoredPasswordServeTheNextRun) {
   typeProxy("p4ssw0rd");
   TestProgram next;
   Online nextOnline{std::make_shared<CurlHttpClient>(), secrets};
-  ASSERT_TRUE(DownloadByLevel(next.p, nextOnline)) << nextOnline.lastError;
+  ASSERT_TRUE(DownloadByLevel(next.p, nextOnline, next.turns())) << nextOnline.lastError;
   EXPECT_EQ(next.givens(), grid);
   EXPECT_EQ(nextOnline.proxy.port, proxy->port());
 }

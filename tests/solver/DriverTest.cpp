@@ -194,7 +194,7 @@ TEST(Driver, AStuckGridIsFinishedByOneGuessAndTheResultIsASolution) {
 // solved, whose views are never redrawn at the value size: the board alone would not see them.
 TEST(Driver, AFirstTryThatCompletesTheGridWithAClashIsRejected) {
   const auto stuck = FindStuck(OwnGrids("own-givens115.txt"), [](TestProgram& t, const Stuck& s) {
-    RefreshBoard(t.p, true);  // as the guess stage draws the board before its tries
+    DrawBoard(t.p, true);  // as the guess stage draws the board before its tries
     SaveSnapshot(t.p);
     Cell& c = t.p.grand.WorkGrid[s.cell];
     c.value = s.guess;

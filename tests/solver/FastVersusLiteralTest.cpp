@@ -220,11 +220,11 @@ void Solve(LockStep& ls, int maxTries) {
   ResetCandidates(p);
   const bool solved = Cascade(ls);
   if (!SoundGrid(p) || solved) {
-    if (solved) RefreshBoard(p, true);
+    if (solved) DrawBoard(p, true);
     return;
   }
   SaveSnapshot(p);
-  RefreshBoard(p, true);
+  DrawBoard(p, true);
   s.StepModeOn = false;
   Grid& work = Work(p);
   int tries = 0;
@@ -239,14 +239,14 @@ void Solve(LockStep& ls, int maxTries) {
         RestoreSnapshot(p);
         Cascade(ls);
         s.StepModeOn = true;
-        RefreshBoard(p, true);
+        DrawBoard(p, true);
         p.screen.appendLog("Je propose le " + std::string(1, guess) + " en C" +
                            std::to_string(c.column + 1) + " L" + std::to_string(c.row + 1));
         while (s.HoldStep) ls.a.t.screen.onWait();
         s.HoldStep = true;
         PlaceGuess(work[i], guess);
         Cascade(ls);
-        RefreshBoard(p, true);
+        DrawBoard(p, true);
         return;
       }
       RestoreSnapshot(p);

@@ -98,24 +98,23 @@ TEST_F(StepDisplay, TickingABoxDuringAWaitShowsThatTechniqueFromThenOn) {
   EXPECT_GT(isolated, 0);
 }
 
-TEST_F(StepDisplay, RefreshBoardShowsValuesAndCandidatesOnlyWhenAsked) {
+TEST_F(StepDisplay, DrawBoardShowsValuesAndCandidatesOnlyWhenAsked) {
   t.load(OwnGrid("own-givens125.txt", 0));
   const int empty = static_cast<int>(t.givens().find('0'));
   const int given = static_cast<int>(t.givens().find_first_not_of('0'));
   testing::SetValue(p, empty, '5');  // a found symbol: red
   const int other = static_cast<int>(t.givens().find('0', empty + 1));
   ViewOf(p, other).setText("whatever");
-  RefreshBoard(p, false);
+  DrawBoard(p, false);
   EXPECT_EQ(ViewOf(p, empty).text(), "5");
   EXPECT_EQ(ViewOf(p, empty).textColor(), clRed);
   EXPECT_EQ(ViewOf(p, given).textColor(), clBlack);
   EXPECT_EQ(ViewOf(p, given).fontSize(), ValueFontSize);
   EXPECT_EQ(ViewOf(p, other).text(), "whatever");
-  RefreshBoard(p, true);
+  DrawBoard(p, true);
   EXPECT_EQ(ViewOf(p, other).text(), SymbolAlphabet);
   EXPECT_EQ(ViewOf(p, other).fontSize(), CandidateFontSize);
   EXPECT_EQ(ViewOf(p, other).textColor(), clRed);
-  EXPECT_GE(ui.processEventsCount, 2);
 }
 
 TEST_F(StepDisplay, RefaireKeepsTheGivensAndReopensEverythingElse) {

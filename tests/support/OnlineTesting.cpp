@@ -92,13 +92,12 @@ void TempConfig::writeNoProxy() const { writeProxyIni("~\r\n~\r\n0\r\n~\r\n~\r\n
 
 std::string TempConfig::read(const std::string& name) const { return ReadFile(dir() + "/" + name); }
 
-HttpResponse ScriptedHttpClient::post(const HttpRequest& request,
-                                      const std::function<void()>& whileWaiting) {
+std::unique_ptr<HttpTransfer> ScriptedHttpClient::start(const HttpRequest& request) {
   requests.push_back(request);
-  if (whileWaiting) whileWaiting();
-  if (answers.empty()) return HttpResponse{false, 0, "", "no answer scripted"};
+  if (answers.empty())
+    return std::make_unique<ReadyTransfer>(HttpResponse{false, 0, "", "no answer scripted"}, 1);
   const std::size_t i = std::min(requests.size(), answers.size()) - 1;
-  return answers[i];
+  return std::make_unique<ReadyTransfer>(answers[i], 1);
 }
 
 std::optional<std::string> MemorySecretStore::lookup(const std::string& key) {

@@ -42,11 +42,10 @@ class TempConfig {
 class CountingHttpClient final : public HttpClient {
  public:
   explicit CountingHttpClient(std::shared_ptr<HttpClient> inner) : inner_(std::move(inner)) {}
-  HttpResponse post(const HttpRequest& request,
-                    const std::function<void()>& whileWaiting) override {
+  std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override {
     ++count;
     last = request;
-    return inner_->post(request, whileWaiting);
+    return inner_->start(request);
   }
   int count = 0;
   HttpRequest last;
@@ -56,11 +55,11 @@ class CountingHttpClient final : public HttpClient {
 };
 
 // Answers every request from a list of pages (the last one again when the list runs out),
-// without any network.
+// without any network, after one poll that says the request goes on (the download pauses once
+// for it).
 class ScriptedHttpClient final : public HttpClient {
  public:
-  HttpResponse post(const HttpRequest& request,
-                    const std::function<void()>& whileWaiting) override;
+  std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override;
   std::vector<HttpResponse> answers;
   std::vector<HttpRequest> requests;
 };

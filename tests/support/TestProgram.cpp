@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "board/LongRun.h"
 #include "board/CellEntry.h"
 #include "files/FileHandlers.h"
 #include "board/SolveHandlers.h"
@@ -51,6 +52,13 @@ bool Follow(Program& p, Steps run) {
   bool result = false;
   SettleSolve(p, dynamic_cast<HeadlessScreen&>(p.screen), StartSolve(p, AsSolve(std::move(run), result)));
   return result;
+}
+
+void SettleLongRuns(Program& p, HeadlessScreen& screen) {
+  while (LongRunWaiting(p)) {
+    screen.processEvents();
+    GoOnWithLongRun(p);
+  }
 }
 
 }  // namespace tavelo

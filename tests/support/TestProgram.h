@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ Outcome Go(Program& p);
 // A technique's or the cascade's run on a program whose screen is headless, each of its steps
 // shown and waited for as "Résoudre" shows them (see SettleSolve): its result.
 bool Follow(Program& p, Steps run);
+
+// What the window's loop does while a long run (the generator's, a download's) is under way:
+// a turn of the headless screen's loop (its onProcessEvents), then the next stretch.
+void SettleLongRuns(Program& p, HeadlessScreen& screen);
 
 }  // namespace tavelo
 
@@ -65,6 +70,10 @@ struct TestProgram {
   void press(int cell, int key, std::string_view textAfter, ShiftState shift = {});
   // Types a text into a cell, replacing what it showed (empty: erases it).
   void type(int cell, std::string_view text);
+  // What runs at each pause of a long run followed at once: a turn of the screen's loop.
+  std::function<void()> turns() {
+    return [this] { screen.processEvents(); };
+  }
 };
 
 
