@@ -61,53 +61,108 @@ class HiddenSetsInUnit {
     return found_;
   }
 
-  // The set is confined to the N cells: each loses its other candidates.
+  // The set is confined to the N cells: each loses its other candidates, one removal after
+  // another (see next()), each shown first when it is to be.
   StepRun<End> clear(const FoundSet& found) {
-    std::copy(found.symbols, found.symbols + 4, symbols_);
-    const std::uint32_t inside = found.cells;
-    const std::uint32_t set = setMask();
-    int named[4];
-    int count = 0;
-    std::uint32_t taken = 0;
-    for (int i = 0; i < set_.n; ++i) {
-      const std::uint32_t mine = where_[collected(i)] & inside & ~taken;
-      for (std::uint32_t m = mine; m; m = DropLowest(m)) named[count++] = cells_[LowestBit(m)];
-      taken |= mine;
-    }
-    State& s = solving_.state;
-    for (int i = 0; i < set_.n; ++i) {
-      const int index = named[i];
-      Cell& c = g_[index];
-      if (c.candidateCount == 1 || !(CandidateMask(c) & ~set)) continue;
-      int k = 0;
-      while (k < c.candidateCount && c.candidateCount != 1) {
-        const char symbol = c.candidates[k];
-        if (SymbolBit(symbol) & set) {
-          ++k;
+    begin(found);
+    Cursor at;
+    while (next(at)) {
+      Cell& c = g_[named_[at.i]];
+      if (solving_.shows(set_.cascade)) {
+        const char symbol = c.candidates[at.k];
+        co_yield step(named_, symbol, named_[at.i]);
+        at.k = CandidatePosition(c, symbol);
+        if (at.k < 0 || c.candidateCount < 2) {  // the cell changed during the pause
+          at.nextCell = true;
           continue;
         }
-        if (solving_.shows(set_.cascade)) {
-          co_yield step(named, symbol, index);
-          k = CandidatePosition(c, symbol);
-          if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
-        }
-        flags_.progress = flags_.pass = true;
-        if (RemoveCandidate(solving_, index, k)) co_return End::Stopped;
-        const bool solved = c.candidateCount == 1;
-        if (solved) co_await EliminateSimple(solving_);
-        if (set_.n == 3 || solved) {
-          s.GridComplete = IsGridComplete(solving_.grid);
-          if (s.GridComplete) co_return End::Complete;
-        }
-        // A quadruplet cell loses one candidate each time the set is handled; the next pass
-        // of the phase takes the others.
-        if (set_.n == 4) break;
       }
+      if (remove(at)) co_return End::Stopped;
+      const bool solved = c.candidateCount == 1;
+      if (solved) co_await EliminateSimple(solving_);
+      if (after(at, solved)) co_return End::Complete;
     }
     co_return End::GoOn;
   }
 
+  // The same when no step can be shown: no run is made for it.
+  End clearQuietly(const FoundSet& found) {
+    begin(found);
+    Cursor at;
+    while (next(at)) {
+      if (remove(at)) return End::Stopped;
+      const bool solved = g_[named_[at.i]].candidateCount == 1;
+      if (solved) RunToEnd(EliminateSimple(solving_));
+      if (after(at, solved)) return End::Complete;
+    }
+    return End::GoOn;
+  }
+
  private:
+  // Where the removals stand: the cell among the N as named, and the candidate in it.
+  struct Cursor {
+    int i = -1;
+    int k = 0;
+    bool nextCell = true;
+  };
+
+  void begin(const FoundSet& found) {
+    std::copy(found.symbols, found.symbols + 4, symbols_);
+    const std::uint32_t inside = found.cells;
+    setMask_ = setMask();
+    int count = 0;
+    std::uint32_t taken = 0;
+    for (int i = 0; i < set_.n; ++i) {
+      const std::uint32_t mine = where_[collected(i)] & inside & ~taken;
+      for (std::uint32_t m = mine; m; m = DropLowest(m)) named_[count++] = cells_[LowestBit(m)];
+      taken |= mine;
+    }
+  }
+
+  // The next candidate to remove: the N cells as named, in each the symbols outside the set in
+  // candidate order, as long as the cell is unsolved. False when none is left.
+  bool next(Cursor& at) const {
+    for (;;) {
+      if (at.nextCell) {
+        at.nextCell = false;
+        at.k = 0;
+        if (++at.i >= set_.n) return false;
+        const Cell& c = g_[named_[at.i]];
+        if (c.candidateCount == 1 || !(CandidateMask(c) & ~setMask_)) {
+          at.nextCell = true;
+          continue;
+        }
+      }
+      const Cell& c = g_[named_[at.i]];
+      if (at.k >= c.candidateCount || c.candidateCount == 1) {
+        at.nextCell = true;
+        continue;
+      }
+      if (!(SymbolBit(c.candidates[at.k]) & setMask_)) return true;
+      ++at.k;
+    }
+  }
+
+  // Makes the removal the cursor stands at: true when the search was stopped meanwhile.
+  bool remove(const Cursor& at) {
+    flags_.progress = flags_.pass = true;
+    return RemoveCandidate(solving_, named_[at.i], at.k);
+  }
+
+  // After a removal (the candidate after it now stands at the same place): true when the grid
+  // is complete.
+  bool after(Cursor& at, bool solved) {
+    if (set_.n == 3 || solved) {
+      State& s = solving_.state;
+      s.GridComplete = IsGridComplete(solving_.grid);
+      if (s.GridComplete) return true;
+    }
+    // A quadruplet cell loses one candidate each time the set is handled; the next pass of the
+    // phase takes the others.
+    if (set_.n == 4) at.nextCell = true;
+    return false;
+  }
+
   // Chooses the symbol of the given level among the eligible ones from index `first` on;
   // `cells` holds the cells of the symbols chosen so far.
   void choose(int level, int first, std::uint32_t cells) {
@@ -172,6 +227,9 @@ class HiddenSetsInUnit {
   int eligibleCount_ = 0;
   int symbols_[4] = {};
   std::vector<FoundSet> found_;
+  // The set being cleared: its symbols, its cells as named.
+  std::uint32_t setMask_ = 0;
+  int named_[4] = {};
 };
 
 }  // namespace

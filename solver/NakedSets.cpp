@@ -70,60 +70,115 @@ class NakedSetsInUnit {
     return found_;
   }
 
-  // The combination closes on the N cells of `inside`: every other cell of the unit loses its
-  // symbols.
+  // The combination closes on the N cells of `found`: every other cell of the unit loses its
+  // symbols, one removal after another (see next()), each shown first when it is to be.
   StepRun<End> clear(const FoundSet& found) {
-    std::copy(found.symbols, found.symbols + 4, symbols_);
-    const std::uint32_t inside = found.cells;
-    std::uint32_t combination = 0;
-    for (int i = 0; i < set_.n; ++i) combination |= 1u << symbols_[i];
-    // The cells in the order they are named: those holding the smallest symbol first, in
-    // position order, then those holding the next one, and so on.
-    int named[4];
-    int count = 0;
-    std::uint32_t taken = 0;
-    for (int i = 0; i < set_.n; ++i) {
-      for (std::uint32_t m = where_[symbols_[i]] & inside & ~taken; m; m = DropLowest(m)) {
-        named[count++] = cells_[LowestBit(m)];
-      }
-      taken |= where_[symbols_[i]] & inside;
-    }
-    State& s = solving_.state;
-    for (int t = 0; t < 16; ++t) {
-      if (inside & (1u << t)) continue;
-      Cell& c = g_[cells_[t]];
-      if (c.candidateCount == 1 || !(CandidateMask(c) & combination)) continue;
-      int k = 0;
-      while (k < c.candidateCount && c.candidateCount != 1) {
-        const char symbol = c.candidates[k];
-        if (!(SymbolBit(symbol) & combination)) {
-          ++k;
+    begin(found);
+    Cursor at;
+    while (next(at)) {
+      Cell& c = g_[cells_[at.t]];
+      if (solving_.shows(set_.cascade)) {
+        const char symbol = c.candidates[at.k];
+        co_yield NakedSetStep(set_, kind_, unit_, symbols_, named_, symbol, cells_[at.t]);
+        at.k = CandidatePosition(c, symbol);
+        if (at.k < 0 || c.candidateCount < 2) {  // the cell changed during the pause
+          at.nextCell = true;
           continue;
         }
-        if (solving_.shows(set_.cascade)) {
-          co_yield NakedSetStep(set_, kind_, unit_, symbols_, named, symbol, cells_[t]);
-          k = CandidatePosition(c, symbol);
-          if (k < 0 || c.candidateCount < 2) break;  // the cell changed during the pause
-        }
-        flags_.progress = flags_.pass = true;
-        if (RemoveCandidate(solving_, cells_[t], k)) co_return End::Stopped;
-        const bool solved = c.candidateCount == 1;
-        if (solved) co_await EliminateSimple(solving_);
-        // Triples look for a complete grid after every removal, quadruplets only once a cell
-        // is solved.
-        if (solved || set_.n == 3) {
-          s.GridComplete = IsGridComplete(solving_.grid);
-          if (s.GridComplete) co_return End::Complete;
-        }
-        // Lines lose every symbol of the combination at once; a region cell loses one, the
-        // others go in the next region pass.
-        if (kind_ == UnitKind::Region) break;
       }
+      if (remove(at)) co_return End::Stopped;
+      const bool solved = c.candidateCount == 1;
+      if (solved) co_await EliminateSimple(solving_);
+      if (after(at, solved)) co_return End::Complete;
     }
     co_return End::GoOn;
   }
 
+  // The same when no step can be shown: no run is made for it.
+  End clearQuietly(const FoundSet& found) {
+    begin(found);
+    Cursor at;
+    while (next(at)) {
+      if (remove(at)) return End::Stopped;
+      const bool solved = g_[cells_[at.t]].candidateCount == 1;
+      if (solved) RunToEnd(EliminateSimple(solving_));
+      if (after(at, solved)) return End::Complete;
+    }
+    return End::GoOn;
+  }
+
  private:
+  // Where the removals stand: the position of the cell, and the candidate in it.
+  struct Cursor {
+    int t = -1;
+    int k = 0;
+    bool nextCell = true;
+  };
+
+  void begin(const FoundSet& found) {
+    std::copy(found.symbols, found.symbols + 4, symbols_);
+    inside_ = found.cells;
+    combination_ = 0;
+    for (int i = 0; i < set_.n; ++i) combination_ |= 1u << symbols_[i];
+    // The cells in the order they are named: those holding the smallest symbol first, in
+    // position order, then those holding the next one, and so on.
+    int count = 0;
+    std::uint32_t taken = 0;
+    for (int i = 0; i < set_.n; ++i) {
+      for (std::uint32_t m = where_[symbols_[i]] & inside_ & ~taken; m; m = DropLowest(m)) {
+        named_[count++] = cells_[LowestBit(m)];
+      }
+      taken |= where_[symbols_[i]] & inside_;
+    }
+  }
+
+  // The next candidate to remove: the cells outside the N in position order, in each the
+  // combination's symbols in candidate order, as long as the cell is unsolved. False when none
+  // is left.
+  bool next(Cursor& at) const {
+    for (;;) {
+      if (at.nextCell) {
+        at.nextCell = false;
+        at.k = 0;
+        if (++at.t >= 16) return false;
+        const Cell& c = g_[cells_[at.t]];
+        if ((inside_ & (1u << at.t)) || c.candidateCount == 1 || !(CandidateMask(c) & combination_)) {
+          at.nextCell = true;
+          continue;
+        }
+      }
+      const Cell& c = g_[cells_[at.t]];
+      if (at.k >= c.candidateCount || c.candidateCount == 1) {
+        at.nextCell = true;
+        continue;
+      }
+      if (SymbolBit(c.candidates[at.k]) & combination_) return true;
+      ++at.k;
+    }
+  }
+
+  // Makes the removal the cursor stands at: true when the search was stopped meanwhile.
+  bool remove(const Cursor& at) {
+    flags_.progress = flags_.pass = true;
+    return RemoveCandidate(solving_, cells_[at.t], at.k);
+  }
+
+  // After a removal (the candidate after it now stands at the same place): true when the grid
+  // is complete.
+  bool after(Cursor& at, bool solved) {
+    // Triples look for a complete grid after every removal, quadruplets only once a cell is
+    // solved.
+    if (solved || set_.n == 3) {
+      State& s = solving_.state;
+      s.GridComplete = IsGridComplete(solving_.grid);
+      if (s.GridComplete) return true;
+    }
+    // Lines lose every symbol of the combination at once; a region cell loses one, the others
+    // go in the next region pass.
+    if (kind_ == UnitKind::Region) at.nextCell = true;
+    return false;
+  }
+
   // Chooses the symbol of the given level, from `first` on. `outside` holds the positions of the
   // cells that hold a symbol below `first` which is not in the combination: those cells can
   // never be among the N.
@@ -162,6 +217,10 @@ class NakedSetsInUnit {
   std::array<std::uint32_t, 18> from_{};   // positions holding a symbol from k to 16
   int symbols_[4] = {};
   std::vector<FoundSet> found_;
+  // The combination being cleared: its cells' positions, its symbols, its cells as named.
+  std::uint32_t inside_ = 0;
+  std::uint32_t combination_ = 0;
+  int named_[4] = {};
 };
 
 }  // namespace

@@ -70,7 +70,9 @@ struct FoundSet {
 // then the regions, each phase run over its 16 units again as long as its last pass removed
 // something, with no return to an earlier phase. InUnit(solving, set, kind, unit, flags) examines
 // one unit: search() finds its combinations on the unit as it stands, and clear() makes the
-// removals of each, in the order found. The search reads only what it took of the unit before the first
+// removals of each, in the order found (clearQuietly(), the same removals, when no step can be
+// shown: a run per combination found would cost more than its removals on the grids that need
+// the most guesses). The search reads only what it took of the unit before the first
 // combination, so finding them all first changes nothing, and a unit with none costs no run.
 template <typename InUnit, typename Set>
 Steps RunSetPhases(const Solving& solving, const Set& set) {
@@ -81,7 +83,9 @@ Steps RunSetPhases(const Solving& solving, const Set& set) {
       for (int unit = 0; unit < 16; ++unit) {
         InUnit in(solving, set, kind, unit, flags);
         for (const FoundSet& found : in.search()) {
-          switch (co_await in.clear(found)) {
+          // With no step to show, the removals make no run of their own.
+          const UnitEnd end = solving.wanted ? co_await in.clear(found) : in.clearQuietly(found);
+          switch (end) {
             case UnitEnd::Stopped: co_return false;
             case UnitEnd::Complete: co_return true;
             case UnitEnd::GoOn: break;

@@ -35,15 +35,29 @@ void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 using Technique = Steps (*)(const Solving&);
 
-void RunSetCase(const SetCase& c, Technique technique, Ctl box) {
-  TechniqueBoard b;
+void SetUp(TechniqueBoard& b, const SetCase& c) {
   std::vector<int> listed;
   for (const Placed& pl : c.cells) listed.push_back(pl.pos);
   b.fillUnit(c.kind, c.unit, AllBut(c.absent), listed);
   for (const Placed& pl : c.cells) b.set(UnitCell(c.kind, c.unit, pl.pos), pl.candidates);
+}
+
+void RunSetCase(const SetCase& c, Technique technique, Ctl box) {
+  // Without a step to show, the removals take a path of their own: the same board solved
+  // silently must end exactly as the one whose every step was shown.
+  TechniqueBoard quiet;
+  SetUp(quiet, c);
+  const bool quietResult = RunToEnd(technique(SolvingOf(quiet.p)));
+
+  TechniqueBoard b;
+  SetUp(b, c);
   b.showSteps(box);
 
   EXPECT_TRUE(Follow(b.p, technique(SolvingOf(b.p))));
+  EXPECT_TRUE(quietResult);
+  for (int i = 0; i < kCells; ++i)
+    EXPECT_EQ(quiet.p.grand.WorkGrid[i].candidateString, b.p.grand.WorkGrid[i].candidateString) << i;
+  EXPECT_TRUE(quiet.t.screen.log.empty());
   EXPECT_EQ(b.lines(), c.lines);
   V causes;
   for (int pos : c.causes) causes.push_back(UnitCell(c.kind, c.unit, pos));
