@@ -1,6 +1,7 @@
 #include "BoardView.h"
 
 #include "Highlight.h"
+#include "board/HintHandlers.h"
 #include "model/GridOperations.h"
 #include "board/StepHandlers.h"
 #include "board/SolveRun.h"
@@ -87,8 +88,7 @@ void EffaceClick(Program& p) {
   EnableSolveButtons(ui, false);
   SetChoix(p, kChoixSetup);
   ui.clearLog();
-  p.state.HintStage = 0;
-  p.state.HintRemoved.fill(0);
+  ForgetHints(p);
   ui.setText(Ctl::Indication, "");
   ui.setVisible(Ctl::Indication, false);
 }

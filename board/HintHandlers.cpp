@@ -1,6 +1,6 @@
 #include "board/HintHandlers.h"
 
-#include <map>
+#include <array>
 #include <memory>
 
 #include "model/GridOperations.h"
@@ -44,10 +44,24 @@ std::string Played(const Program& p) {
   return g;
 }
 
-// The hint being revealed, per program (the window has one).
-std::map<const Program*, Hint>& Pending() {
-  static std::map<const Program*, Hint> pending;
-  return pending;
+// The hints of one board. stage: presses of "Indice" made on the position `position` (the
+// givens and the player's symbols), 0 before the first; pending: the hint they reveal.
+// removed: candidates earlier hints took away (bits 1-16), trusted where the player's pencil
+// marks are not.
+struct HintSession : Kept {
+  int stage = 0;
+  std::string position;
+  Hint pending;
+  std::array<std::uint32_t, kCells> removed{};
+};
+
+HintSession& Session(Program& p) {
+  if (!p.hints) p.hints = std::make_unique<HintSession>();
+  return static_cast<HintSession&>(*p.hints);
+}
+
+const HintSession* SessionOf(const Program& p) {
+  return static_cast<const HintSession*>(p.hints.get());
 }
 
 void SetIndication(Program& p, const std::string& text) {
@@ -108,7 +122,8 @@ void Apply(Program& p, const Hint& h) {
     view.setTextColor(clRed);
     view.setText(std::string(1, symbol));
   }
-  for (const auto& [cell, symbol] : h.removals) p.state.HintRemoved[cell] |= SymbolBit(symbol);
+  HintSession& session = Session(p);
+  for (const auto& [cell, symbol] : h.removals) session.removed[cell] |= SymbolBit(symbol);
   for (const auto& [cell, symbol] : h.removals) {
     if (Work(p)[cell].value) continue;
     CellView& view = ViewOf(p, cell);
@@ -183,7 +198,7 @@ void ShowSolution(Program& p) {
     view.setText(std::string(1, solution[i]));
     if (view.background() == clWrongEntry) view.setBackground(clCream);
   }
-  p.state.HintStage = 0;
+  Session(p).stage = 0;
 }
 
 void VerifierClick(Program& p) {
@@ -200,14 +215,22 @@ void VerifierClick(Program& p) {
 }
 
 bool HintShowing(const Program& p) {
-  return p.state.HintStage > 0;
+  const HintSession* session = SessionOf(p);
+  return session && session->stage > 0;
 }
 
 void ForgetHint(Program& p) {
   if (!HintShowing(p)) return;
   ClearHintColours(p);
-  p.state.HintStage = 0;
+  Session(p).stage = 0;
   SetIndication(p, "");
+}
+
+void ForgetHints(Program& p) { p.hints.reset(); }
+
+std::array<std::uint32_t, kCells> HintRemovals(const Program& p) {
+  const HintSession* session = SessionOf(p);
+  return session ? session->removed : std::array<std::uint32_t, kCells>{};
 }
 
 void IndiceClick(Program& p) {
@@ -215,12 +238,13 @@ void IndiceClick(Program& p) {
   Screen& ui = p.screen;
   const std::string givens = GivensText(p), played = Played(p);
   const std::string position = givens + played;
-  Hint& h = Pending()[&p];
-  if (s.HintStage == 0 || s.HintFor != position) {
+  HintSession& session = Session(p);
+  Hint& h = session.pending;
+  if (session.stage == 0 || session.position != position) {
     ClearHintColours(p);
-    s.HintStage = 0;
+    session.stage = 0;
     KnownSolutionCount(p);
-    h = FindHint({givens, played, s.HintRemoved}, s.Solution);
+    h = FindHint({givens, played, session.removed}, s.Solution);
     switch (h.kind) {
       case Hint::Kind::Step: break;
       case Hint::Kind::Wrong:
@@ -228,7 +252,7 @@ void IndiceClick(Program& p) {
         return;
       case Hint::Kind::Stuck:
         // Where the ten are stuck, the second ladder goes on, in the same four presses.
-        if (std::optional<Hint> past = FindLadderHint({givens, played, s.HintRemoved},
+        if (std::optional<Hint> past = FindLadderHint({givens, played, session.removed},
                                                       s.SolutionCount == 1)) {
           h = std::move(*past);
           break;
@@ -242,8 +266,8 @@ void IndiceClick(Program& p) {
       case Hint::Kind::Solved: ui.showMessage(kHintSolved); return;
       case Hint::Kind::Unsolvable: ui.showMessage(kHintUnsolvable); return;
     }
-    s.HintFor = position;
-    s.HintStage = 1;
+    session.position = position;
+    session.stage = 1;
     if (h.hasUnit) {
       Paint(p, UnitCells(h), clHintUnit);
       SetIndication(p, "Indice : regardez " + UnitName(h.unitKind, h.unit));
@@ -252,25 +276,25 @@ void IndiceClick(Program& p) {
     }
     return;
   }
-  switch (s.HintStage) {
+  switch (session.stage) {
     case 1:
       SetIndication(p, "Indice : " + h.techniqueName);
-      s.HintStage = 2;
+      session.stage = 2;
       return;
     case 2:
       Paint(p, h.chainCells, clHintUnit);
       Paint(p, h.targets, clAqua);
       Paint(p, h.causes, clYellow);
       ShowLinks(p, h);
-      s.HintStage = 3;
+      session.stage = 3;
       return;
     default:
       SetIndication(p, h.line);
       ui.appendLog(h.line);
       ClearHintColours(p);
       Apply(p, h);
-      s.HintStage = 0;
-      s.HintFor.clear();
+      session.stage = 0;
+      session.position.clear();
       return;
   }
 }

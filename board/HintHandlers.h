@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "model/Program.h"
@@ -16,6 +18,10 @@ bool HintShowing(const Program& p);
 // Takes the hint being shown off the board: its colours, its line; the next press starts a
 // new one.
 void ForgetHint(Program& p);
+// A new board: no hint is under way, and no candidate counts as removed by an earlier one.
+void ForgetHints(Program& p);
+// The candidates the hints of this board took away, by cell (bits 1-16).
+std::array<std::uint32_t, kCells> HintRemovals(const Program& p);
 
 // "Vérifier" (Ctrl+K): marks every player's symbol that contradicts the solution, and says how
 // many there are.

@@ -8,7 +8,7 @@ namespace tavelo {
 
 namespace {
 
-struct LongRuns : WaitingRun {
+struct LongRuns : Kept {
   // The latest last; by pointer, since a run may start another while it executes.
   std::vector<std::unique_ptr<Steps>> runs;
   std::function<void()> ended;

@@ -14,7 +14,7 @@ namespace tavelo {
 
 namespace {
 
-struct SolveUnderWay : WaitingRun {
+struct SolveUnderWay : Kept {
   explicit SolveUnderWay(StepRun<Outcome> r) : run(std::move(r)) {}
   StepRun<Outcome> run;
   // The step flags before the solve, given back when it is abandoned.

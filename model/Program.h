@@ -12,11 +12,11 @@ namespace tavelo {
 
 struct BoardState;
 
-// A run that waits beside the window's event loop (their kinds live in board/): the solve
-// stopped at a step until "Suite" (SolveRun.h), the long runs between two stretches
-// (LongRun.h). The program owns them until they end or are abandoned.
-struct WaitingRun {
-  virtual ~WaitingRun() = default;
+// What a layer above keeps with the program, its kind living with that layer, which alone
+// reads it: the solve stopped at a step until "Suite" (board/SolveRun.h), the long runs between
+// two stretches (board/LongRun.h), the hint being revealed (board/HintHandlers.cpp).
+struct Kept {
+  virtual ~Kept() = default;
 };
 
 // Everything a handler works on: the grids, the flags, the screen and the machine, and what
@@ -38,9 +38,11 @@ struct Program {
   // back when the player leaves the tab with the givens unchanged.
   std::unique_ptr<BoardState> gameAside;
   // The solve under way in the window, if any.
-  std::unique_ptr<WaitingRun> solve;
+  std::unique_ptr<Kept> solve;
   // The generator's, the downloads' runs under way, if any.
-  std::unique_ptr<WaitingRun> longRuns;
+  std::unique_ptr<Kept> longRuns;
+  // The hints asked for on this board: the one being revealed, the candidates they removed.
+  std::unique_ptr<Kept> hints;
 };
 
 // Shorthands used throughout the handlers.

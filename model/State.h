@@ -55,12 +55,6 @@ struct State {
   // run then leaves the grid and the controls in a clean state and returns.
   bool GeneratorStop = false;
 
-  // Hints and the check. HintStage: presses of "Indice" made on the position HintFor (the
-  // givens and the player's symbols), 0 before the first. HintRemoved: candidates earlier
-  // hints took away (bits 1-16), trusted where the player's pencil marks are not.
-  std::int32_t HintStage = 0;
-  std::string HintFor;
-  std::array<std::uint32_t, 256> HintRemoved{};
   // The exact solution count of the givens SolutionGivens: 0, 1, 2 (several), -1 unknown (the
   // search was given up); Solution is the first solution found.
   std::string SolutionGivens;

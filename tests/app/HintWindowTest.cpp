@@ -8,6 +8,7 @@
 
 #include "WindowFixture.h"
 #include "app/qt/Theme.h"
+#include "board/HintHandlers.h"
 #include "files/FileHandlers.h"
 #include "files/SettingsForm.h"
 #include "solver/Driver.h"
@@ -225,10 +226,10 @@ TEST_F(WindowTest, HintsGoOnPastTheTenWithAFishAndAChain) {
       EXPECT_EQ(on + off, 0);
     }
     // The fourth: the sentence, the deduction made, and the links gone.
-    const auto removedBefore = p().state.HintRemoved;
+    const auto removedBefore = HintRemovals(p());
     click(Ctl::Indice);
     EXPECT_FALSE(w().text(Ctl::Indication).empty());
-    EXPECT_NE(p().state.HintRemoved, removedBefore);
+    EXPECT_NE(HintRemovals(p()), removedBefore);
     for (int i = 0; i < kCells; ++i) {
       ASSERT_EQ(cell(i).linksOn() | cell(i).linksOff(), 0u) << i;
       if (p().grand.WorkGrid[i].value) {

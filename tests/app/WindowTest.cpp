@@ -424,16 +424,12 @@ TEST_F(WindowTest, ClosingDuringAGenerationEndsTheRunAndThenCloses) {
   QTabBar* bar = w().menu()->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kTabFabrication).center());
   ASSERT_EQ(w().itemIndex(Ctl::Menu), kTabFabrication);
-  bool closeAsked = false;
-  Repeatedly closer([&] {
-    if (!p().state.GeneratorRunning) return false;
-    w().close();
-    closeAsked = true;
-    return true;
-  }, 1);
-  click(Ctl::Auto);  // the run goes on from the window's event loop
+  // The click starts the run and returns at its first pause; the close comes before the window's
+  // loop takes the run up again.
+  click(Ctl::Auto);
+  ASSERT_TRUE(p().state.GeneratorRunning);
+  w().close();
   ASSERT_TRUE(longRunsOver());
-  EXPECT_TRUE(closeAsked);
   EXPECT_FALSE(p().state.GeneratorRunning);
   EXPECT_TRUE(w().enabled(Ctl::Menu));
   EXPECT_FALSE(w().visible(Ctl::Attente));
@@ -487,16 +483,14 @@ TEST_F(WindowTest, AnExactLevelSearchCanBeStoppedOrRunToItsEnd) {
   QTest::mouseClick(w().widget(Ctl::NivFab)->findChildren<QRadioButton*>()[3], Qt::LeftButton);
   ASSERT_EQ(w().itemIndex(Ctl::NivFab), 3);
 
-  bool stopShown = false;
-  Repeatedly stopper([&] {
-    if (!p().state.GeneratorRunning) return false;
-    stopShown = w().widget(Ctl::Arret)->isVisible() && !w().enabled(Ctl::Menu);
-    click(Ctl::Arret);
-    return true;
-  }, 1);
-  click(Ctl::Auto);  // the run goes on from the window's event loop
+  // The click starts the search and returns at its first pause; the window's loop would take
+  // it up again, but "Arrêter" comes first.
+  click(Ctl::Auto);
+  ASSERT_TRUE(p().state.GeneratorRunning);
+  EXPECT_TRUE(w().widget(Ctl::Arret)->isVisible());
+  EXPECT_FALSE(w().enabled(Ctl::Menu));
+  click(Ctl::Arret);
   ASSERT_TRUE(longRunsOver());
-  EXPECT_TRUE(stopShown);
   EXPECT_FALSE(p().state.GeneratorRunning);
   EXPECT_TRUE(w().enabled(Ctl::Menu));
   EXPECT_FALSE(w().widget(Ctl::Arret)->isVisible());

@@ -103,7 +103,7 @@ TEST_F(Marks, FillingWaitsForTheEndOfARunAndIsRefusedOnTheFabricationTab) {
     EXPECT_FALSE(FillPencilMarks(p)) << c.name;
     p.state.*c.flag = false;
   }
-  p.solve = std::make_unique<WaitingRun>();  // a step waiting for "Suite"
+  p.solve = std::make_unique<Kept>();  // a step waiting for "Suite"
   EXPECT_FALSE(FillPencilMarks(p));
   p.solve.reset();
   BringTabToFront(p, kTabFabrication);
