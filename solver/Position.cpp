@@ -75,7 +75,19 @@ std::string Position::text() const {
   return t;
 }
 
-std::string CellLabel(int cell) { return ColumnName(cell % 16) + " " + RowName(cell / 16); }
+std::string CellLabel(int cell) {
+  // "C12 L3", built in place: a shown step's sentence names a cell or more, a thousand steps a
+  // grid, and the label fits in the string's own buffer.
+  const int column = cell % 16 + 1, row = cell / 16 + 1;
+  std::string label;
+  label += 'C';
+  if (column >= 10) label += static_cast<char>('0' + column / 10);
+  label += static_cast<char>('0' + column % 10);
+  label += " L";
+  if (row >= 10) label += static_cast<char>('0' + row / 10);
+  label += static_cast<char>('0' + row % 10);
+  return label;
+}
 
 std::string UnitLabel(int unit) { return UnitName(KindOfUnit(unit), IndexOfUnit(unit)); }
 

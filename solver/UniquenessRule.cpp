@@ -60,6 +60,25 @@ class Uniqueness {
     co_return true;
   }
 
+  // The same when no step can be shown: no run is made for a corner.
+  bool passQuietly(Pass pass) {
+    for (int k = 0; k < 256; ++k) {
+      const int r1 = rowOf(pass, k), c1 = columnOf(pass, k);
+      const SymbolText xy = opening(pass, r1, c1);
+      if (xy.empty()) continue;
+      const int line = pass == Pass::Rows ? r1 : c1;
+      for (int i = 0; i < 16; ++i) {
+        const int t = at(pass, line, i);
+        if (thirdCorner(pass, r1, c1, xy, t) < 0) continue;
+        if (strip(pass, xy, t)) {
+          RunToEnd(EliminateSimple(solving_));
+          if (complete()) return false;
+        }
+      }
+    }
+    return true;
+  }
+
  private:
   int at(Pass pass, int line, int i) const {
     return pass == Pass::Rows ? CellIndex(line, i) : CellIndex(i, line);
@@ -97,31 +116,52 @@ class Uniqueness {
 
   // P1 at (r1, c1) holds a pair and some rectangle of it removes something.
   bool acts(Pass pass, int r1, int c1) const {
-    const int p1 = CellIndex(r1, c1);
-    if (g_[p1].candidateString.size() != 2) return false;
-    const SymbolText xy = g_[p1].candidateString;
+    const SymbolText xy = opening(pass, r1, c1);
+    if (xy.empty()) return false;
     const int line = pass == Pass::Rows ? r1 : c1;
-    bool wider = false;
-    for (int i = 0; i < 16 && !wider; ++i) wider = g_[at(pass, line, i)].candidateCount > 2;
-    if (!wider) return false;
-    for (int i = 0; i < 16; ++i) {
-      const int t = at(pass, line, i);
-      if (HoldsPairAndMore(g_[t], xy) && thirdCorner(pass, r1, c1, xy, t) >= 0) return true;
-    }
+    for (int i = 0; i < 16; ++i)
+      if (thirdCorner(pass, r1, c1, xy, at(pass, line, i)) >= 0) return true;
     return false;
+  }
+
+  // P1 at (r1, c1) holds a pair x y, and its line (its row in the row pass, its column in the
+  // column pass) a cell with more than two candidates: the pair; nothing otherwise.
+  SymbolText opening(Pass pass, int r1, int c1) const {
+    const SymbolText& xy = g_[CellIndex(r1, c1)].candidateString;
+    if (xy.size() != 2) return {};
+    const int line = pass == Pass::Rows ? r1 : c1;
+    for (int i = 0; i < 16; ++i)
+      if (g_[at(pass, line, i)].candidateCount > 2) return xy;
+    return {};
+  }
+
+  // The target loses x and y: true when that solved it.
+  bool strip(Pass pass, const SymbolText& xy, int t) {
+    Cell& target = g_[t];
+    progress = sweep = true;
+    SymbolText left = target.candidateString;
+    left.erase(left.find(xy[0]));
+    left.erase(left.find(xy[1]));
+    KeepCandidates(target, left.view());
+    // The column pass writes the cell's view, which the board's checks read (a headless copy
+    // of a position has none).
+    if (pass == Pass::Columns && target.view) target.view->setText(left.view());
+    return target.candidateCount == 1;
+  }
+
+  // After a cell was solved and simple elimination went round it: true when the grid is complete.
+  bool complete() {
+    State& s = solving_.state;
+    s.GridComplete = IsGridComplete(solving_.grid);
+    return s.GridComplete;
   }
 
   // P1 at (r1, c1); false when the grid became complete.
   StepRun<bool> corner(Pass pass, int r1, int c1) {
     const int p1 = CellIndex(r1, c1);
-    if (g_[p1].candidateString.size() != 2) co_return true;
-    const SymbolText xy = g_[p1].candidateString;
-    // The line of P1 (its row in the row pass, its column in the column pass).
+    const SymbolText xy = opening(pass, r1, c1);
+    if (xy.empty()) co_return true;
     const int line = pass == Pass::Rows ? r1 : c1;
-    bool wider = false;
-    for (int i = 0; i < 16 && !wider; ++i) wider = g_[at(pass, line, i)].candidateCount > 2;
-    if (!wider) co_return true;
-    State& s = solving_.state;
     for (int i = 0; i < 16; ++i) {
       const int t = at(pass, line, i);
       Cell& target = g_[t];
@@ -132,18 +172,9 @@ class Uniqueness {
         co_yield UniquenessStep(xy, p1, p2, p3, t);
         if (!HoldsPairAndMore(target, xy)) continue;  // the cell changed during the pause
       }
-      progress = sweep = true;
-      SymbolText left = target.candidateString;
-      left.erase(left.find(xy[0]));
-      left.erase(left.find(xy[1]));
-      KeepCandidates(target, left.view());
-      // The column pass writes the cell's view, which the board's checks read (a headless copy
-      // of a position has none).
-      if (pass == Pass::Columns && target.view) target.view->setText(left.view());
-      if (target.candidateCount == 1) {
+      if (strip(pass, xy, t)) {
         co_await EliminateSimple(solving_);
-        s.GridComplete = IsGridComplete(solving_.grid);
-        if (s.GridComplete) co_return false;
+        if (complete()) co_return false;
       }
     }
     co_return true;
@@ -155,13 +186,33 @@ class Uniqueness {
 
 }  // namespace
 
-Steps ApplyUniquenessRule(const Solving& solving) {
+namespace {
+
+Steps ApplyShowingSteps(const Solving& solving) {
   Uniqueness u(solving);
   do {
     u.sweep = false;
     if (!co_await u.pass(Pass::Rows) || !co_await u.pass(Pass::Columns)) co_return true;
   } while (u.sweep);
   co_return u.progress;
+}
+
+bool ApplyQuietly(const Solving& solving) {
+  Uniqueness u(solving);
+  do {
+    u.sweep = false;
+    if (!u.passQuietly(Pass::Rows) || !u.passQuietly(Pass::Columns)) return true;
+  } while (u.sweep);
+  return u.progress;
+}
+
+}  // namespace
+
+Steps ApplyUniquenessRule(const Solving& solving) {
+  // With no step to show, the passes make no run of their own: a run per pass and per corner
+  // costs more than the rule's search on the grids that need the most guesses.
+  if (!solving.wanted) return Steps::Done(ApplyQuietly(solving));
+  return ApplyShowingSteps(solving);
 }
 
 }  // namespace tavelo
