@@ -62,47 +62,10 @@ class HiddenSetsInUnit {
   }
 
   // The set is confined to the N cells: each loses its other candidates, one removal after
-  // another (see next()), each shown first when it is to be.
-  StepRun<End> clear(const FoundSet& found) {
-    begin(found);
-    Cursor at;
-    while (next(at)) {
-      Cell& c = g_[named_[at.i]];
-      if (solving_.shows(set_.cascade)) {
-        const char symbol = c.candidates[at.k];
-        co_yield step(named_, symbol, named_[at.i]);
-        at.k = CandidatePosition(c, symbol);
-        if (at.k < 0 || c.candidateCount < 2) {  // the cell changed during the pause
-          at.nextCell = true;
-          continue;
-        }
-      }
-      if (remove(at)) co_return End::Stopped;
-      const bool solved = c.candidateCount == 1;
-      if (solved) co_await EliminateSimple(solving_);
-      if (after(at, solved)) co_return End::Complete;
-    }
-    co_return End::GoOn;
-  }
-
-  // The same when no step can be shown: no run is made for it.
-  End clearQuietly(const FoundSet& found) {
-    begin(found);
-    Cursor at;
-    while (next(at)) {
-      if (remove(at)) return End::Stopped;
-      const bool solved = g_[named_[at.i]].candidateCount == 1;
-      if (solved) RunToEnd(EliminateSimple(solving_));
-      if (after(at, solved)) return End::Complete;
-    }
-    return End::GoOn;
-  }
-
- private:
-  // Where the removals stand: the cell among the N as named, and the candidate in it.
+  // another (see ClearSet).
   struct Cursor {
-    int i = -1;
-    int k = 0;
+    int i = -1;  // the cell among the N as named
+    int k = 0;   // the candidate in it
     bool nextCell = true;
   };
 
@@ -143,14 +106,17 @@ class HiddenSetsInUnit {
     }
   }
 
-  // Makes the removal the cursor stands at: true when the search was stopped meanwhile.
+  Cell& cellAt(const Cursor& at) { return g_[named_[at.i]]; }
+  Step stepAt(const Cursor& at, char symbol) const { return step(named_, symbol, named_[at.i]); }
+  const Solving& solving() const { return solving_; }
+  Technique cascade() const { return set_.cascade; }
+
   bool remove(const Cursor& at) {
     flags_.progress = flags_.pass = true;
     return RemoveCandidate(solving_, named_[at.i], at.k);
   }
 
-  // After a removal (the candidate after it now stands at the same place): true when the grid
-  // is complete.
+  // The candidate after the one removed now stands at the same place.
   bool after(Cursor& at, bool solved) {
     if (set_.n == 3 || solved) {
       State& s = solving_.state;
@@ -163,6 +129,7 @@ class HiddenSetsInUnit {
     return false;
   }
 
+ private:
   // Chooses the symbol of the given level among the eligible ones from index `first` on;
   // `cells` holds the cells of the symbols chosen so far.
   void choose(int level, int first, std::uint32_t cells) {

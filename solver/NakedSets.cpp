@@ -70,48 +70,11 @@ class NakedSetsInUnit {
     return found_;
   }
 
-  // The combination closes on the N cells of `found`: every other cell of the unit loses its
-  // symbols, one removal after another (see next()), each shown first when it is to be.
-  StepRun<End> clear(const FoundSet& found) {
-    begin(found);
-    Cursor at;
-    while (next(at)) {
-      Cell& c = g_[cells_[at.t]];
-      if (solving_.shows(set_.cascade)) {
-        const char symbol = c.candidates[at.k];
-        co_yield NakedSetStep(set_, kind_, unit_, symbols_, named_, symbol, cells_[at.t]);
-        at.k = CandidatePosition(c, symbol);
-        if (at.k < 0 || c.candidateCount < 2) {  // the cell changed during the pause
-          at.nextCell = true;
-          continue;
-        }
-      }
-      if (remove(at)) co_return End::Stopped;
-      const bool solved = c.candidateCount == 1;
-      if (solved) co_await EliminateSimple(solving_);
-      if (after(at, solved)) co_return End::Complete;
-    }
-    co_return End::GoOn;
-  }
-
-  // The same when no step can be shown: no run is made for it.
-  End clearQuietly(const FoundSet& found) {
-    begin(found);
-    Cursor at;
-    while (next(at)) {
-      if (remove(at)) return End::Stopped;
-      const bool solved = g_[cells_[at.t]].candidateCount == 1;
-      if (solved) RunToEnd(EliminateSimple(solving_));
-      if (after(at, solved)) return End::Complete;
-    }
-    return End::GoOn;
-  }
-
- private:
-  // Where the removals stand: the position of the cell, and the candidate in it.
+  // The combination closes on the N cells of the set found: every other cell of the unit loses
+  // its symbols, one removal after another (see ClearSet).
   struct Cursor {
-    int t = -1;
-    int k = 0;
+    int t = -1;  // the cell's position in the unit
+    int k = 0;   // the candidate in it
     bool nextCell = true;
   };
 
@@ -157,14 +120,19 @@ class NakedSetsInUnit {
     }
   }
 
-  // Makes the removal the cursor stands at: true when the search was stopped meanwhile.
+  Cell& cellAt(const Cursor& at) { return g_[cells_[at.t]]; }
+  Step stepAt(const Cursor& at, char symbol) const {
+    return NakedSetStep(set_, kind_, unit_, symbols_, named_, symbol, cells_[at.t]);
+  }
+  const Solving& solving() const { return solving_; }
+  Technique cascade() const { return set_.cascade; }
+
   bool remove(const Cursor& at) {
     flags_.progress = flags_.pass = true;
     return RemoveCandidate(solving_, cells_[at.t], at.k);
   }
 
-  // After a removal (the candidate after it now stands at the same place): true when the grid
-  // is complete.
+  // The candidate after the one removed now stands at the same place.
   bool after(Cursor& at, bool solved) {
     // Triples look for a complete grid after every removal, quadruplets only once a cell is
     // solved.
@@ -179,6 +147,7 @@ class NakedSetsInUnit {
     return false;
   }
 
+ private:
   // Chooses the symbol of the given level, from `first` on. `outside` holds the positions of the
   // cells that hold a symbol below `first` which is not in the combination: those cells can
   // never be among the N.

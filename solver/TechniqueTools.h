@@ -14,6 +14,7 @@
 #include "model/Names.h"
 #include "solver/Solving.h"
 #include "solver/StepRun.h"
+#include "solver/Techniques.h"
 
 namespace tavelo {
 
@@ -66,11 +67,53 @@ struct FoundSet {
   std::uint32_t cells;
 };
 
+// The removals of one set found in a unit, each shown first when it is to be. InUnit walks them
+// with a cursor: begin() takes the set, next() moves to the next candidate to remove (false when
+// none is left), cellAt() and stepAt() say where it stands and what a step there says, remove()
+// takes the candidate out (true when the search was stopped meanwhile), after() looks at the
+// grid once the removal is made (true when it is complete).
+template <typename InUnit>
+StepRun<UnitEnd> ClearSet(InUnit& in, const FoundSet& found) {
+  in.begin(found);
+  typename InUnit::Cursor at;
+  while (in.next(at)) {
+    Cell& c = in.cellAt(at);
+    if (in.solving().shows(in.cascade())) {
+      const char symbol = c.candidates[at.k];
+      co_yield in.stepAt(at, symbol);
+      at.k = CandidatePosition(c, symbol);
+      if (at.k < 0 || c.candidateCount < 2) {  // the cell changed during the pause
+        at.nextCell = true;
+        continue;
+      }
+    }
+    if (in.remove(at)) co_return UnitEnd::Stopped;
+    const bool solved = c.candidateCount == 1;
+    if (solved) co_await EliminateSimple(in.solving());
+    if (in.after(at, solved)) co_return UnitEnd::Complete;
+  }
+  co_return UnitEnd::GoOn;
+}
+
+// The same when no step can be shown: no run is made for it.
+template <typename InUnit>
+UnitEnd ClearSetQuietly(InUnit& in, const FoundSet& found) {
+  in.begin(found);
+  typename InUnit::Cursor at;
+  while (in.next(at)) {
+    if (in.remove(at)) return UnitEnd::Stopped;
+    const bool solved = in.cellAt(at).candidateCount == 1;
+    if (solved) RunToEnd(EliminateSimple(in.solving()));
+    if (in.after(at, solved)) return UnitEnd::Complete;
+  }
+  return UnitEnd::GoOn;
+}
+
 // The three phases of the triples and quadruplets, hidden or not: the rows, then the columns,
 // then the regions, each phase run over its 16 units again as long as its last pass removed
 // something, with no return to an earlier phase. InUnit(solving, set, kind, unit, flags) examines
-// one unit: search() finds its combinations on the unit as it stands, and clear() makes the
-// removals of each, in the order found (clearQuietly(), the same removals, when no step can be
+// one unit: search() finds its combinations on the unit as it stands, and ClearSet makes the
+// removals of each, in the order found (ClearSetQuietly, the same removals, when no step can be
 // shown: a run per combination found would cost more than its removals on the grids that need
 // the most guesses). The search reads only what it took of the unit before the first
 // combination, so finding them all first changes nothing, and a unit with none costs no run.
@@ -84,7 +127,7 @@ Steps RunSetPhases(const Solving& solving, const Set& set) {
         InUnit in(solving, set, kind, unit, flags);
         for (const FoundSet& found : in.search()) {
           // With no step to show, the removals make no run of their own.
-          const UnitEnd end = solving.wanted ? co_await in.clear(found) : in.clearQuietly(found);
+          const UnitEnd end = solving.wanted ? co_await ClearSet(in, found) : ClearSetQuietly(in, found);
           switch (end) {
             case UnitEnd::Stopped: co_return false;
             case UnitEnd::Complete: co_return true;
