@@ -26,25 +26,27 @@ LongRuns& Own(Program& p) {
 
 // The run goes to its next pause; once over it leaves the list, and when it was the last one,
 // whoever waited for the end hears of it.
+// (A run that throws is over too.)
 void Stretch(Program& p, Steps* run) {
   LongRuns& runs = *Current(p);
+  auto leave = [&] {
+    std::erase_if(runs.runs, [&](const auto& r) { return r.get() == run; });
+    if (!runs.runs.empty()) return;
+    std::function<void()> ended = std::move(runs.ended);
+    runs.ended = nullptr;
+    if (ended) ended();
+  };
   bool paused = false;
   runs.executing = true;
   try {
     paused = run->resume();
   } catch (...) {
     runs.executing = false;
-    std::erase_if(runs.runs, [&](const auto& r) { return r.get() == run; });
+    leave();
     throw;
   }
   runs.executing = false;
-  if (paused) return;
-  std::erase_if(runs.runs, [&](const auto& r) { return r.get() == run; });
-  if (runs.runs.empty()) {
-    std::function<void()> ended = std::move(runs.ended);
-    runs.ended = nullptr;
-    if (ended) ended();
-  }
+  if (!paused) leave();
 }
 
 }  // namespace

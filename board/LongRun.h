@@ -38,13 +38,4 @@ Steps AsLongRun(StepRun<T> run) {
   co_return true;
 }
 
-// For those who want the outcome at once (the command line, the tests, a bench): the run goes
-// through every pause, `between` running at each, as the window's loop would between stretches.
-template <typename T>
-T RunThrough(StepRun<T>&& run, const std::function<void()>& between) {
-  while (run.resume())
-    if (between) between();
-  return std::move(run.result());
-}
-
 }  // namespace tavelo

@@ -84,7 +84,7 @@ void ExactAutoClick(Program& p) {
 }
 
 void ExactAutoClick(Program& p, std::uint64_t seed, const std::function<void()>& between) {
-  RunThrough(ExactAutoRun(p, seed), between);
+  RunToEnd(ExactAutoRun(p, seed), between);
 }
 
 Steps ExactAutoRun(Program& p, std::uint64_t seed) {

@@ -167,7 +167,7 @@ void AutoClick(Program& p) {
 }
 
 Outcome AutoClick(Program& p, GeneratorRandom& random, const std::function<void()>& between) {
-  return RunThrough(AutoRun(p, random), between);
+  return RunToEnd(AutoRun(p, random), between);
 }
 
 StepRun<Outcome> AutoRun(Program& p, GeneratorRandom& random) {
@@ -464,7 +464,7 @@ void AjustageClick(Program& p) {
 }
 
 Outcome AjustageClick(Program& p, GeneratorRandom& random, const std::function<void()>& between) {
-  return RunThrough(AjustageRun(p, random), between);
+  return RunToEnd(AjustageRun(p, random), between);
 }
 
 StepRun<Outcome> AjustageRun(Program& p, GeneratorRandom& random) {

@@ -33,7 +33,7 @@ void nbAppelsKeyPress(Program& p, Online& o, int key) {
 }
 
 void RunBatch(Program& p, Online& o, int count, const std::function<void()>& between) {
-  RunThrough(BatchRun(p, o, count), between);
+  RunToEnd(BatchRun(p, o, count), between);
 }
 
 Steps BatchRun(Program& p, Online& o, int count) {

@@ -198,7 +198,7 @@ std::string DownloadSiteName(const Settings& settings) {
 void SiteLogoClick(Program& p, Online& o) { StartLongRun(p, DownloadRun(p, o)); }
 
 bool DownloadByLevel(Program& p, Online& o, const std::function<void()>& between) {
-  return RunThrough(DownloadRun(p, o), between);
+  return RunToEnd(DownloadRun(p, o), between);
 }
 
 int CountGivens(const std::vector<AnswerEntry>& entries) {

@@ -70,13 +70,6 @@ class HttpClient {
   // Sends the request as an HTTP/1.0 POST; the transfer says when the answer is in, the request
   // failed, or a timeout ran out.
   virtual std::unique_ptr<HttpTransfer> start(const HttpRequest& request) = 0;
-  // The same, waiting for the answer.
-  HttpResponse post(const HttpRequest& request) {
-    std::unique_ptr<HttpTransfer> transfer = start(request);
-    while (!transfer->poll()) {
-    }
-    return transfer->answer();
-  }
 };
 
 // libcurl: a fresh connection for every request, redirects not followed, certificates and

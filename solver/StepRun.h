@@ -10,6 +10,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "solver/Step.h"
@@ -165,6 +166,15 @@ template <typename T>
 T RunToEnd(StepRun<T>&& run) {
   while (run.resume()) {
   }
+  return std::move(run.result());
+}
+// The same, `between` running at each stop: what the window's loop would do between two
+// stretches of a long run, for those who want its outcome at once (the command line, the
+// tests, a bench).
+template <typename T>
+T RunToEnd(StepRun<T>&& run, const std::function<void()>& between) {
+  while (run.resume())
+    if (between) between();
   return std::move(run.result());
 }
 

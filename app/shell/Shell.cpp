@@ -28,8 +28,6 @@ bool FormCloseQuery(Program& p) {
   // a batch between two stretches at once, from where it paused (one showing a box when the
   // box returns, at its next pause).
   AbandonSolves(p);
-  p.state.GeneratorStop = true;
-  p.state.BatchStop = true;
   EndLongRuns(p);
   return true;
 }
