@@ -17,29 +17,28 @@ std::string CellHint(int cell) {
 void CCChange(Program& p) {
   const int m = p.screen.itemIndex(Ctl::CC);
   const char symbol = SymbolChar(m);
-  for (Cell& c : Work(p)) {
-    const bool holds = m != 0 && symbol &&
-                       (c.value == symbol ||
-                        (ViewShowsPencilMarks(c, *c.view) && SmallPrintHolds(*c.view, symbol)));
-    c.view->setBackground(holds ? clYellow : clCream);
+  for (int i = 0; i < kCells; ++i) {
+    const bool holds =
+        m != 0 && symbol &&
+        (Work(p)[i].value == symbol || (ShowsPencilMarks(p, i) && SmallPrintHolds(p, i, symbol)));
+    SetShade(p, i, holds ? Shade::Highlight : Shade::Plain);
   }
 }
 
 void ChoixClick(Program& p) {
   Screen& ui = p.screen;
   ui.clearLog();
-  ui.setEnabled(Ctl::Candidat, true);
+  EnableCommand(p, Ctl::Candidat, true);
   ui.setVisible(Ctl::Solution, true);
   SelectDirect(p);
   const bool solving = SolvingMode(p);
-  for (Cell& c : Work(p)) {
-    CellView& view = *c.view;
-    if (!view.text().empty()) continue;
+  for (int i = 0; i < kCells; ++i) {
+    if (!ViewOf(p, i).text().empty()) continue;
     if (solving) {
-      view.setTextColor(clRed);
+      SetInk(p, i, Ink::Player);
     } else {
-      view.setTextColor(clBlack);
-      view.setFontSize(ValueFontSize);
+      SetInk(p, i, Ink::Given);
+      SetPrint(p, i, Print::Value);
     }
   }
 }
@@ -57,15 +56,14 @@ void SetChoix(Program& p, int item) {
 void DrawBoard(Program& p, bool showCandidates) {
   for (int i = 0; i < kCells; ++i) {
     const Cell& c = p.grand.WorkGrid[i];
-    CellView& view = *c.view;
     if (c.value) {
-      view.setFontSize(ValueFontSize);
-      view.setText(std::string_view(&c.value, 1));
-      view.setTextColor(p.grand.ThirdGrid[i].value ? clBlack : clRed);
+      // A symbol already in red keeps who placed it; any other is the solver's.
+      const Ink ink = p.grand.ThirdGrid[i].value   ? Ink::Given
+                      : IsPlayedInk(p.look[i].ink) ? p.look[i].ink
+                                                   : Ink::Solver;
+      ShowValue(p, i, c.value, ink);
     } else if (showCandidates) {
-      view.setFontSize(CandidateFontSize);
-      view.setTextColor(clRed);
-      view.setText(c.candidateString.view());
+      ShowCandidates(p, i, c.candidateString.view());
     }
   }
 }
@@ -79,13 +77,16 @@ void EffaceClick(Program& p) {
     ClearCell(p, i);
     OpenCellToAllCandidates(c);
     c.view->setText("");
-    c.view->setBackground(clCream);
-    c.view->setTextColor(clBlack);
+    CellLook look = p.look[i];
+    look.shade = Shade::Plain;
+    look.ink = Ink::Given;
+    look.marks = SymbolText();
+    Paint(p, i, look);
   }
   p.state.TechniquesUsed.fill(false);
   Screen& ui = p.screen;
   ui.setItemIndex(Ctl::CC, 0);
-  EnableSolveButtons(ui, false);
+  EnableSolveButtons(p, false);
   SetChoix(p, kChoixSetup);
   ui.clearLog();
   ForgetHints(p);

@@ -60,29 +60,29 @@ bool ReportClash(Program& p, int cell, char symbol) {
   const Cell& c = g[cell];
   auto clearEntry = [&] {
     EmptyCell(p, cell);
-    g[cell].view->setFontSize(ValueFontSize);
+    SetPrint(p, cell, Print::Value);
   };
   auto holds = [&](int other) {
-    return other != cell && g[other].value == symbol && ViewShowsValueSize(*g[other].view);
+    return other != cell && g[other].value == symbol && ShowsValuePrint(p, other);
   };
   for (int j = 0; j < 16; ++j) {
     const int other = CellIndex(c.row, j);
     if (!holds(other)) continue;
-    ViewOf(p, other).setBackground(clYellow);
+    SetShade(p, other, Shade::Cause);
     DrawBoard(p, false);
     p.screen.showMessage(ClashMessage(c.row, j));
     clearEntry();
-    ViewOf(p, other).setBackground(clCream);
+    SetShade(p, other, Shade::Plain);
     return false;
   }
   for (int k = 0; k < 16; ++k) {
     const int other = CellIndex(k, c.column);
     if (!holds(other)) continue;
-    ViewOf(p, other).setBackground(clYellow);
+    SetShade(p, other, Shade::Cause);
     DrawBoard(p, false);
     p.screen.showMessage(ClashMessage(k, c.column));
     clearEntry();
-    ViewOf(p, other).setBackground(clCream);
+    SetShade(p, other, Shade::Plain);
     return false;
   }
   DrawBoard(p, false);
@@ -96,14 +96,13 @@ bool ReportClash(Program& p, int cell, char symbol) {
 // level reaches and in small print the rest of the solution.
 void TestAtLevel(Program& p) {
   State& s = p.state;
-  Screen& ui = p.screen;
   s.AllTechniques = false;
   VoirClick(p);
   SolveToEnd(p);
   s.RefreshAfterEntry = true;
   if (s.GridComplete) {
-    ui.setEnabled(Ctl::Ajustage, true);
-    EnableSolveButtons(ui);
+    EnableCommand(p, Ctl::Ajustage, true);
+    EnableSolveButtons(p);
     SetChoix(p, kChoixSolving);
   } else {
     std::array<bool, kCells> reached{};
@@ -113,8 +112,7 @@ void TestAtLevel(Program& p) {
     VoirClick(p);
     SolveToEnd(p);
     DrawBoard(p, true);
-    for (int i = 0; i < kCells; ++i)
-      ViewOf(p, i).setFontSize(reached[i] ? ValueFontSize : CandidateFontSize);
+    for (int i = 0; i < kCells; ++i) SetPrint(p, i, reached[i] ? Print::Value : Print::Small);
   }
   s.AllTechniques = true;
 }
@@ -137,9 +135,9 @@ void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
     const bool pencil = !PencilMarkMode(p);
     SetPencilMarkMode(p, pencil);
     if (pencil) {
-      view.setFontSize(CandidateFontSize);
+      SetPrint(p, cell, Print::Small);
     } else if (view.text().size() == 1) {
-      view.setFontSize(ValueFontSize);
+      SetPrint(p, cell, Print::Value);
     }
   } else if (shift.ctrl && key >= Key::Numpad0 && key <= Key::Numpad9) {
     ui.setItemIndex(Ctl::CC, key - Key::Numpad0);
@@ -188,19 +186,18 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
     // While playing, a clue is part of the puzzle: whatever the key typed over it, the cell
     // shows its given again, and neither "Refaire" nor a pencil mark can lose it.
     PlaceSymbol(c, given);
-    view.setText(std::string(1, given));
-    view.setTextColor(clBlack);
-    view.setFontSize(ValueFontSize);
+    ShowValue(p, cell, given, Ink::Given);
     return;
   }
   s.RefreshAfterEntry = true;
   const std::string t = view.text();
   // A symbol the check found wrong keeps its mark until the cell's next entry.
-  if (view.background() == clWrongEntry) view.setBackground(clCream);
+  if (LookOf(p, cell).shade == Shade::Wrong) SetShade(p, cell, Shade::Plain);
 
   if (t.size() >= 2) {
     // Several symbols: pencil marks, and the cell is open again.
-    view.setFontSize(CandidateFontSize);
+    SetPrint(p, cell, Print::Small);
+    TakeTypedMarks(p, cell);
     if (c.candidateCount == 1) {
       OpenCell(c);
     } else {
@@ -209,7 +206,7 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
     if (s.FabricationShown) {
       ui.showMessage(kMsgOneSymbol);
       EmptyCell(p, cell);  // the given it may have held goes with its text
-      view.setFontSize(ValueFontSize);
+      SetPrint(p, cell, Print::Value);
       SolveToEnd(p);
       return;
     }
@@ -222,23 +219,20 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
     } else {
       if (PencilMarkMode(p)) {
         // A lone pencil mark: the cell keeps its value and count.
-        view.setFontSize(CandidateFontSize);
-        view.setTextColor(clRed);
+        SetPrint(p, cell, Print::Small);
+        SetInk(p, cell, Ink::Player);
+        TakeTypedMarks(p, cell);
         return;
       }
       if (p.grand.ThirdGrid[cell].value == symbol) {
         // The given typed again, or F2 released over it: it stays a given. Taken as a new
         // entry it would turn into a play in the solving mode.
         PlaceSymbol(c, symbol);
-        view.setText(std::string(1, symbol));
-        view.setTextColor(clBlack);
-        view.setFontSize(ValueFontSize);
+        ShowValue(p, cell, symbol, Ink::Given);
         return;
       }
       EnterSymbol(c, symbol);
-      view.setText(std::string(1, symbol));
-      view.setTextColor(SolvingMode(p) ? clRed : clBlack);
-      view.setFontSize(ValueFontSize);
+      ShowValue(p, cell, symbol, SolvingMode(p) ? Ink::Player : Ink::Given);
       if (s.FabricationShown && p.grand.ThirdGrid[cell].value) SolveToEnd(p);
     }
   }
@@ -273,18 +267,22 @@ bool ValidateEntry(Program& p, int cell) {
     }
     return false;
   }
-  if (!s.StepDisplayOn) EnableSolveButtons(ui);
-  if (PencilMarkMode(p)) view.setFontSize(CandidateFontSize);
-  view.setTextColor(SolvingMode(p) || t.size() > 1 ? clRed : clBlack);
+  if (!s.StepDisplayOn) EnableSolveButtons(p);
+  if (PencilMarkMode(p)) SetPrint(p, cell, Print::Small);
+  if (SolvingMode(p) || t.size() > 1) {
+    // Red: the player's while they type, the solver's while a run places it.
+    if (!IsPlayedInk(LookOf(p, cell).ink)) SetInk(p, cell, Ink::Player);
+  } else {
+    SetInk(p, cell, Ink::Given);
+  }
   if (t.size() != 1) return true;
   const char symbol = UpperSymbol(t[0]);
 
-  view.setFontSize(ValueFontSize);
+  SetPrint(p, cell, Print::Value);
   if (ConstructionMode(p) && !s.AdjustRunning && !s.BuildingGivens &&
       !c.candidateString.contains(symbol)) {
     ui.showMessage(kMsgNotCandidate);
-    view.setText(c.candidateString.view());
-    view.setFontSize(CandidateFontSize);
+    ShowCandidates(p, cell, c.candidateString.view());
     ClearCell(p, cell);
     view.selectAll();
     return false;
@@ -292,7 +290,7 @@ bool ValidateEntry(Program& p, int cell) {
 
   if (!(IsGridConsistent(p) || s.AdjustRunning || s.BuildingGivens)) {
     if (s.GuessStage) return false;
-    if (s.FabricationShown && !s.AdjustRunning && ViewShowsPlayed(view)) {
+    if (s.FabricationShown && !s.AdjustRunning && ShowsPlayed(p, cell)) {
       ui.showMessage(kMsgNotPossible);
       return false;
     }
@@ -300,9 +298,9 @@ bool ValidateEntry(Program& p, int cell) {
   }
 
   // Placement.
-  view.setFontSize(PencilMarkMode(p) && SolvingMode(p) ? CandidateFontSize : ValueFontSize);
+  SetPrint(p, cell, PencilMarkMode(p) && SolvingMode(p) ? Print::Small : Print::Value);
   PlaceSymbol(c, symbol);
-  if (ConstructionMode(p) && ViewShowsGiven(view) && !s.QuietPlacement) {
+  if (ConstructionMode(p) && ShowsGiven(p, cell) && !s.QuietPlacement) {
     p.grand.ThirdGrid[cell].value = symbol;  // the symbol becomes a given
     if (s.FabricationShown) {
       SolveToEnd(p);

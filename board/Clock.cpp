@@ -27,10 +27,15 @@ void TimerTimer(Program& p) {
   p.screen.setText(Ctl::Temps, FormatClock(p.platform.timeOfDay() - p.state.StartTime));
 }
 
+void SetClockRunning(Program& p, bool running) {
+  p.state.ClockRunning = running;
+  p.screen.setEnabled(Ctl::Timer, running);
+}
+
 void DepartClick(Program& p) {
   Screen& ui = p.screen;
-  const bool running = !ui.enabled(Ctl::Timer);
-  ui.setEnabled(Ctl::Timer, running);
+  const bool running = !p.state.ClockRunning;
+  SetClockRunning(p, running);
   // A start counts from now; a stop remembers when, so that a pause taken on the stopped clock
   // holds the time it had, and unticking it goes on from there.
   p.state.PauseTime = p.platform.timeOfDay();
@@ -49,13 +54,13 @@ void ReposClick(Program& p) {
   if (ui.checked(Ctl::Repos)) {
     // Paused at the exact time, not at the last second the display showed. A stopped clock
     // pauses at the time of its stop (PauseTime already holds it).
-    if (ui.enabled(Ctl::Timer)) {
-      ui.setEnabled(Ctl::Timer, false);
+    if (s.ClockRunning) {
+      SetClockRunning(p, false);
       s.PauseTime = now;
     }
     ui.setText(Ctl::Temps, FormatClock(s.PauseTime - s.StartTime));
   } else {
-    ui.setEnabled(Ctl::Timer, true);
+    SetClockRunning(p, true);
     s.StartTime += now - s.PauseTime;
     ui.setText(Ctl::Temps, FormatClock(now - s.StartTime));
   }

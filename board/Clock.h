@@ -12,6 +12,8 @@ void DepartClick(Program& p);
 void ReposClick(Program& p);
 // Each second while the clock runs.
 void TimerTimer(Program& p);
+// Starts or stops the clock's ticking (the window's timer runs exactly then).
+void SetClockRunning(Program& p, bool running);
 
 // The most the clock counts: 9999:59:59. A game is timed in hours, sometimes over days, never
 // for a year.

@@ -15,7 +15,7 @@ void TabFabShow(Program& p) {
   p.state.HoldStep = false;  // a step still waiting for "Suite" goes on
   ChoixClick(p);
   p.state.FabricationShown = true;
-  p.screen.setEnabled(Ctl::Voir, true);
+  SetConstructionMode(p, true);
   SelectDirect(p);
   VoirClick(p);
   SetChoix(p, kChoixSetup);
@@ -25,12 +25,12 @@ void TabFabHide(Program& p) {
   SetChoix(p, kChoixSetup);
   p.state.BuildingGivens = false;
   p.state.FabricationShown = false;
-  p.screen.setEnabled(Ctl::Voir, false);
+  SetConstructionMode(p, false);
   p.screen.setVisible(Ctl::Attente, false);
 }
 
 void NivFabClick(Program& p) {
-  p.screen.setEnabled(Ctl::Voir, true);
+  SetConstructionMode(p, true);
   p.screen.setEnabled(Ctl::Bcandidats, true);
   p.screen.setEnabled(Ctl::Auto, true);
 }

@@ -11,17 +11,20 @@ void VoirClick(Program& p) {
   for (int i = 0; i < kCells; ++i) {
     Cell& c = p.grand.WorkGrid[i];
     CellView& view = *c.view;
+    CellLook look = p.look[i];
+    look.shade = Shade::Plain;
+    look.marks = SymbolText();
     if (const char given = p.grand.ThirdGrid[i].value) {
       PlaceSymbol(c, given);  // the candidate list in step with the string
       view.setText(std::string_view(&given, 1));
-      view.setTextColor(clBlack);
+      look.ink = Ink::Given;
     } else {
       // The candidate lists stay stale with a count of 16: every solve starts by resetting them.
       OpenCell(c);
       view.setText("");
-      view.setTextColor(clRed);
+      look.ink = Ink::Player;
     }
-    view.setBackground(clCream);
+    Paint(p, i, look);
   }
   p.state.QuietPlacement = quiet;
 }

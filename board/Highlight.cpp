@@ -11,26 +11,18 @@ char Upper(char c) {
   return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool ShowsSmallPrint(const CellView& view) {
-  return !view.text().empty() && view.fontSize() != ValueFontSize;
-}
-
 }  // namespace
 
-bool ViewShowsPencilMarks(const Cell& cell, const CellView& view) {
-  return ShowsSmallPrint(view) && cell.candidateString.view() != view.text();
-}
-
-char ShownValue(const CellView& view) {
-  const std::string& t = view.text();
-  if (t.size() != 1 || view.fontSize() != ValueFontSize) return '\0';
+char ShownValue(const Program& p, int cell) {
+  const std::string& t = p.grand.WorkGrid[cell].view->text();
+  if (t.size() != 1 || !ShowsValuePrint(p, cell)) return '\0';
   const char c = Upper(t[0]);
   return IndexOfSymbol(c) ? c : '\0';
 }
 
-bool SmallPrintHolds(const CellView& view, char symbol) {
-  if (!symbol || !ShowsSmallPrint(view)) return false;
-  for (char c : view.text())
+bool SmallPrintHolds(const Program& p, int cell, char symbol) {
+  if (!symbol || !ShowsSmallPrint(p, cell)) return false;
+  for (char c : p.grand.WorkGrid[cell].view->text())
     if (Upper(c) == symbol) return true;
   return false;
 }
@@ -40,12 +32,10 @@ BoardMarks ComputeBoardMarks(const Program& p, int selected) {
   const Grid& g = p.grand.WorkGrid;
   const bool any = selected >= 0 && selected < kCells && g[selected].view;
   const int row = any ? selected / 16 : -1, column = any ? selected % 16 : -1;
-  const char symbol = any ? ShownValue(*g[selected].view) : '\0';
+  const char symbol = any ? ShownValue(p, selected) : '\0';
   for (int i = 0; i < kCells; ++i) {
-    const Cell& c = g[i];
-    if (!c.view) continue;
-    const CellView& view = *c.view;
-    std::uint8_t m = ViewShowsPencilMarks(c, view) ? kMarkPencil : 0;
+    if (!g[i].view) continue;
+    std::uint8_t m = ShowsPencilMarks(p, i) ? kMarkPencil : 0;
     if (any) {
       const int r = i / 16, k = i % 16;
       if (i == selected) {
@@ -54,8 +44,10 @@ BoardMarks ComputeBoardMarks(const Program& p, int selected) {
         m |= kMarkHouse;
       }
       if (symbol && i != selected) {
-        if (ShownValue(view) == symbol) m |= kMarkSameSymbol;
-        else if (SmallPrintHolds(view, symbol)) m |= kMarkSymbolInMarks;
+        if (ShownValue(p, i) == symbol)
+          m |= kMarkSameSymbol;
+        else if (SmallPrintHolds(p, i, symbol))
+          m |= kMarkSymbolInMarks;
       }
     }
     marks[i] = m;

@@ -17,15 +17,11 @@ enum CellMark : std::uint8_t {
 };
 using BoardMarks = std::array<std::uint8_t, kCells>;
 
-// The view shows the player's pencil marks: small print that is not the candidate list the
-// board's candidate display writes (which is the cell's candidate string, as it is).
-bool ViewShowsPencilMarks(const Cell& cell, const CellView& view);
+// The symbol a cell shows as a value, upper case; '\0' for none.
+char ShownValue(const Program& p, int cell);
 
-// The symbol a view shows at the value size, upper case; '\0' for none.
-char ShownValue(const CellView& view);
-
-// Whether a view's small print (candidates or pencil marks, either case) holds the symbol.
-bool SmallPrintHolds(const CellView& view, char symbol);
+// Whether a cell's small print (candidates or pencil marks, either case) holds the symbol.
+bool SmallPrintHolds(const Program& p, int cell, char symbol);
 
 // The marks of every cell with `selected` the selected cell (-1: none, only the pencil marks).
 BoardMarks ComputeBoardMarks(const Program& p, int selected);

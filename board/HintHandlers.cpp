@@ -75,15 +75,16 @@ std::vector<int> UnitCells(const Hint& h) {
   return cells;
 }
 
-void Paint(Program& p, const std::vector<int>& cells, Rgb colour) {
-  for (int c : cells) ViewOf(p, c).setBackground(colour);
+void Tint(Program& p, const std::vector<int>& cells, Shade shade) {
+  for (int c : cells) SetShade(p, c, shade);
 }
 
 void ClearHintColours(Program& p) {
   for (int i = 0; i < kCells; ++i) {
     ViewOf(p, i).setLinkMarks(0, 0);
-    const Rgb bg = ViewOf(p, i).background();
-    if (bg == clHintUnit || bg == clYellow || bg == clAqua) ViewOf(p, i).setBackground(clCream);
+    // A wrong symbol keeps its mark until its cell's next entry.
+    if (const Shade shade = LookOf(p, i).shade; shade != Shade::Plain && shade != Shade::Wrong)
+      SetShade(p, i, Shade::Plain);
   }
 }
 
@@ -102,11 +103,8 @@ void ShowLinks(Program& p, const Hint& h) {
   // A cell that shows nothing (the player has not asked for its candidates) shows them now, as
   // the hint's deductions do: a link needs its candidate on the board.
   for (const auto& [cell, candidates] : h.chainCandidates) {
-    CellView& view = ViewOf(p, cell);
-    if (!view.text().empty() || Work(p)[cell].value) continue;
-    view.setFontSize(CandidateFontSize);
-    view.setTextColor(clRed);
-    view.setText(SymbolsOf(candidates));
+    if (!ViewOf(p, cell).text().empty() || Work(p)[cell].value) continue;
+    ShowCandidates(p, cell, SymbolsOf(candidates));
   }
   for (int i = 0; i < kCells; ++i)
     if (on[i] | off[i]) ViewOf(p, i).setLinkMarks(on[i], off[i]);
@@ -117,19 +115,13 @@ void ShowLinks(Program& p, const Hint& h) {
 void Apply(Program& p, const Hint& h) {
   for (const auto& [cell, symbol] : h.placed) {
     PlaceSymbol(Work(p)[cell], symbol);
-    CellView& view = ViewOf(p, cell);
-    view.setFontSize(ValueFontSize);
-    view.setTextColor(clRed);
-    view.setText(std::string(1, symbol));
+    ShowValue(p, cell, symbol, Ink::Hint);
   }
   HintSession& session = Session(p);
   for (const auto& [cell, symbol] : h.removals) session.removed[cell] |= SymbolBit(symbol);
   for (const auto& [cell, symbol] : h.removals) {
     if (Work(p)[cell].value) continue;
-    CellView& view = ViewOf(p, cell);
-    view.setFontSize(CandidateFontSize);
-    view.setTextColor(clRed);
-    view.setText(SymbolsOf(h.candidatesAfter[cell]));
+    ShowCandidates(p, cell, SymbolsOf(h.candidatesAfter[cell]));
   }
 }
 
@@ -192,11 +184,8 @@ void ShowSolution(Program& p) {
   for (int i = 0; i < kCells; ++i) {
     if (p.grand.ThirdGrid[i].value) continue;
     PlaceSymbol(Work(p)[i], solution[i]);
-    CellView& view = ViewOf(p, i);
-    view.setFontSize(ValueFontSize);
-    view.setTextColor(clSolution);
-    view.setText(std::string(1, solution[i]));
-    if (view.background() == clWrongEntry) view.setBackground(clCream);
+    ShowValue(p, i, solution[i], Ink::Solution);
+    if (LookOf(p, i).shade == Shade::Wrong) SetShade(p, i, Shade::Plain);
   }
   Session(p).stage = 0;
 }
@@ -208,7 +197,7 @@ void VerifierClick(Program& p) {
     return;
   }
   const std::vector<int> wrong = WrongCells(GivensText(p), Played(p), p.state.Solution);
-  for (int c : wrong) ViewOf(p, c).setBackground(clWrongEntry);
+  for (int c : wrong) SetShade(p, c, Shade::Wrong);
   ui.showMessage(wrong.empty()       ? std::string(kMsgNoError)
                  : wrong.size() == 1 ? std::string("1 case fausse")
                                      : std::to_string(wrong.size()) + " cases fausses");
@@ -269,7 +258,7 @@ void IndiceClick(Program& p) {
     session.position = position;
     session.stage = 1;
     if (h.hasUnit) {
-      Paint(p, UnitCells(h), clHintUnit);
+      Tint(p, UnitCells(h), Shade::HintUnit);
       SetIndication(p, "Indice : regardez " + UnitName(h.unitKind, h.unit));
     } else {
       SetIndication(p, "Indice : regardez " + h.lookAt);
@@ -282,9 +271,9 @@ void IndiceClick(Program& p) {
       session.stage = 2;
       return;
     case 2:
-      Paint(p, h.chainCells, clHintUnit);
-      Paint(p, h.targets, clAqua);
-      Paint(p, h.causes, clYellow);
+      Tint(p, h.chainCells, Shade::HintUnit);
+      Tint(p, h.targets, Shade::Target);
+      Tint(p, h.causes, Shade::Cause);
       ShowLinks(p, h);
       session.stage = 3;
       return;

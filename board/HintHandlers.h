@@ -54,9 +54,4 @@ inline constexpr const char* kMsgOfferSolution = "Afficher la solution ?";
 inline constexpr const char* kMsgOneSolution =
     "Cette grille a pourtant une seule solution.\n\nAfficher la solution ?";
 
-// Colours of the tinted unit, of a wrong symbol and of the solution's symbols.
-inline constexpr Rgb clHintUnit = 0xD8F0D0;
-inline constexpr Rgb clWrongEntry = 0xFF9090;
-inline constexpr Rgb clSolution = 0x0050C0;
-
 }  // namespace tavelo

@@ -18,19 +18,17 @@ bool RunUnderWay(const Program& p) {
 
 }  // namespace
 
-bool ShowsSymbol(const CellView& view) {
-  return ViewShowsValueSize(view) && view.text().size() == 1 &&
-         IndexOfSymbol(UpperSymbol(view.text()[0])) != 0;
+bool ShowsSymbol(const Program& p, int cell) {
+  const std::string& text = p.grand.WorkGrid[cell].view->text();
+  return ShowsValuePrint(p, cell) && text.size() == 1 && IndexOfSymbol(UpperSymbol(text[0])) != 0;
 }
 
 bool FillPencilMarks(Program& p) {
   if (RunUnderWay(p) || p.state.FabricationShown) return false;
   // The symbols each cell shows, read once: the views are what the player sees.
   std::array<std::uint32_t, kCells> shown{};
-  for (int i = 0; i < kCells; ++i) {
-    const CellView& view = ViewOf(p, i);
-    if (ShowsSymbol(view)) shown[i] = SymbolBit(UpperSymbol(view.text()[0]));
-  }
+  for (int i = 0; i < kCells; ++i)
+    if (ShowsSymbol(p, i)) shown[i] = SymbolBit(UpperSymbol(ViewOf(p, i).text()[0]));
   for (int i = 0; i < kCells; ++i) {
     if (shown[i]) continue;
     std::uint32_t taken = 0;
@@ -38,36 +36,35 @@ bool FillPencilMarks(Program& p) {
     std::string marks;
     for (char symbol : SymbolAlphabet)
       if (!(taken & SymbolBit(symbol))) marks += symbol;
-    CellView& view = ViewOf(p, i);
-    view.setText(marks);
-    view.setTextColor(clRed);
-    view.setFontSize(CandidateFontSize);
+    ShowPencilMarks(p, i, marks);
   }
   return true;
 }
 
 void CleanPencilMarksAfterEntry(Program& p, int cell) {
   if (!p.prefs.autoClean || p.state.FabricationShown) return;
-  const CellView& placed = ViewOf(p, cell);
-  if (!ShowsSymbol(placed)) return;
-  const char symbol = UpperSymbol(placed.text()[0]);
+  if (!ShowsSymbol(p, cell)) return;
+  const char symbol = UpperSymbol(ViewOf(p, cell).text()[0]);
   const char lower = symbol >= 'A' ? static_cast<char>(symbol - 'A' + 'a') : symbol;
   for (int peer : Work(p)[cell].peers) {
+    if (peer == cell || !ShowsSmallPrint(p, peer)) continue;
     CellView& view = ViewOf(p, peer);
-    if (peer == cell || view.fontSize() != CandidateFontSize) continue;
     std::string marks = view.text();
     std::erase_if(marks, [&](char c) { return c == symbol || c == lower; });
-    if (marks.size() != view.text().size()) view.setText(marks);
+    if (marks.size() == view.text().size()) continue;
+    // The player's marks stay the player's once cleaned.
+    const bool players = ShowsPencilMarks(p, peer);
+    view.setText(marks);
+    if (players) TakeTypedMarks(p, peer);
   }
 }
 
-std::array<int, 16> SymbolsLeft(Screen& screen) {
+std::array<int, 16> SymbolsLeft(const Program& p) {
   std::array<int, 16> left;
   left.fill(16);
-  for (int i = 0; i < kCells; ++i) {
-    const CellView& view = screen.cellView(i);
-    if (ShowsSymbol(view)) --left[IndexOfSymbol(UpperSymbol(view.text()[0])) - 1];
-  }
+  for (int i = 0; i < kCells; ++i)
+    if (ShowsSymbol(p, i))
+      --left[IndexOfSymbol(UpperSymbol(p.grand.WorkGrid[i].view->text()[0])) - 1];
   return left;
 }
 
@@ -75,11 +72,12 @@ std::string CellName(int cell) {
   return "C" + std::to_string(cell % 16 + 1) + " L" + std::to_string(cell / 16 + 1);
 }
 
-std::string CellContentText(const CellView& view) {
+std::string CellContentText(const Program& p, int cell) {
+  const CellView& view = *p.grand.WorkGrid[cell].view;
   std::string text;
-  if (ShowsSymbol(view)) {
+  if (ShowsSymbol(p, cell)) {
     text = std::string(1, UpperSymbol(view.text()[0]));
-    text += ViewShowsGiven(view) ? ", donnée" : ", jouée";
+    text += ShowsGiven(p, cell) ? ", donnée" : ", jouée";
   } else {
     text = "vide";
     std::string marks;
@@ -90,13 +88,14 @@ std::string CellContentText(const CellView& view) {
     }
     if (!marks.empty()) text += ", candidats" + marks;
   }
-  if (view.background() == clYellow) text += ", surlignée";
-  if (view.background() == clWrongEntry) text += ", fausse";
+  const Shade shade = LookOf(p, cell).shade;
+  if (shade == Shade::Highlight || shade == Shade::Cause) text += ", surlignée";
+  if (shade == Shade::Wrong) text += ", fausse";
   return text;
 }
 
-std::string CellSpokenText(int cell, const CellView& view) {
-  return CellName(cell) + ", " + CellContentText(view);
+std::string CellSpokenText(const Program& p, int cell) {
+  return CellName(cell) + ", " + CellContentText(p, cell);
 }
 
 }  // namespace tavelo

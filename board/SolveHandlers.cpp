@@ -30,34 +30,22 @@ bool IsSolveConsistent(const Program& p) { return IsGridConsistent(p) && AreValu
 // as it was rather than on what the failed cascade left.
 class BoardPicture {
  public:
-  explicit BoardPicture(Program& p) : p_(p), work_(p.grand.WorkGrid) {
-    for (int i = 0; i < kCells; ++i) {
-      const CellView& v = ViewOf(p, i);
-      looks_[i] = {v.text(), v.fontSize(), v.textColor(), v.background()};
-    }
+  explicit BoardPicture(Program& p) : p_(p), work_(p.grand.WorkGrid), looks_(p.look) {
+    for (int i = 0; i < kCells; ++i) texts_[i] = ViewOf(p, i).text();
   }
   void restore() const {
     p_.grand.WorkGrid = work_;
     for (int i = 0; i < kCells; ++i) {
-      CellView& v = ViewOf(p_, i);
-      const Look& l = looks_[i];
-      v.setText(l.text);
-      v.setFontSize(l.fontSize);
-      v.setTextColor(l.textColor);
-      v.setBackground(l.background);
+      ViewOf(p_, i).setText(texts_[i]);
+      Paint(p_, i, looks_[i]);
     }
   }
 
  private:
-  struct Look {
-    std::string text;
-    int fontSize = ValueFontSize;
-    Rgb textColor = clBlack;
-    Rgb background = clCream;
-  };
   Program& p_;
   Grid work_;
-  std::array<Look, kCells> looks_;
+  BoardLook looks_;
+  std::array<std::string, kCells> texts_;
 };
 
 // A box of the solve: a close asked for under it ends the solve there.
@@ -88,7 +76,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
   Grid& work = Work(p);
 
   ui.setEnabled(Ctl::Suivant, true);
-  EnableSolveButtons(ui, false);
+  EnableSolveButtons(p, false);
   s.StopSearch = false;
 
   std::optional<BoardPicture> before;
@@ -110,14 +98,14 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
     ui.showMessage(kMsgImpossible);
     s.BatchStop = true;
     ui.setEnabled(Ctl::Suivant, false);
-    EnableSolveButtons(ui, true);
+    EnableSolveButtons(p, true);
     co_return OutcomeOf(s, Ending::Impossible);
   }
 
   if (FrontTab(p) == kTabResolution) {
     ui.setEnabled(Ctl::Suivant, false);
-    ui.setEnabled(Ctl::Go, true);
-    ui.setEnabled(Ctl::Info, true);
+    EnableCommand(p, Ctl::Go, true);
+    EnableCommand(p, Ctl::Info, true);
     if (solved && s.ShowSolveReport) {
       DrawBoard(p, true);
       if (s.InfoMode) VoirClick(p);
@@ -151,7 +139,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
       if (KnownSolutionCount(p) == 1 && ui.askYesNo(kMsgOneSolution, "Solution")) ShowSolution(p);
     }
     ui.setEnabled(Ctl::Suivant, false);
-    EnableSolveButtons(ui, true);
+    EnableSolveButtons(p, true);
     co_return OutcomeOf(s, finished ? Ending::Finished : Ending::Stuck);
   }
 
@@ -194,12 +182,12 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
       const Cell& c = work[guessCell];
       ui.appendLog("Je propose le " + std::string(1, guess) + " en " + CellName(c));
       {
-        CellView& view = ViewOf(p, guessCell);
-        view.setBackground(clAqua);
+        SetShade(p, guessCell, Shade::Target);
         struct Uncolour {  // followed or abandoned, the proposal's colour goes
-          CellView& view;
-          ~Uncolour() { view.setBackground(clCream); }
-        } uncolour{view};
+          Program& p;
+          int cell;
+          ~Uncolour() { SetShade(p, cell, Shade::Plain); }
+        } uncolour{p, guessCell};
         co_yield WaitHere{};
       }
       PlaceSymbol(work[guessCell], guess);
@@ -213,7 +201,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
     if (KnownSolutionCount(p) == 1 && ui.askYesNo(kMsgOneSolution, "Solution")) ShowSolution(p);
   }
   ui.setEnabled(Ctl::Suivant, false);
-  EnableSolveButtons(ui, true);
+  EnableSolveButtons(p, true);
   co_return OutcomeOf(s, guessCell >= 0 ? Ending::Finished : Ending::Stuck);
 }
 
@@ -237,21 +225,19 @@ Outcome Grade(std::string_view givens, const CascadeLimit& limit) {
   HeadlessScreen screen;
   Program p(screen);
   for (int i = 0; i < kCells; ++i) {
-    const char symbol = i < static_cast<int>(givens.size()) && IndexOfSymbol(givens[i]) ? givens[i] : 0;
-    CellView& view = ViewOf(p, i);
+    const char symbol =
+        i < static_cast<int>(givens.size()) && IndexOfSymbol(givens[i]) ? givens[i] : 0;
     if (symbol) {
       MakeGiven(p, i, symbol);
-      view.setFontSize(ValueFontSize);
-      view.setText(std::string_view(&symbol, 1));
-      view.setTextColor(clBlack);
+      ShowValue(p, i, symbol, Ink::Given);
     } else {
       ClearCell(p, i);
-      view.setTextColor(clRed);
+      SetInk(p, i, Ink::Player);
     }
   }
   ResetCandidates(p);
   screen.setItemIndex(Ctl::Menu, kTabResolution);
-  screen.setEnabled(Ctl::Voir, false);
+  SetConstructionMode(p, false);
   screen.setChecked(Ctl::Candidat, false);
   p.state.InfoMode = true;
   p.state.ShowSolveReport = false;
@@ -266,7 +252,7 @@ Outcome InfoClick(Program& p) {
   Program copy(screen, p.platform);
   Restore(copy, Capture(p));
   screen.setItemIndex(Ctl::Menu, FrontTab(p));
-  screen.setEnabled(Ctl::Voir, ConstructionMode(p));
+  SetConstructionMode(copy, ConstructionMode(p));
   screen.setItemIndex(Ctl::NivFab, ConstructionLevel(p));
   State& s = copy.state;
   s.AllTechniques = p.state.AllTechniques;

@@ -57,8 +57,8 @@ void Show(Program& p, SolveUnderWay& solve, const Step& step) {
     solve.links = true;
   }
   p.screen.appendLog(Describe(step));
-  ForEachTarget(step, [&](int t) { ViewOf(p, t).setBackground(clAqua); });
-  for (int c : step.causes) ViewOf(p, c).setBackground(clYellow);
+  ForEachTarget(step, [&](int t) { SetShade(p, t, Shade::Target); });
+  for (int c : step.causes) SetShade(p, c, Shade::Cause);
   DrawBoard(p, true);
 }
 
@@ -70,8 +70,8 @@ void Unshow(Program& p, SolveUnderWay& solve) {
     solve.links = false;
   }
   if (const Step* step = std::exchange(solve.shown, nullptr)) {
-    for (int c : step->causes) ViewOf(p, c).setBackground(clCream);
-    ForEachTarget(*step, [&](int t) { ViewOf(p, t).setBackground(clCream); });
+    for (int c : step->causes) SetShade(p, c, Shade::Plain);
+    ForEachTarget(*step, [&](int t) { SetShade(p, t, Shade::Plain); });
   }
 }
 
@@ -146,9 +146,9 @@ void AbandonSolves(Program& p) {
   // The solve is over for the user at once: its buttons are as at the end of a solve.
   Screen& ui = p.screen;
   ui.setEnabled(Ctl::Suivant, false);
-  ui.setEnabled(Ctl::Go, true);
-  ui.setEnabled(Ctl::Aller, true);
-  ui.setEnabled(Ctl::Info, true);
+  EnableCommand(p, Ctl::Go, true);
+  EnableCommand(p, Ctl::Aller, true);
+  EnableCommand(p, Ctl::Info, true);
   solve->dropped = true;
   if (solve->executing) return;  // it ends when its box returns
   Unshow(p, *solve);

@@ -41,20 +41,19 @@ void RefaireClick(Program& p) {
   AbandonSolves(p);
   for (int i = 0; i < kCells; ++i) {
     Cell& c = p.grand.WorkGrid[i];
-    CellView& view = *c.view;
-    if (ViewShowsPlayed(view) || !c.value) {
+    if (ShowsPlayed(p, i) || !c.value) {
       // A symbol placed by the user or the solver, or an empty cell: open it again (its
       // candidate list is rebuilt by the next solve).
       ClearCell(p, i);
       c.candidateString = SymbolAlphabet;
-      view.setText("");
+      c.view->setText("");
     } else {
       PlaceSymbol(c, c.value);
     }
-    view.setBackground(clCream);
+    SetShade(p, i, Shade::Plain);
   }
   p.screen.setItemIndex(Ctl::CC, 0);
-  EnableSolveButtons(p.screen);
+  EnableSolveButtons(p);
   p.screen.clearLog();
 }
 

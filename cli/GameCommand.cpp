@@ -42,6 +42,9 @@ int RunGame(const std::vector<std::string>& args) {
               << Line(game.played) << '\n';
     for (int i = 0; i < kCells; ++i)
       if (!game.marks[i].empty()) std::cout << "crayon " << i + 1 << ' ' << game.marks[i] << '\n';
+    for (int i = 0; i < kCells; ++i)
+      if (!game.candidates[i].empty())
+        std::cout << "candidats " << i + 1 << ' ' << game.candidates[i] << '\n';
     std::cout << "mode " << game.choix << ' ' << (game.candidat ? 1 : 0) << "\nchrono "
               << game.clockSeconds << ' ' << ClockWord(game.clock) << '\n';
     return kExitOk;
@@ -53,6 +56,14 @@ int RunGame(const std::vector<std::string>& args) {
     marks += JsonString(std::to_string(i + 1)) + ":" + JsonString(game.marks[i]);
   }
   marks += "}";
+  // The logic's small print, only when a board saved some (older files never hold any).
+  std::string candidates;
+  for (int i = 0; i < kCells; ++i) {
+    if (game.candidates[i].empty()) continue;
+    candidates += candidates.empty() ? ",\"candidates\":{" : ",";
+    candidates += JsonString(std::to_string(i + 1)) + ":" + JsonString(game.candidates[i]);
+  }
+  if (!candidates.empty()) marks += candidates + "}";
   std::cout << "{\"section\":" << JsonString(section) << ",\"givens\":" << JsonString(Line(game.givens))
             << ",\"player\":" << JsonString(Line(game.played)) << ",\"marks\":" << marks
             << ",\"choix\":" << game.choix << ",\"candidat\":" << (game.candidat ? "true" : "false")

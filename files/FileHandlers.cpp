@@ -16,22 +16,21 @@ namespace tavelo {
 
 void LoadGrid(Program& p, const GridSymbols& cells) {
   Screen& ui = p.screen;
-  ui.setEnabled(Ctl::Ajustage, true);
+  EnableCommand(p, Ctl::Ajustage, true);
   EffaceClick(p);
   for (int i = 0; i < kCells; ++i) {
-    CellView& view = ViewOf(p, i);
     if (const char symbol = cells[i]) {
       MakeGiven(p, i, symbol);
-      view.setTextColor(clBlack);
+      SetInk(p, i, Ink::Given);
     } else {
       ClearCell(p, i);
-      view.setTextColor(clRed);
+      SetInk(p, i, Ink::Player);
     }
   }
-  EnableSolveButtons(ui);
+  EnableSolveButtons(p);
   BringTabToFront(p, kTabResolution);
   ResetCandidates(p);
-  ui.setEnabled(Ctl::Ajustage, true);
+  EnableCommand(p, Ctl::Ajustage, true);
   DrawBoard(p, false);
   ShowSolutionCount(p);
   SetChoix(p, kChoixSolving);

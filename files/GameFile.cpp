@@ -94,7 +94,7 @@ std::optional<Game> ParseSection(std::string_view section, const GridSymbols& va
 
   Game g;
   bool haveGivens = false, havePlayed = false, haveMode = false, haveClock = false;
-  int lastMarked = 0;
+  int lastMarked = 0, lastCandidates = 0;
   for (std::size_t n = 1; n < lines.size(); ++n) {
     const auto [line, offset] = lines[n];
     const std::vector<std::string_view> w = Words(line);
@@ -109,7 +109,9 @@ std::optional<Game> ParseSection(std::string_view section, const GridSymbols& va
       // small print.
       if (g.values() != values) return std::nullopt;
       for (int i = 0; i < 256; ++i)
-        if ((g.givens[i] && g.played[i]) || (g.values()[i] && !g.marks[i].empty()))
+        if ((g.givens[i] && g.played[i]) ||
+            (g.values()[i] && !(g.marks[i].empty() && g.candidates[i].empty())) ||
+            (!g.marks[i].empty() && !g.candidates[i].empty()))
           return std::nullopt;
       return g;
     }
@@ -128,6 +130,11 @@ std::optional<Game> ParseSection(std::string_view section, const GridSymbols& va
       if (!cell || *cell <= lastMarked || !IsMark(w[2])) return std::nullopt;
       g.marks[*cell - 1] = std::string(w[2]);
       lastMarked = *cell;
+    } else if (key == "candidats" && w.size() == 3) {
+      const auto cell = Number(w[1], 256);
+      if (!cell || *cell <= lastCandidates || !IsMark(w[2])) return std::nullopt;
+      g.candidates[*cell - 1] = std::string(w[2]);
+      lastCandidates = *cell;
     } else if (key == "mode" && w.size() == 3 && !haveMode) {
       const auto choix = Number(w[1], 2);
       const auto candidat = Number(w[2], 1);
@@ -176,7 +183,7 @@ GridSymbols Game::values() const {
 
 bool Game::empty() const {
   for (int i = 0; i < 256; ++i)
-    if (givens[i] || played[i] || !marks[i].empty()) return false;
+    if (givens[i] || played[i] || !marks[i].empty() || !candidates[i].empty()) return false;
   return true;
 }
 
@@ -192,7 +199,7 @@ namespace {
 void TakeClock(const Program& p, Game& g) {
   const Screen& ui = p.screen;
   const double now = p.platform.timeOfDay();
-  if (ui.enabled(Ctl::Timer)) {
+  if (p.state.ClockRunning) {
     g.clock = Game::Clock::Running;
     g.clockSeconds = static_cast<int>(ClockSeconds(now - p.state.StartTime));
   } else if (ui.checked(Ctl::Repos)) {
@@ -210,11 +217,10 @@ Game CaptureGame(const Program& p) {
     const char given = p.grand.ThirdGrid[i].value;
     g.givens[i] = IndexOfSymbol(given) ? given : '\0';
     if (IndexOfSymbol(c.value) && !g.givens[i]) g.played[i] = c.value;
-    const CellView& view = *c.view;
     // A cell holding a symbol shows it, whatever small print its view was left with.
-    if (!g.givens[i] && !g.played[i] && view.fontSize() == CandidateFontSize &&
-        IsMark(view.text()))
-      g.marks[i] = view.text();
+    const std::string& text = c.view->text();
+    if (g.givens[i] || g.played[i] || !ShowsSmallPrint(p, i) || !IsMark(text)) continue;
+    (ShowsPencilMarks(p, i) ? g.marks : g.candidates)[i] = text;
   }
   const int item = ModeGroupItem(p);
   g.choix = item >= 0 && item <= 2 ? item : kChoixSolving;
@@ -230,9 +236,10 @@ Game CaptureGame(const Program& p, const BoardState& board) {
     g.givens[i] = IndexOfSymbol(given) ? given : '\0';
     if (IndexOfSymbol(value) && !g.givens[i]) g.played[i] = value;
     const std::string_view text = ViewText(board, i);
-    if (!g.givens[i] && !g.played[i] && board.views[i].fontSize == CandidateFontSize &&
-        IsMark(text))
-      g.marks[i] = text;
+    const CellLook& look = board.views[i].look;
+    if (g.givens[i] || g.played[i] || look.print != Print::Small || !IsMark(text)) continue;
+    const bool players = !look.marks.empty() && look.marks.view() == text;
+    (players ? g.marks : g.candidates)[i] = text;
   }
   g.choix = board.choix >= 0 && board.choix <= 2 ? board.choix : kChoixSolving;
   g.candidat = board.candidat;
@@ -249,26 +256,19 @@ void RestoreGame(Program& p, const Game& g) {
   Screen& ui = p.screen;
   LoadGrid(p, g.givens);
   for (int i = 0; i < kCells; ++i) {
-    Cell& c = p.grand.WorkGrid[i];
-    CellView& view = *c.view;
     if (const char symbol = g.played[i]) {
-      PlaceSymbol(c, symbol);
-      view.setText(std::string_view(&symbol, 1));
-      view.setTextColor(clRed);
-      view.setFontSize(ValueFontSize);
+      PlaceSymbol(p.grand.WorkGrid[i], symbol);
+      ShowValue(p, i, symbol, Ink::Player);
     }
-    if (!g.marks[i].empty()) {
-      view.setText(g.marks[i]);
-      view.setTextColor(clRed);
-      view.setFontSize(CandidateFontSize);
-    }
+    if (!g.marks[i].empty()) ShowPencilMarks(p, i, g.marks[i]);
+    if (!g.candidates[i].empty()) ShowCandidates(p, i, g.candidates[i]);
   }
   if (g.choix != ModeGroupItem(p)) SetChoix(p, g.choix);
   SetPencilMarkMode(p, g.candidat);
 
   // The clock comes back paused at its time, so that the player starts it again when ready.
   const double now = p.platform.timeOfDay();
-  ui.setEnabled(Ctl::Timer, false);
+  SetClockRunning(p, false);
   if (g.clock == Game::Clock::Stopped) {
     ui.setChecked(Ctl::Repos, false);
     ui.setText(Ctl::Temps, FormatClockSeconds(0));
@@ -292,6 +292,8 @@ std::string FormatGameFile(const Game& g) {
   line("joueur " + SymbolsLine(g.played));
   for (int i = 0; i < 256; ++i)
     if (IsMark(g.marks[i])) line("crayon " + std::to_string(i + 1) + " " + g.marks[i]);
+  for (int i = 0; i < 256; ++i)
+    if (IsMark(g.candidates[i])) line("candidats " + std::to_string(i + 1) + " " + g.candidates[i]);
   line("mode " + std::to_string(g.choix) + " " + (g.candidat ? "1" : "0"));
   line("chrono " + std::to_string(g.clockSeconds) + " " + ClockWord(g.clock));
   char crc[16];

@@ -18,9 +18,11 @@ struct Game {
 
   GridSymbols givens{};  // '\0': not a given
   GridSymbols played{};  // the player's symbols (cells that are not givens); '\0': none
-  // What a cell shows in small print (pencil marks, or candidates the board was showing); empty
-  // for a cell that shows none. At most 16 characters of "0123456789ABCDEFGabcdefg".
+  // The player's pencil marks; empty for a cell that has none. At most 16 characters of
+  // "0123456789ABCDEFGabcdefg".
   std::array<std::string, 256> marks{};
+  // The candidates the logic was showing in small print, in the same alphabet.
+  std::array<std::string, 256> candidates{};
   int choix = 1;          // item of Choix: 0 sets up a grid, 1 solves it
   bool candidat = false;  // "Permet candidat seul (F2)" ticked
   int clockSeconds = 0;   // what the clock showed
@@ -48,7 +50,8 @@ Game CaptureGame(const Program& p, const BoardState& board);
 Game GameToKeep(const Program& p);
 
 // Puts a game back on the board: the givens as "Charger une grille" loads them, then the
-// player's symbols in red, the pencil marks in small print, the modes, and the clock paused at
+// player's symbols in red, the pencil marks and the logic's candidates in small print (each
+// drawn as whose they are), the modes, and the clock paused at
 // its time (a clock that was stopped stays stopped). No information run.
 void RestoreGame(Program& p, const Game& game);
 

@@ -126,16 +126,16 @@ Steps ExactAutoRun(Program& p, std::uint64_t seed) {
   for (int i = 0; i < kCells; ++i) {
     const char symbol = (*grid)[i] == '0' ? '\0' : (*grid)[i];
     p.grand.ThirdGrid[i].value = symbol;
-    ViewOf(p, i).setFontSize(ValueFontSize);
+    SetPrint(p, i, Print::Value);
   }
   VoirClick(p);
   p.state.FabricationShown = true;
-  ui.setEnabled(Ctl::Ajustage, true);
+  EnableCommand(p, Ctl::Ajustage, true);
   BringTabToFront(p, kTabResolution);
   SetChoix(p, kChoixSolving);
-  ui.setEnabled(Ctl::Go, true);
-  ui.setEnabled(Ctl::Aller, true);
-  ui.setEnabled(Ctl::Info, true);
+  EnableCommand(p, Ctl::Go, true);
+  EnableCommand(p, Ctl::Aller, true);
+  EnableCommand(p, Ctl::Info, true);
   InfoClick(p);
   co_return true;
 }

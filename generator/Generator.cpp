@@ -82,8 +82,8 @@ void ShowValues(Program& p) {
 }
 
 void EmptyCellsInRed(Program& p) {
-  for (Cell& c : Work(p))
-    if (!c.value) c.view->setTextColor(clRed);
+  for (int i = 0; i < kCells; ++i)
+    if (!Work(p)[i].value) SetInk(p, i, Ink::Player);
 }
 
 // The clock keeps the time the run took on display.
@@ -129,7 +129,7 @@ void EndStoppedRun(Program& p) {
   s.StopSearch = false;
   const bool tabShown = FrontTab(p) == kTabFabrication;
   s.FabricationShown = tabShown;
-  ui.setEnabled(Ctl::Voir, tabShown);
+  SetConstructionMode(p, tabShown);
   VoirClick(p);
   if (tabShown) SetChoix(p, kChoixSetup);
   ui.setEnabled(Ctl::Menu, true);
@@ -204,13 +204,13 @@ StepRun<Outcome> AutoRun(Program& p, GeneratorRandom& random) {
   VoirClick(p);
   s.FabricationShown = true;
   ui.setEnabled(Ctl::Menu, true);
-  ui.setEnabled(Ctl::Ajustage, true);
+  EnableCommand(p, Ctl::Ajustage, true);
   EmptyCellsInRed(p);
 
   ui.setVisible(Ctl::Attente, false);
   BringTabToFront(p, kTabResolution);  // leaving the Fabrication tab ends construction mode
   SetChoix(p, kChoixSolving);
-  EnableSolveButtons(p.screen);
+  EnableSolveButtons(p);
   PauseClock(p);
   co_return InfoClick(p);
 }
@@ -224,11 +224,11 @@ StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random) {
   EffaceClick(p);
   // The clash test of the random givens sees a symbol through its view's text, which counts
   // only at the value size: every view, now empty, is set to it.
-  for (int i = 0; i < kCells; ++i) ViewOf(p, i).setFontSize(ValueFontSize);
+  for (int i = 0; i < kCells; ++i) SetPrint(p, i, Print::Value);
   co_yield WaitHere{};
   if (StopAsked(p)) co_return false;
   ResetCandidates(p);
-  ui.setEnabled(Ctl::Voir, true);
+  SetConstructionMode(p, true);
   s.StopSearch = false;
 
   // Random givens. The tries are counted over all the cells: once 20 have been spent, every
@@ -350,20 +350,19 @@ StepRun<bool> RaiseToLevel(Program& p, GeneratorRandom& random) {
     } while (!solution[r]);
     const char symbol = solution[r];
     Cell& c = work[r];
-    CellView& view = *c.view;
     givens[r].value = symbol;
     PlaceSymbol(c, symbol);
-    view.setText(std::string_view(&symbol, 1));
-    view.setTextColor(clBlack);
+    c.view->setText(std::string_view(&symbol, 1));
+    SetInk(p, r, Ink::Given);
     solution[r] = '\0';
     --left;
 
     auto stopped = [&] {
-      view.setBackground(clCream);
+      SetShade(p, r, Shade::Plain);
       s.AllTechniques = true;
       return false;
     };
-    view.setBackground(clYellow);
+    SetShade(p, r, Shade::Cause);
     co_yield WaitHere{};
     if (StopAsked(p)) co_return stopped();
 
@@ -380,7 +379,7 @@ StepRun<bool> RaiseToLevel(Program& p, GeneratorRandom& random) {
     }
     if (s.FabricationShown) {
       VoirClick(p);
-      view.setBackground(clYellow);
+      SetShade(p, r, Shade::Cause);
       ShowGivens(p);
       co_yield WaitHere{};
       if (StopAsked(p)) co_return stopped();
@@ -398,7 +397,7 @@ StepRun<bool> RaiseToLevel(Program& p, GeneratorRandom& random) {
       co_yield WaitHere{};
       if (StopAsked(p)) co_return stopped();
     }
-    view.setBackground(clCream);
+    SetShade(p, r, Shade::Plain);
     co_yield WaitHere{};
     if (StopAsked(p)) co_return stopped();
     if (done) break;
@@ -422,10 +421,10 @@ StepRun<bool> RemoveUselessGivens(Program& p) {
   for (int i = 0; i < kCells; ++i) {
     if (!givens[i].value) continue;
     CellView& view = ViewOf(p, i);
-    view.setBackground(clAqua);
+    SetShade(p, i, Shade::Target);
     co_yield WaitHere{};
     if (StopAsked(p)) {
-      view.setBackground(clCream);
+      SetShade(p, i, Shade::Plain);
       break;
     }
     const char symbol = givens[i].value;
@@ -440,15 +439,15 @@ StepRun<bool> RemoveUselessGivens(Program& p) {
     } else if (s.AdjustRunning) {
       VoirClick(p);
       view.setText(std::string_view(&symbol, 1));
-      view.setBackground(clAqua);
+      SetShade(p, i, Shade::Target);
       ui.showMessage("Je supprime le " + std::string(1, symbol) + AtCell(work[i]) +
                      ",\nil est inutile");
       view.setText("");
-      view.setBackground(clCream);
+      SetShade(p, i, Shade::Plain);
       DrawBoard(p, false);
       co_yield WaitHere{};
     }
-    view.setBackground(clCream);
+    SetShade(p, i, Shade::Plain);
     co_yield WaitHere{};
     if (StopAsked(p)) break;
   }
@@ -503,7 +502,7 @@ StepRun<Outcome> AjustageRun(Program& p, GeneratorRandom& random) {
   ui.setVisible(Ctl::Attente, false);
   BringTabToFront(p, kTabResolution);
   SetChoix(p, kChoixSolving);
-  EnableSolveButtons(p.screen);
+  EnableSolveButtons(p);
   DrawBoard(p, false);
   co_return OutcomeOf(s, Ending::Finished);
 }

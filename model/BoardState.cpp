@@ -62,15 +62,13 @@ void Capture(const Program& p, BoardState& into) {
       v.longText = true;
       into.longTexts.emplace_back(i, text);
     }
-    v.fontSize = view.fontSize();
-    v.textColor = view.textColor();
-    v.background = view.background();
+    v.look = p.look[i];
   }
   into.currentCell = p.state.CurrentCell;
   const Screen& ui = p.screen;
   into.choix = ModeGroupItem(p);
   into.candidat = PencilMarkMode(p);
-  into.candidatEnabled = ui.enabled(Ctl::Candidat);
+  into.candidatEnabled = p.commands.candidat;
   into.cc = ui.itemIndex(Ctl::CC);
 }
 
@@ -96,16 +94,13 @@ void Restore(Program& p, const BoardState& s) {
     const ViewFacts& v = s.views[i];
     const std::string_view text = ViewText(s, i);
     if (view.text() != text) view.setText(text);
-    if (view.fontSize() != v.fontSize) view.setFontSize(v.fontSize);
-    if (view.textColor() != v.textColor) view.setTextColor(v.textColor);
-    if (view.background() != v.background) view.setBackground(v.background);
+    Paint(p, i, v.look);
   }
   p.state.CurrentCell = s.currentCell;
   Screen& ui = p.screen;
   if (ModeGroupItem(p) != s.choix) ui.setItemIndex(Ctl::Choix, s.choix);
   if (PencilMarkMode(p) != s.candidat) SetPencilMarkMode(p, s.candidat);
-  if (ui.enabled(Ctl::Candidat) != s.candidatEnabled)
-    ui.setEnabled(Ctl::Candidat, s.candidatEnabled);
+  if (p.commands.candidat != s.candidatEnabled) EnableCommand(p, Ctl::Candidat, s.candidatEnabled);
   if (ui.itemIndex(Ctl::CC) != s.cc) ui.setItemIndex(Ctl::CC, s.cc);
 }
 

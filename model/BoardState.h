@@ -22,23 +22,23 @@ struct CellFacts {
   friend bool operator==(const CellFacts&, const CellFacts&) = default;
 };
 
-// What a cell view shows. Texts up to 16 characters (all the board ever holds) stay inline;
-// a longer one goes to BoardState::longTexts, so that taking a board costs no allocation.
+// What the board shows of a cell: its text and its look. Texts up to 16 characters (all the
+// board ever holds) stay inline; a longer one goes to BoardState::longTexts, so that taking a
+// board costs no allocation.
 struct ViewFacts {
   std::array<char, 16> text{};
   std::uint8_t textSize = 0;
   bool longText = false;  // the text is in longTexts
-  std::int32_t fontSize = ValueFontSize;
-  Rgb textColor = clBlack;
-  Rgb background = clCream;
+  CellLook look;
 
   friend bool operator==(const ViewFacts&, const ViewFacts&) = default;
 };
 
-// The whole game board as one value: the three grids, what the 256 views show (pencil marks
-// live only there), the cell the keyboard moves from, and the controls of the game — the mode
-// group Choix, the pencil-mark box Candidat (ticked and enabled) and the highlight list CC.
-// Undo, a saved game and a hint computed on a copy take one and put it back.
+// The whole game board as one value: the three grids, what the 256 cells show (their texts and
+// looks, the player's pencil marks among them), the cell the keyboard moves from, and the
+// controls of the game — the mode group Choix, the pencil-mark box Candidat (ticked and
+// enabled) and the highlight list CC. Undo, a saved game and a hint computed on a copy take one
+// and put it back.
 struct BoardState {
   std::array<CellFacts, kCells> work{};
   std::array<CellFacts, kCells> snapshot{};
@@ -59,15 +59,15 @@ std::string_view ViewText(const BoardState& state, int cell);
 // The board holds the same givens as the program's grid.
 bool SameGivens(const BoardState& state, const Program& p);
 
-// Takes the board as it stands; the screen is only read.
+// Takes the board as it stands; of the screen, only the texts and the game's controls are read.
 BoardState Capture(const Program& p);
 // Into an existing value, reusing its storage (the cheap form for a stack of undo entries).
 void Capture(const Program& p, BoardState& into);
 
-// Puts the board back: the grids, CurrentCell, and through the screen interface the views and
-// the three controls, so that the window repaints what changed. Only what differs is written,
-// and no handler runs (setting a control from the logic never raises one). Keyboard focus is
-// left where it is.
+// Puts the board back: the grids, CurrentCell, the looks, and through the screen interface the
+// views and the three controls, so that the window repaints what changed. Only what differs is
+// written, and no handler runs (setting a control from the logic never raises one). Keyboard focus
+// is left where it is.
 void Restore(Program& p, const BoardState& state);
 
 }  // namespace tavelo

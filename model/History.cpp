@@ -49,10 +49,10 @@ StepControls TakeStepControls(const Program& p, const BoardState& board) {
   c.cc = board.cc;
   c.candidat = board.candidat;
   c.candidatEnabled = board.candidatEnabled;
-  c.go = ui.enabled(Ctl::Go);
-  c.aller = ui.enabled(Ctl::Aller);
-  c.info = ui.enabled(Ctl::Info);
-  c.ajustage = ui.enabled(Ctl::Ajustage);
+  c.go = p.commands.go;
+  c.aller = p.commands.aller;
+  c.info = p.commands.info;
+  c.ajustage = p.commands.ajustage;
   c.solutionShown = ui.visible(Ctl::Solution);
   c.guessStage = p.state.GuessStage;
   return c;
@@ -112,7 +112,7 @@ void History::record(const Program& p) {
   a.cc = b.cc;
   const bool onlyHighlight = std::all_of(step.views.begin(), step.views.end(), [](const auto& c) {
     ViewFacts before = c.before;
-    before.background = c.after.background;
+    before.look.shade = c.after.look.shade;
     return before == c.after;
   });
   if (step.work.empty() && step.snapshot.empty() && step.givens.empty() && onlyHighlight &&
@@ -161,10 +161,10 @@ void History::apply(Program& p, const Step& step, bool forward) {
   now_.candidatEnabled = k.candidatEnabled;
   Restore(p, now_);
   Screen& ui = p.screen;
-  ui.setEnabled(Ctl::Go, k.go);
-  ui.setEnabled(Ctl::Aller, k.aller);
-  ui.setEnabled(Ctl::Info, k.info);
-  ui.setEnabled(Ctl::Ajustage, k.ajustage);
+  EnableCommand(p, Ctl::Go, k.go);
+  EnableCommand(p, Ctl::Aller, k.aller);
+  EnableCommand(p, Ctl::Info, k.info);
+  EnableCommand(p, Ctl::Ajustage, k.ajustage);
   ui.setVisible(Ctl::Solution, k.solutionShown);
   p.state.GuessStage = k.guessStage;
   ++changes_;

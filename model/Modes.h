@@ -1,12 +1,11 @@
 #pragma once
 #include "Program.h"
-#include "view/CellView.h"
 
 namespace tavelo {
 
-// The modes the rules depend on. Each lives in a control of the window (the user changes it
-// there, and the screen interface reads it back), and this is the one place the logic reads
-// those controls: a rule asks for the mode by its name.
+// The modes the rules depend on. Those the user changes in a control of the window (a radio
+// button, a box, a list, a tab) are read back from it here, and nowhere else: a rule asks for
+// the mode by its name. Construction mode, which only the logic sets, is a plain value.
 
 // Items of the mode group Choix.
 inline constexpr int kChoixSetup = 0;
@@ -22,9 +21,16 @@ inline int ModeGroupItem(const Program& p) { return p.screen.itemIndex(Ctl::Choi
 // typed are the player's, in red).
 inline bool SolvingMode(const Program& p) { return ModeGroupItem(p) != kChoixSetup; }
 inline bool SetupMode(const Program& p) { return !SolvingMode(p); }
-// Construction mode: the button Voir ("Chiffres") is enabled, which the Fabrication tab and a
-// generator run do; the cascade then obeys the construction level and the driver never guesses.
-inline bool ConstructionMode(const Program& p) { return p.screen.enabled(Ctl::Voir); }
+// Construction mode: the Fabrication tab and a generator run are building a grid; the cascade
+// then obeys the construction level and the driver never guesses. The button Voir
+// ("Chiffres") is enabled exactly then.
+inline bool ConstructionMode(const Program& p) {
+  return p.state.Construction;
+}
+inline void SetConstructionMode(Program& p, bool on) {
+  p.state.Construction = on;
+  p.screen.setEnabled(Ctl::Voir, on);
+}
 // The construction level: the item of NivFab, 0 for "Niveau I" to 3 for "Niveau IV", -1 when
 // none is selected.
 inline int ConstructionLevel(const Program& p) { return p.screen.itemIndex(Ctl::NivFab); }
@@ -40,15 +46,5 @@ inline bool StepByStepSelected(const Program& p) { return p.screen.checked(Ctl::
 inline bool DirectSelected(const Program& p) { return p.screen.checked(Ctl::Direct); }
 // The page of Menu in front: kTabResolution, kTabFabrication or kTabDownload.
 inline int FrontTab(const Program& p) { return p.screen.itemIndex(Ctl::Menu); }
-
-// Rules the game defines by what a cell view shows.
-
-// The view shows its text at the value size: a symbol that counts on the board (a pencil mark,
-// or the small print of a solution the level did not reach, never clashes).
-inline bool ViewShowsValueSize(const CellView& view) { return view.fontSize() == ValueFontSize; }
-// The view's symbol is red: placed by the player or the solver, not a given.
-inline bool ViewShowsPlayed(const CellView& view) { return view.textColor() == clRed; }
-// The view's symbol is black: typed as a given.
-inline bool ViewShowsGiven(const CellView& view) { return view.textColor() == clBlack; }
 
 }  // namespace tavelo

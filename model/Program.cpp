@@ -15,4 +15,30 @@ Program::Program(Screen& screen_, Platform& platform_, Background& background_)
 
 Program::~Program() = default;
 
+namespace {
+
+bool* CommandFlag(Program::Commands& c, Ctl command) {
+  switch (command) {
+    case Ctl::Go:
+      return &c.go;
+    case Ctl::Aller:
+      return &c.aller;
+    case Ctl::Info:
+      return &c.info;
+    case Ctl::Ajustage:
+      return &c.ajustage;
+    case Ctl::Candidat:
+      return &c.candidat;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void EnableCommand(Program& p, Ctl command, bool enabled) {
+  if (bool* flag = CommandFlag(p.commands, command)) *flag = enabled;
+  p.screen.setEnabled(command, enabled);
+}
+
 }  // namespace tavelo

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "CellLook.h"
 #include "Grid.h"
 #include "Preferences.h"
 #include "State.h"
@@ -29,6 +30,8 @@ struct Program {
   Program& operator=(const Program&) = delete;
 
   Grand grand;
+  // How the board shows each cell of WorkGrid besides its text (model/CellLook.h).
+  BoardLook look;
   State state;
   Preferences prefs;
   Screen& screen;
@@ -43,15 +46,23 @@ struct Program {
   std::unique_ptr<Kept> longRuns;
   // The hints asked for on this board: the one being revealed, the candidates they removed.
   std::unique_ptr<Kept> hints;
+  // The commands available with the board (EnableCommand), as the controls start.
+  struct Commands {
+    bool go = false, aller = false, info = false, ajustage = false, candidat = false;
+  } commands;
 };
 
 // Shorthands used throughout the handlers.
 inline Grid& Work(Program& p) { return p.grand.WorkGrid; }
 inline CellView& ViewOf(Program& p, int cell) { return *p.grand.WorkGrid[cell].view; }
+// Whether the commands that come and go with the board are available: "Résoudre" (Go),
+// "Départ" (Aller), "Info grille" (Info), "Ajustage" and the box Candidat. The program's facts,
+// shown by enabling the controls; undo puts them back with the board.
+void EnableCommand(Program& p, Ctl command, bool enabled);
 // "Résoudre", "Départ" and "Info grille" go together: enabled while there is a grid to solve.
-inline void EnableSolveButtons(Screen& ui, bool enabled = true) {
-  ui.setEnabled(Ctl::Go, enabled);
-  ui.setEnabled(Ctl::Aller, enabled);
-  ui.setEnabled(Ctl::Info, enabled);
+inline void EnableSolveButtons(Program& p, bool enabled = true) {
+  EnableCommand(p, Ctl::Go, enabled);
+  EnableCommand(p, Ctl::Aller, enabled);
+  EnableCommand(p, Ctl::Info, enabled);
 }
 }  // namespace tavelo

@@ -44,6 +44,8 @@ struct State {
   bool RefreshAfterEntry = false;
 
   // Generator and Fabrication tab
+  // Construction mode (model/Modes.h).
+  bool Construction = false;
   bool FabricationShown = false;
   bool BuildingGivens = false;
   bool AdjustRunning = false;
@@ -61,7 +63,8 @@ struct State {
   std::int32_t SolutionCount = -1;
   std::string Solution;
 
-  // Clock, as day fractions
+  // Clock, as day fractions; it runs while the window's timer Timer is enabled (board/Clock.h).
+  bool ClockRunning = false;
   double StartTime = 0.0;
   double PauseTime = 0.0;
 };

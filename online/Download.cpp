@@ -125,13 +125,12 @@ std::vector<AnswerEntry> ReadGridAnswer(std::string_view t) {
 void ApplyGridAnswer(Program& p, const std::vector<AnswerEntry>& entries) {
   for (const AnswerEntry& e : entries) {
     if (e.cell < 0 || e.cell >= kCells) continue;
-    CellView& view = ViewOf(p, e.cell);
     if (e.value) {
       MakeGiven(p, e.cell, e.value);
-      view.setTextColor(clBlack);
+      SetInk(p, e.cell, Ink::Given);
     } else {
       ClearCell(p, e.cell);
-      view.setTextColor(clRed);
+      SetInk(p, e.cell, Ink::Player);
     }
   }
 }
@@ -262,13 +261,13 @@ Steps DownloadRun(Program& p, Online& o) {
   EffaceClick(p);
   ApplyGridAnswer(p, entries);
   ui.setEnabled(Ctl::Suivant, false);
-  EnableSolveButtons(ui);
+  EnableSolveButtons(p);
   ui.setEnabled(Ctl::SiteLogo, true);
   BringTabToFront(p, kTabResolution);
   ResetCandidates(p);
   VoirClick(p);
   SetChoix(p, kChoixSolving);
-  ui.setEnabled(Ctl::Ajustage, true);
+  EnableCommand(p, Ctl::Ajustage, true);
   co_return true;
 }
 

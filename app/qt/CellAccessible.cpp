@@ -24,11 +24,14 @@ class CellAccessible final : public QAccessibleWidget {
 
   QString text(QAccessible::Text t) const override {
     const auto& cell = static_cast<const CellWidget&>(*widget());
+    auto* window = dynamic_cast<MainWindow*>(cell.window());
     switch (t) {
       case QAccessible::Name:
-        return Q(CellSpokenText(cell.index(), cell));
+        if (!window) break;
+        return Q(CellSpokenText(window->program(), cell.index()));
       case QAccessible::Value:
-        return Q(CellContentText(cell));
+        if (!window) break;
+        return Q(CellContentText(window->program(), cell.index()));
       case QAccessible::Description:
         return Q(CellHint(cell.index())).simplified();
       default:

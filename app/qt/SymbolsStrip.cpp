@@ -16,7 +16,8 @@ const QColor kGrey(0xA0, 0xA0, 0xA0);  // a symbol whose 16 are all placed
 
 }  // namespace
 
-SymbolsStrip::SymbolsStrip(Screen& screen, QWidget* window) : QWidget(window), screen_(screen) {
+SymbolsStrip::SymbolsStrip(const Program& program, QWidget* window)
+    : QWidget(window), program_(program) {
   setAccessibleName(QStringLiteral("Symboles restants"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   hide();
@@ -33,7 +34,7 @@ void SymbolsStrip::boardChanged() {
 const std::array<int, 16>& SymbolsStrip::counts() {
   if (stale_) {
     stale_ = false;
-    counts_ = SymbolsLeft(screen_);
+    counts_ = SymbolsLeft(program_);
     QString spoken;
     for (int k = 0; k < 16; ++k)
       spoken += QStringLiteral("%1 : %2%3").arg(QLatin1Char(SymbolAlphabet[k])).arg(counts_[k])

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "view/Screen.h"
+#include "model/Program.h"
 
 namespace tavelo::qt {
 
@@ -16,7 +16,7 @@ class SymbolsStrip final : public QWidget {
  public:
   static constexpr int kHeight = 34;
 
-  SymbolsStrip(Screen& screen, QWidget* window);
+  SymbolsStrip(const Program& program, QWidget* window);
 
   // A cell changed what it shows: the counts are taken again at the next paint (a generator
   // run rewrites cells thousands of times between two paints).
@@ -36,7 +36,7 @@ class SymbolsStrip final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  Screen& screen_;
+  const Program& program_;
   std::array<int, 16> counts_{};
   bool stale_ = true;
   bool calledUp_ = false;

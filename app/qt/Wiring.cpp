@@ -289,7 +289,7 @@ void Wire(MainWindow& window, Online& online) {
   window.openOutsideLink = OpenOutsideAddress;
 
   // What the board still lacks, and what a screen reader finds, both following every cell.
-  auto* strip = new SymbolsStrip(window, &window);
+  auto* strip = new SymbolsStrip(window.program(), &window);
   strip->setObjectName(QStringLiteral("symbolsLeft"));
   for (int i = 0; i < kCells; ++i)
     window.cell(i)->onShownChange = [strip](CellWidget& cell) {

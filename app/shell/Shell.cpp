@@ -38,7 +38,7 @@ void MenuChanging(Program& p) {
   // The board itself stays: a tab is no reason to lose a game. Only what pointed at it for the
   // old tab goes (a hint, a step's or a highlight's colours).
   ForgetHint(p);
-  for (int i = 0; i < kCells; ++i) ViewOf(p, i).setBackground(clCream);
+  for (int i = 0; i < kCells; ++i) SetShade(p, i, Shade::Plain);
 }
 
 void MenuChange(Program& p) {

@@ -36,10 +36,7 @@ class BoardReading : public WindowTest {
 
   // Candidates shown by the logic in a cell away from the selection.
   void showCandidates(int index, std::string_view text) {
-    CellWidget& c = cell(index);
-    c.setFontSize(CandidateFontSize);
-    c.setTextColor(clRed);
-    c.setText(text);
+    ShowCandidates(p(), index, text);
     Cell& logic = p().grand.WorkGrid[index];
     logic.candidateString = text;
     logic.candidateCount = static_cast<int>(text.size());
@@ -115,6 +112,22 @@ TEST_F(BoardReading, PencilMarksAreDrawnInTheirColourAndLowerCaseShowsAsUpperCas
   EXPECT_GE(inPlace(lower, 3, Palette().pencilMark), 4);
   EXPECT_GE(inPlace(lower, 10, Palette().pencilMark), 4);
   EXPECT_EQ(inPlace(lower, 3, Shown(clRed)), 0);
+}
+
+TEST_F(BoardReading, MarksEqualToTheCandidatesAreThePlayersAndStaleCandidatesTheLogics) {
+  w().setItemIndex(Ctl::Choix, kChoixSolving);
+  Grid& work = p().grand.WorkGrid;
+  work[CellIndex(12, 1)].candidateString = "3A";
+  typeInto(cell(12, 1), "3A");  // the player's marks, equal to the cell's list
+  showCandidates(CellIndex(12, 2), "37A");
+  work[CellIndex(12, 2)].candidateString = "3A";  // the list narrowed, the board not redrawn
+  typeInto(cell(2, 14), "5");                     // the selection goes far from both
+  EXPECT_EQ(cell(12, 1).marks(), kMarkPencil);
+  EXPECT_EQ(cell(12, 2).marks(), 0);
+  EXPECT_GE(inPlace(look(cell(12, 1)), 3, Palette().pencilMark), 4);
+  EXPECT_EQ(inPlace(look(cell(12, 1)), 3, Shown(clRed)), 0);
+  EXPECT_GE(inPlace(look(cell(12, 2)), 3, Shown(clRed)), 4);
+  EXPECT_EQ(inPlace(look(cell(12, 2)), 3, Palette().pencilMark), 0);
 }
 
 TEST_F(BoardReading, NothingIsMarkedUntilThePlayerPicksACell) {

@@ -12,16 +12,17 @@
 #include "app/shell/Undo.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
-#include "board/PencilMarks.h"
-#include "files/FileHandlers.h"
 #include "board/Fabrication.h"
+#include "board/Givens.h"
+#include "board/Highlight.h"
+#include "board/HintHandlers.h"
+#include "board/PencilMarks.h"
+#include "board/SolveHandlers.h"
+#include "board/StepHandlers.h"
+#include "files/FileHandlers.h"
 #include "generator/Generator.h"
 #include "model/BoardState.h"
 #include "online/Download.h"
-#include "board/SolveHandlers.h"
-#include "board/Givens.h"
-#include "board/HintHandlers.h"
-#include "board/StepHandlers.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/OnlineTesting.h"
 #include "tests/support/TestProgram.h"
@@ -241,6 +242,44 @@ TEST_F(Undo, RefaireAndNouvelleGrilleComeBackOneAfterAnotherAndInfoIsNoStep) {
   EXPECT_EQ(t.grid(), puzzle);
   EXPECT_FALSE(ui.enabled(Ctl::Annuler));
   EXPECT_FALSE(history.undo(p));
+}
+
+// Whose each cell is — a symbol the player's, marks the player's even when they equal the
+// cell's candidate list, small print the logic's — survives undo, redo, a save and an open.
+TEST_F(Undo, EachCellStaysWhoseItIsThroughUndoRedoSaveAndOpen) {
+  play();
+  const int played = emptyCell(0), marks = emptyCell(2), sameAsList = emptyCell(3),
+            logics = emptyCell(4);
+  const std::string list(p.grand.WorkGrid[sameAsList].candidateString.view());
+  ASSERT_GE(list.size(), 2u);
+  entry(sameAsList, list);
+  step([&] { ShowCandidates(p, logics, "9B"); });  // as the board's candidate display writes
+  auto pencil = [&](int cell) { return (ComputeBoardMarks(p, -1)[cell] & kMarkPencil) != 0; };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(LookOf(p, played).ink, Ink::Player);
+    EXPECT_EQ(ui.cell(played).textColor(), clRed);
+    EXPECT_TRUE(pencil(marks));
+    EXPECT_TRUE(pencil(sameAsList));
+    EXPECT_EQ(ui.cell(sameAsList).text(), list);
+    EXPECT_FALSE(pencil(logics));
+    EXPECT_EQ(ui.cell(logics).text(), "9B");
+    EXPECT_EQ(ui.cell(logics).fontSize(), CandidateFontSize);
+  };
+  check("joué");
+  for (int i = 0; i < 4; ++i) AnnulerClick(p, history);
+  EXPECT_FALSE(pencil(marks));
+  for (int i = 0; i < 4; ++i) RetablirClick(p, history);
+  check("annulé puis rétabli");
+
+  const std::filesystem::path dir = std::filesystem::path(config.root()) / "parties";
+  std::filesystem::create_directories(dir);
+  ui.saveAnswers.push_back((dir / "partie").string());
+  SauveClick(p);
+  EffaceClick(p);
+  ui.openAnswers.push_back((dir / "partie.tvl16").string());
+  OuvreClick(p);
+  check("enregistré puis ouvert");
 }
 
 TEST_F(Undo, ANewStepAfterAnUndoDropsTheStepsAhead) {

@@ -48,8 +48,8 @@ TEST(BoardView, ChoixSetsTheLookOfEmptyViewsForTheMode) {
   Program& p = t.p;
   t.screen.appendLog("une ligne");
   t.screen.cell(5).setText("7");
-  t.screen.cell(5).setTextColor(clBlack);
-  t.screen.cell(6).setFontSize(CandidateFontSize);
+  SetInk(p, 5, Ink::Given);
+  SetPrint(p, 6, Print::Small);
 
   SetChoix(p, kChoixSolving);
   EXPECT_TRUE(t.screen.log.empty());

@@ -3,6 +3,7 @@
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "board/Highlight.h"
+#include "board/PencilMarks.h"
 #include "board/StepHandlers.h"
 #include "tests/support/TestProgram.h"
 
@@ -33,14 +34,30 @@ class Highlight : public ::testing::Test {
   }
 };
 
-TEST_F(Highlight, PencilMarksAreTheSmallPrintThatIsNotTheCandidateList) {
-  for (int cell : {CellIndex(2, 3), CellIndex(9, 9), CellIndex(0, 8)})
-    EXPECT_TRUE(ViewShowsPencilMarks(work[cell], ui.cell(cell))) << cell;
-  // The candidates the board wrote, a value, and an empty view are no pencil marks.
-  EXPECT_FALSE(ViewShowsPencilMarks(work[CellIndex(1, 1)], ui.cell(CellIndex(1, 1))));
-  EXPECT_FALSE(ViewShowsPencilMarks(work[CellIndex(0, 0)], ui.cell(CellIndex(0, 0))));
+TEST_F(Highlight, PencilMarksAreWhatThePlayerWroteWhateverTheCandidateList) {
+  auto pencil = [&](int cell) { return (ComputeBoardMarks(p, -1)[cell] & kMarkPencil) != 0; };
+  for (int cell : {CellIndex(2, 3), CellIndex(9, 9), CellIndex(0, 8)}) EXPECT_TRUE(pencil(cell));
+  // The candidates the board wrote, a value, and an empty cell are no pencil marks.
+  EXPECT_FALSE(pencil(CellIndex(1, 1)));
+  EXPECT_FALSE(pencil(CellIndex(0, 0)));
   ui.cell(CellIndex(1, 1)).setText("");
-  EXPECT_FALSE(ViewShowsPencilMarks(work[CellIndex(1, 1)], ui.cell(CellIndex(1, 1))));
+  EXPECT_FALSE(pencil(CellIndex(1, 1)));
+
+  // Marks typed, or filled, equal to the cell's candidate list are still the player's.
+  const int same = CellIndex(12, 12);
+  t.type(same, std::string(work[same].candidateString.view()));
+  EXPECT_TRUE(pencil(same));
+  ASSERT_TRUE(FillPencilMarks(p));
+  EXPECT_EQ(ui.cell(CellIndex(12, 13)).text(), work[CellIndex(12, 13)].candidateString.view());
+  EXPECT_TRUE(pencil(CellIndex(12, 13)));
+
+  // The logic's candidates left on the board after its list narrowed stay the logic's.
+  DrawBoard(p, true);
+  const int stale = CellIndex(13, 13);
+  work[stale].candidateString = "12";
+  EXPECT_EQ(ui.cell(stale).text(), SymbolAlphabet);
+  EXPECT_FALSE(pencil(stale));
+  EXPECT_FALSE(pencil(same));  // the board wrote its own list over the marks
 }
 
 TEST_F(Highlight, VoirLesMarksValuesAndPencilMarksInYellowButNotTheBoardsCandidates) {

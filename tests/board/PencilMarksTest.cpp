@@ -165,39 +165,39 @@ TEST_F(Marks, SymbolsLeftCountWhatTheBoardShowsInLargePrint) {
   expected.fill(16);
   for (char c : puzzle)
     if (c != '0') --expected[IndexOfSymbol(c) - 1];
-  EXPECT_EQ(SymbolsLeft(ui), expected);
+  EXPECT_EQ(SymbolsLeft(p), expected);
   play(0);
   --expected[IndexOfSymbol(solution[emptyCell(0)]) - 1];
   t.type(emptyCell(1), "12345");  // pencil marks place nothing
-  EXPECT_EQ(SymbolsLeft(ui), expected);
+  EXPECT_EQ(SymbolsLeft(p), expected);
   Go(p);  // the whole grid solved: nothing left
   std::array<int, 16> none{};
-  EXPECT_EQ(SymbolsLeft(ui), none);
+  EXPECT_EQ(SymbolsLeft(p), none);
 }
 
 TEST_F(Marks, EachCellSaysWhereItIsAndWhatItShows) {
-  HeadlessCellView v;
   struct Case {
     std::string text;
-    int size;
-    Rgb colour, background;
+    Print print;
+    Ink ink;
+    Shade shade;
     const char* spoken;
   } cases[] = {
-      {"7", ValueFontSize, clBlack, clCream, "C3 L5, 7, donnée"},
-      {"b", ValueFontSize, clRed, clCream, "C3 L5, B, jouée"},
-      {"", ValueFontSize, clBlack, clCream, "C3 L5, vide"},
-      {"149", CandidateFontSize, clRed, clCream, "C3 L5, vide, candidats 1 4 9"},
-      {"7", CandidateFontSize, clRed, clCream, "C3 L5, vide, candidats 7"},
-      {"3ag", CandidateFontSize, clRed, clCream, "C3 L5, vide, candidats 3 A G"},
-      {"7", ValueFontSize, clBlack, clYellow, "C3 L5, 7, donnée, surlignée"},
-      {"5", ValueFontSize, clRed, clWrongEntry, "C3 L5, 5, jouée, fausse"},
+      {"7", Print::Value, Ink::Given, Shade::Plain, "C3 L5, 7, donnée"},
+      {"b", Print::Value, Ink::Player, Shade::Plain, "C3 L5, B, jouée"},
+      {"4", Print::Value, Ink::Hint, Shade::Plain, "C3 L5, 4, jouée"},
+      {"", Print::Value, Ink::Given, Shade::Plain, "C3 L5, vide"},
+      {"149", Print::Small, Ink::Solver, Shade::Plain, "C3 L5, vide, candidats 1 4 9"},
+      {"7", Print::Small, Ink::Player, Shade::Plain, "C3 L5, vide, candidats 7"},
+      {"3ag", Print::Small, Ink::Player, Shade::Plain, "C3 L5, vide, candidats 3 A G"},
+      {"7", Print::Value, Ink::Given, Shade::Highlight, "C3 L5, 7, donnée, surlignée"},
+      {"5", Print::Value, Ink::Player, Shade::Wrong, "C3 L5, 5, jouée, fausse"},
   };
+  const int cell = CellIndex(4, 2);
   for (const Case& c : cases) {
-    v.setText(c.text);
-    v.setFontSize(c.size);
-    v.setTextColor(c.colour);
-    v.setBackground(c.background);
-    EXPECT_EQ(CellSpokenText(CellIndex(4, 2), v), c.spoken);
+    ui.cell(cell).setText(c.text);
+    Paint(p, cell, CellLook{c.print, c.ink, c.shade, {}});
+    EXPECT_EQ(CellSpokenText(p, cell), c.spoken);
   }
   EXPECT_EQ(CellName(255), "C16 L16");
 }

@@ -154,6 +154,7 @@ TEST_F(GameFiles, TheSectionIsWrittenAsTheReadmeDescribesIt) {
   g.givens[0] = '5';
   g.played[1] = 'C';
   g.marks[2] = "19G";
+  g.candidates[3] = "2b";
   g.choix = 1;
   g.candidat = true;
   g.clockSeconds = 754;
@@ -162,10 +163,11 @@ TEST_F(GameFiles, TheSectionIsWrittenAsTheReadmeDescribesIt) {
   std::string givens(256, '0'), player(256, '0');
   givens[0] = '5';
   player[1] = 'C';
-  const std::string section = "partie-tavelo 1\r\ndonnees " + givens + "\r\njoueur " + player +
-                              "\r\ncrayon 3 19G\r\nmode 1 1\r\nchrono 754 pause\r\n";
+  const std::string section =
+      "partie-tavelo 1\r\ndonnees " + givens + "\r\njoueur " + player +
+      "\r\ncrayon 3 19G\r\ncandidats 4 2b\r\nmode 1 1\r\nchrono 754 pause\r\n";
   ASSERT_EQ(text.substr(768, section.size()), section);
-  EXPECT_EQ(text.substr(768 + section.size()), "fin c904c81f\r\n");
+  EXPECT_EQ(text.substr(768 + section.size()), "fin 6e04a78b\r\n");
   const GameRead back = ParseGameFile(text);
   ASSERT_TRUE(back.game);
   EXPECT_EQ(*back.game, g);
@@ -261,7 +263,7 @@ TEST_F(GameFiles, ASectionHoldingWhatNoBoardCanIsDamaged) {
   // was left with small print is saved as the symbol alone.
   for (int cell : {given, played[0]}) {
     ui.cell(cell).setText("12");
-    ui.cell(cell).setFontSize(CandidateFontSize);
+    SetPrint(p, cell, Print::Small);
   }
   const Game captured = CaptureGame(p);
   EXPECT_TRUE(captured.marks[given].empty());
@@ -279,6 +281,13 @@ TEST_F(GameFiles, ASectionHoldingWhatNoBoardCanIsDamaged) {
       {"pencil marks on a given", [](Game& g, int cell, char, int) { g.marks[cell] = "12"; }},
       {"pencil marks on a player's symbol",
        [](Game& g, int, char, int played) { g.marks[played] = "9"; }},
+      {"the logic's candidates on a given",
+       [](Game& g, int cell, char, int) { g.candidates[cell] = "12"; }},
+      {"pencil marks and candidates in one cell",
+       [](Game& g, int, char, int) {
+         for (int i = 0; i < 256; ++i)
+           if (!g.marks[i].empty()) g.candidates[i] = "12";
+       }},
   };
   for (const auto& c : cases) {
     Game g = good;

@@ -332,7 +332,7 @@ TEST_F(FileHandlers, NewGridClearsEverything) {
   Go(p);
   ui.appendLog("ligne");
   ui.setItemIndex(Ctl::CC, 5);
-  ViewOf(p, 3).setBackground(clYellow);
+  SetShade(p, 3, Shade::Highlight);
   EffaceClick(p);
   for (int i = 0; i < kCells; ++i) {
     const Cell& c = p.grand.WorkGrid[i];
@@ -353,7 +353,7 @@ TEST_F(FileHandlers, NewGridClearsEverything) {
 
 TEST_F(FileHandlers, OpeningFromTheFabricationTabLeavesIt) {
   ui.setItemIndex(Ctl::Menu, kTabFabrication);
-  ui.setEnabled(Ctl::Voir, true);
+  SetConstructionMode(p, true);
   p.state.FabricationShown = true;
   const std::string puzzle = OwnGrid("own-givens160.txt", 0);
   WriteAll(dir.file("g.tvl16"), FileText(puzzle, "\n"));

@@ -25,8 +25,8 @@ TEST(VoirClick, LeavesOnlyTheGivensInBlackOnCream) {
   TestProgram t;
   t.load(puzzle);
   Go(t.p);  // solved: every cell has a value, found ones in red
-  ViewOf(t.p, 17).setBackground(clYellow);
-  ViewOf(t.p, 200).setBackground(clAqua);
+  SetShade(t.p, 17, Shade::Highlight);
+  SetShade(t.p, 200, Shade::Target);
   ASSERT_TRUE(IsGridComplete(t.p));
 
   VoirClick(t.p);

@@ -128,9 +128,9 @@ TEST_F(GridOps, ConsistencyReadsTheBoardAndTheGivens) {
   p.grand.ThirdGrid[9].value = 0;
   // A symbol typed in region 1 counts at the value size, not in small print.
   cell(17).view->setText("7");
-  cell(17).view->setFontSize(CandidateFontSize);
+  SetPrint(p, 17, Print::Small);
   EXPECT_TRUE(IsGridConsistent(p));
-  cell(17).view->setFontSize(ValueFontSize);
+  SetPrint(p, 17, Print::Value);
   EXPECT_FALSE(IsGridConsistent(p));
 }
 
@@ -139,7 +139,7 @@ TEST_F(GridOps, ValueCheckSeesClashesTheBoardDoesNotShow) {
   cell(255).value = 'B';
   EXPECT_TRUE(AreValuesConsistent(p));
   cell(15).value = 'B';  // same row as cell 0
-  for (int i : {0, 15}) cell(i).view->setFontSize(CandidateFontSize);
+  for (int i : {0, 15}) SetPrint(p, i, Print::Small);
   EXPECT_TRUE(IsGridConsistent(p));
   EXPECT_FALSE(AreValuesConsistent(p));
 }

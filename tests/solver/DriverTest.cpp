@@ -133,7 +133,7 @@ TEST(Driver, InConstructionModeTheLevelGatesTheCascadeAndNothingIsGuessed) {
   for (int item : {0, 1, 2, 3}) {
     TestProgram t;
     t.load(puzzle);
-    t.screen.setEnabled(Ctl::Voir, true);
+    SetConstructionMode(t.p, true);
     t.screen.setItemIndex(Ctl::NivFab, item);
     t.p.state.AllTechniques = false;
     const Outcome outcome = Go(t.p);
@@ -154,7 +154,7 @@ TEST(Driver, AnInconsistentGridInConstructionModeGoesBackAndStopsTheSearch) {
   std::string puzzle = OwnGrid("own-givens160.txt", 0);
   t.load(puzzle);
   t.screen.setItemIndex(Ctl::Menu, kTabFabrication);
-  t.screen.setEnabled(Ctl::Voir, true);
+  SetConstructionMode(t.p, true);
   Go(t.p);  // away from the solving tab, the solved grid is the snapshot
   const std::string solved = t.grid();
   const std::size_t first = puzzle.find_first_not_of('0');
@@ -277,7 +277,7 @@ TEST(Driver, InfoReportsTheLevelAndLeavesTheBoardAsItWas) {
   t.type(marked, "3C");
   t.selectStepByStep();
   t.screen.setChecked(Ctl::Elimination, true);
-  ViewOf(t.p, 0).setBackground(clYellow);
+  SetShade(t.p, 0, Shade::Highlight);
   const BoardState before = Capture(t.p);
   const Buttons buttons = ButtonsOf(t.screen);
   BoardState whileReportOpen;

@@ -159,9 +159,7 @@ class LockStep {
       auto& va = a.t.screen.cell(i);
       auto& vb = b.t.screen.cell(i);
       vb.setText(va.text());
-      vb.setFontSize(va.fontSize());
-      vb.setTextColor(va.textColor());
-      vb.setBackground(va.background());
+      Paint(pb, i, pa.look[i]);
     }
     pb.state = pa.state;
   }

@@ -33,14 +33,14 @@ int RegionNumberOf(int unit) { return 4 * (unit / 4) + (unit % 4) + 1; }
 void ShowStep(Program& p, std::string_view line, std::span<const int> causes,
               std::span<const int> targets) {
   p.screen.appendLog(line);
-  for (int t : targets) ViewOf(p, t).setBackground(clAqua);
-  for (int c : causes) ViewOf(p, c).setBackground(clYellow);
+  for (int t : targets) SetShade(p, t, Shade::Target);
+  for (int c : causes) SetShade(p, c, Shade::Cause);
   DrawBoard(p, true);
   auto& screen = dynamic_cast<HeadlessScreen&>(p.screen);
   while (p.state.HoldStep) screen.onWait();
   p.state.HoldStep = true;
-  for (int c : causes) ViewOf(p, c).setBackground(clCream);
-  for (int t : targets) ViewOf(p, t).setBackground(clCream);
+  for (int c : causes) SetShade(p, c, Shade::Plain);
+  for (int t : targets) SetShade(p, t, Shade::Plain);
 }
 void ShowStep(Program& p, std::string_view line, std::initializer_list<int> causes,
               std::initializer_list<int> targets) {

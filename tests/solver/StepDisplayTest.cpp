@@ -122,7 +122,7 @@ TEST_F(StepDisplay, RefaireKeepsTheGivensAndReopensEverythingElse) {
   t.load(puzzle);
   Go(p);
   ui.appendLog("une ligne");
-  ViewOf(p, 0).setBackground(clYellow);
+  SetShade(p, 0, Shade::Cause);
   RefaireClick(p);
   EXPECT_EQ(t.grid(), puzzle);
   EXPECT_EQ(t.givens(), puzzle);
