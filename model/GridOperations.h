@@ -13,7 +13,7 @@ bool IsGridComplete(const Program& p);
 // Removes the candidate at position k of the cell and returns StopSearch. A removal that
 // leaves one candidate solves the cell; its view is not touched.
 // (Inline: simple elimination's sweeps make millions of removals.)
-inline bool RemoveCandidate(Grid& g, const State& s, int cell, int k) {
+inline bool RemoveCandidate(Grid& g, const SolveFlags& s, int cell, int k) {
   Cell& c = g[cell];
   // Only a position in use of a cell with two candidates or more can go; anything else would
   // break the cell (the player may have changed it during a shown step).

@@ -19,31 +19,40 @@ enum Technique : int {
   kHiddenQuadruplets = 9,
 };
 
-// The program's global flags, in one place. Long runs pause between stretches and the player's
-// handlers run meanwhile, so handlers talk to each other through these: a flag set by one
-// handler is read again by the run it came between.
-struct State {
-  // Solve driver
+// The flags of a solve, which the cascade and its driver read and write as they go: all the
+// solver ever sees of the program (solver/Solving.h).
+struct SolveFlags {
   std::int32_t DifficultyLevel = 0;
   std::array<bool, 10> TechniquesUsed{};
   bool GridComplete = false;
+  // Set by the technique that runs into a clash; the cascade ends at once.
   bool StopSearch = false;
   bool GuessStage = false;
+};
+
+// How a solve is driven and reported in the window (board/SolveHandlers.h).
+struct SolveDriving {
   bool ShowSolveReport = true;
   bool InfoMode = false;
   bool AllTechniques = true;
-  bool BatchStop = false;
+};
 
-  // Step display
+// The step display: step by step on, a step being shown, a step held until "Suite"
+// (board/StepHandlers.h, board/SolveRun.h).
+struct StepDisplay {
   bool StepDisplayOn = false;
   bool StepModeOn = false;
   bool HoldStep = false;
+};
 
-  // Cell entry
+// Cell entry (board/CellEntry.h).
+struct CellEntryState {
   std::int32_t CurrentCell = 0;
   bool RefreshAfterEntry = false;
+};
 
-  // Generator and Fabrication tab
+// The generator and the Fabrication tab (generator/, board/Fabrication.h).
+struct Generation {
   // Construction mode (model/Modes.h).
   bool Construction = false;
   bool FabricationShown = false;
@@ -56,17 +65,36 @@ struct State {
   // Asks the run under way to end at its next pause (the window's close request sets it); the
   // run then leaves the grid and the controls in a clean state and returns.
   bool GeneratorStop = false;
+  // Asks a series of downloads (online/Batch.h) to end after its grid.
+  bool BatchStop = false;
+};
 
-  // The exact solution count of the givens SolutionGivens: 0, 1, 2 (several), -1 unknown (the
-  // search was given up); Solution is the first solution found.
+// The exact solution count of the givens SolutionGivens: 0, 1, 2 (several), -1 unknown (the
+// search was given up); Solution is the first solution found (board/HintHandlers.h).
+struct KnownSolution {
   std::string SolutionGivens;
   std::int32_t SolutionCount = -1;
   std::string Solution;
+};
 
-  // Clock, as day fractions; it runs while the window's timer Timer is enabled (board/Clock.h).
+// The clock, as day fractions; it runs while the window's timer Timer is enabled
+// (board/Clock.h).
+struct ClockTimes {
   bool ClockRunning = false;
   double StartTime = 0.0;
   double PauseTime = 0.0;
 };
+
+// The program's flags, each part named for who uses it. Long runs pause between stretches and
+// the player's handlers run meanwhile, so handlers talk to each other through these: a flag set
+// by one handler is read again by the run it came between. A part is passed alone where that
+// is all a function needs (the solver gets the SolveFlags only).
+struct State : SolveFlags,
+               SolveDriving,
+               StepDisplay,
+               CellEntryState,
+               Generation,
+               KnownSolution,
+               ClockTimes {};
 
 }  // namespace tavelo

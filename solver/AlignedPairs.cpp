@@ -142,7 +142,7 @@ class Aligned {
   StepRun<End> clear(const Segment& seg, int s, const Aim& aim) {
     const std::uint32_t bit = std::uint32_t{1} << s;
     const char symbol = SymbolChar(s);
-    State& st = solving_.state;
+    SolveFlags& st = solving_.state;
     for (int t : aim.targets) {
       if (t == aim.pair[0] || t == aim.pair[1]) continue;
       Cell& c = g_[t];

@@ -13,7 +13,7 @@ namespace tavelo {
 
 namespace {
 
-void RaiseLevel(State& s, int level) { s.DifficultyLevel = std::max(s.DifficultyLevel, level); }
+void RaiseLevel(SolveFlags& s, int level) { s.DifficultyLevel = std::max(s.DifficultyLevel, level); }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ int LevelRaised(Technique t) {
   return t == kSimpleElimination ? 1 : kTechniques[t].levelRaised;
 }
 
-Outcome OutcomeOf(const State& s, Ending ending) {
+Outcome OutcomeOf(const SolveFlags& s, Ending ending) {
   return {.ending = ending,
           .guessed = s.GuessStage,
           .level = s.DifficultyLevel,
@@ -29,7 +29,7 @@ Outcome OutcomeOf(const State& s, Ending ending) {
 }
 
 Steps RunTechniques(Solving solving, CascadeLimit limit, const TechniqueTable& table) {
-  State& s = solving.state;
+  SolveFlags& s = solving.state;
   s.TechniquesUsed.fill(false);
   s.DifficultyLevel = 1;
   co_await table[kSimpleElimination].run(solving);
@@ -95,7 +95,7 @@ std::string TechniqueLines(const std::array<bool, kTechniqueCount>& used) {
   return r;
 }
 
-std::string SolveReport(const State& s) {
+std::string SolveReport(const SolveFlags& s) {
   return "Méthodes utilisées pour résoudre cette grille :\n\n" +
          TechniqueLines(s.TechniquesUsed) + "\nNiveau " + LevelText(s.DifficultyLevel);
 }

@@ -57,7 +57,7 @@ struct Outcome {
   std::array<bool, kTechniqueCount> techniques{};  // TechniquesUsed of the last cascade
 };
 // The outcome as the state holds it at the end of a run.
-Outcome OutcomeOf(const State& s, Ending ending);
+Outcome OutcomeOf(const SolveFlags& s, Ending ending);
 
 // The few words that rate a grid in a list ("niveau 3", "demande un essai", "plusieurs
 // solutions"...), from its information run and its exact solution count.
@@ -69,7 +69,7 @@ std::string LevelText(int level);
 // in the report's order; simple elimination is always there.
 std::string TechniqueLines(const std::array<bool, kTechniqueCount>& used);
 // The techniques-used report of the last cascade, ending with the level.
-std::string SolveReport(const State& s);
+std::string SolveReport(const SolveFlags& s);
 
 // The messages of the driver.
 inline constexpr const char* kMsgImpossible = "Pas possible !";

@@ -56,7 +56,7 @@ Step IsolatedStep(UnitKind kind, int unit, int k, int cell) {
 
 Steps FindIsolatedCandidates(const Solving& solving) {
   Grid& g = solving.grid;
-  State& s = solving.state;
+  SolveFlags& s = solving.state;
   bool result = false;
   bool sweep;
   do {

@@ -119,7 +119,7 @@ class HiddenSetsInUnit {
   // The candidate after the one removed now stands at the same place.
   bool after(Cursor& at, bool solved) {
     if (set_.n == 3 || solved) {
-      State& s = solving_.state;
+      SolveFlags& s = solving_.state;
       s.GridComplete = IsGridComplete(solving_.grid);
       if (s.GridComplete) return true;
     }

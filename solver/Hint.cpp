@@ -91,7 +91,7 @@ Hint FindHint(const PlayerPosition& position, std::string_view solution, bool un
 
   // The position on grids of its own.
   Grand grand;
-  State state;
+  SolveFlags state;
   Grid& g = grand.WorkGrid;
   std::array<char, kCells> values{};
   for (int i = 0; i < kCells; ++i) {

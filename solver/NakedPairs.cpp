@@ -61,7 +61,7 @@ int NextPair(const Grid& g, const std::array<int, 16>& cells, int first, int& pa
 Steps EliminateNakedPairs(const Solving& solving) {
   if (solving.state.StopSearch) co_return false;
   Grid& g = solving.grid;
-  State& s = solving.state;
+  SolveFlags& s = solving.state;
   Flags flags;
   do {
     flags.sweep = false;

@@ -137,7 +137,7 @@ class NakedSetsInUnit {
     // Triples look for a complete grid after every removal, quadruplets only once a cell is
     // solved.
     if (solved || set_.n == 3) {
-      State& s = solving_.state;
+      SolveFlags& s = solving_.state;
       s.GridComplete = IsGridComplete(solving_.grid);
       if (s.GridComplete) return true;
     }

@@ -12,7 +12,7 @@ namespace tavelo {
 // expression that runs or awaits the run does).
 struct Solving {
   Grid& grid;
-  State& state;
+  SolveFlags& state;
   // Whether a step of the technique is to be shown now (the step-by-step mode and the
   // technique's box, in the window), asked at each step: a box ticked during a pause counts at
   // once. Null: no step is shown.

@@ -151,7 +151,7 @@ class Uniqueness {
 
   // After a cell was solved and simple elimination went round it: true when the grid is complete.
   bool complete() {
-    State& s = solving_.state;
+    SolveFlags& s = solving_.state;
     s.GridComplete = IsGridComplete(solving_.grid);
     return s.GridComplete;
   }
