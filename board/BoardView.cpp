@@ -26,6 +26,7 @@ void CCChange(Program& p) {
 }
 
 void ChoixClick(Program& p) {
+  TakeModeFromControl(p, Ctl::Choix);
   Screen& ui = p.screen;
   ui.clearLog();
   EnableCommand(p, Ctl::Candidat, true);
@@ -43,13 +44,15 @@ void ChoixClick(Program& p) {
   }
 }
 
+void CandidatClick(Program& p) { TakeModeFromControl(p, Ctl::Candidat); }
+
 void AvanceesClick(Program& p) {
   p.prefs.advancedTechniques = p.screen.checked(Ctl::Avancees);
 }
 
 void SetChoix(Program& p, int item) {
   if (ModeGroupItem(p) == item) return;
-  p.screen.setItemIndex(Ctl::Choix, item);
+  SetModeGroupItem(p, item);
   ChoixClick(p);
 }
 

@@ -23,6 +23,9 @@ void ChoixClick(Program& p);
 // Selects an item of Choix from code; the click handler runs only when the item changes.
 void SetChoix(Program& p, int item);
 
+// "Permet candidat seul (F2)" ticked or unticked by the user: pencil-mark mode follows.
+void CandidatClick(Program& p);
+
 // "Techniques avancées" ticked or unticked: a preference, kept for the next run.
 void AvanceesClick(Program& p);
 

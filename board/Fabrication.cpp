@@ -30,6 +30,7 @@ void TabFabHide(Program& p) {
 }
 
 void NivFabClick(Program& p) {
+  TakeModeFromControl(p, Ctl::NivFab);
   SetConstructionMode(p, true);
   p.screen.setEnabled(Ctl::Bcandidats, true);
   p.screen.setEnabled(Ctl::Auto, true);
@@ -37,9 +38,12 @@ void NivFabClick(Program& p) {
 
 void SetNivFab(Program& p, int item) {
   if (ConstructionLevel(p) == item) return;
-  p.screen.setItemIndex(Ctl::NivFab, item);
+  SetConstructionLevel(p, item);
   NivFabClick(p);
 }
+
+void NivExactClick(Program& p) { TakeModeFromControl(p, Ctl::NivExact); }
+void SymetrieChange(Program& p) { TakeModeFromControl(p, Ctl::Symetrie); }
 
 void BcandidatsClick(Program& p) {
   SolveToEnd(p);
@@ -59,7 +63,7 @@ void GiveGameBack(Program& p, std::unique_ptr<BoardState> aside) {
 void BringTabToFront(Program& p, int page) {
   const int old = FrontTab(p);
   if (old == page) return;
-  p.screen.setItemIndex(Ctl::Menu, page);
+  SetFrontTab(p, page);
   if (old == kTabFabrication) {
     TabFabHide(p);
     p.gameAside.reset();

@@ -8,6 +8,9 @@ namespace tavelo {
 void TabFabShow(Program& p);
 void TabFabHide(Program& p);
 void NivFabClick(Program& p);
+// "Niveau exact" ticked or unticked, a symmetry chosen: the next grid built keeps them.
+void NivExactClick(Program& p);
+void SymetrieChange(Program& p);
 // Selects a level of NivFab from code; the click handler runs only when the item changes.
 void SetNivFab(Program& p, int item);
 // "Candidats": the full cascade without guessing, then the board with its candidates.

@@ -236,9 +236,9 @@ Outcome Grade(std::string_view givens, const CascadeLimit& limit) {
     }
   }
   ResetCandidates(p);
-  screen.setItemIndex(Ctl::Menu, kTabResolution);
+  SetFrontTab(p, kTabResolution);
   SetConstructionMode(p, false);
-  screen.setChecked(Ctl::Candidat, false);
+  SetPencilMarkMode(p, false);
   p.state.InfoMode = true;
   p.state.ShowSolveReport = false;
   return RunToEnd(Solve(p, limit));
@@ -251,9 +251,9 @@ Outcome InfoClick(Program& p) {
   HeadlessScreen screen;
   Program copy(screen, p.platform);
   Restore(copy, Capture(p));
-  screen.setItemIndex(Ctl::Menu, FrontTab(p));
+  SetFrontTab(copy, FrontTab(p));
   SetConstructionMode(copy, ConstructionMode(p));
-  screen.setItemIndex(Ctl::NivFab, ConstructionLevel(p));
+  SetConstructionLevel(copy, ConstructionLevel(p));
   State& s = copy.state;
   s.AllTechniques = p.state.AllTechniques;
   s.ShowSolveReport = p.state.ShowSolveReport;

@@ -8,6 +8,7 @@
 namespace tavelo {
 
 void PaPClick(Program& p) {
+  TakeModeFromControl(p, Ctl::PaP);
   Screen& ui = p.screen;
   const bool stepByStep = StepByStepSelected(p);
   if (ui.height(Ctl::Form) == kFormHeightDirect && stepByStep) {
@@ -90,10 +91,10 @@ Solving SolvingOf(Program& p) {
 }
 
 void SelectDirect(Program& p) {
-  p.screen.setChecked(Ctl::PaP, false);
+  SetStepByStepChecked(p, false);
   PaPClick(p);
   if (!DirectSelected(p)) {
-    p.screen.setChecked(Ctl::Direct, true);
+    SetDirectChecked(p, true);
     PaPClick(p);
   }
 }

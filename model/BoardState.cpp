@@ -98,7 +98,7 @@ void Restore(Program& p, const BoardState& s) {
   }
   p.state.CurrentCell = s.currentCell;
   Screen& ui = p.screen;
-  if (ModeGroupItem(p) != s.choix) ui.setItemIndex(Ctl::Choix, s.choix);
+  if (ModeGroupItem(p) != s.choix) SetModeGroupItem(p, s.choix);
   if (PencilMarkMode(p) != s.candidat) SetPencilMarkMode(p, s.candidat);
   if (p.commands.candidat != s.candidatEnabled) EnableCommand(p, Ctl::Candidat, s.candidatEnabled);
   if (ui.itemIndex(Ctl::CC) != s.cc) ui.setItemIndex(Ctl::CC, s.cc);

@@ -1,11 +1,16 @@
 #include "Program.h"
 
 #include "BoardState.h"
+#include "Modes.h"
 
 namespace tavelo {
 
 Program::Program(Screen& screen_, Platform& platform_, Background& background_)
     : screen(screen_), platform(platform_), background(background_) {
+  // The modes start as the controls show them when the program starts.
+  for (Ctl c : {Ctl::Choix, Ctl::Candidat, Ctl::PaP, Ctl::Direct, Ctl::NivFab, Ctl::NivExact,
+                Ctl::Symetrie, Ctl::Menu})
+    TakeModeFromControl(*this, c);
   for (int i = 0; i < kCells; ++i) grand.WorkGrid[i].view = &screen.cellView(i);
   // The clock counts from the start of the program until its first start; a pause before that
   // holds a time of zero.
@@ -39,6 +44,26 @@ bool* CommandFlag(Program::Commands& c, Ctl command) {
 void EnableCommand(Program& p, Ctl command, bool enabled) {
   if (bool* flag = CommandFlag(p.commands, command)) *flag = enabled;
   p.screen.setEnabled(command, enabled);
+}
+
+void TakeModeFromControl(Program& p, Ctl control) {
+  const Screen& ui = p.screen;
+  Modes& m = p.modes;
+  switch (control) {
+    case Ctl::Choix: m.choix = ui.itemIndex(control); break;
+    case Ctl::Candidat: m.pencilMarks = ui.checked(control); break;
+    case Ctl::PaP:
+    case Ctl::Direct:
+      // Two radio buttons: a click on one unticks the other.
+      m.stepByStep = ui.checked(Ctl::PaP);
+      m.direct = ui.checked(Ctl::Direct);
+      break;
+    case Ctl::NivFab: m.level = ui.itemIndex(control); break;
+    case Ctl::NivExact: m.exactLevel = ui.checked(control); break;
+    case Ctl::Symetrie: m.symmetry = ui.itemIndex(control); break;
+    case Ctl::Menu: m.tab = ui.itemIndex(control); break;
+    default: break;
+  }
 }
 
 }  // namespace tavelo

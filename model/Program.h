@@ -30,6 +30,8 @@ struct Program {
   Program& operator=(const Program&) = delete;
 
   Grand grand;
+  // The modes, as the window started with them and as the user and the logic changed them.
+  Modes modes;
   // How the board shows each cell of WorkGrid besides its text (model/CellLook.h).
   BoardLook look;
   State state;

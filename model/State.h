@@ -85,6 +85,18 @@ struct ClockTimes {
   double PauseTime = 0.0;
 };
 
+// The modes the rules depend on, as plain values (model/Modes.h reads and sets them by name).
+struct Modes {
+  std::int32_t choix = 0;      // the item of the mode group Choix (0: setting up a grid)
+  bool pencilMarks = false;    // the box Candidat ticked
+  bool stepByStep = false;     // the radio button "Pas à pas" (PaP) checked
+  bool direct = true;          // the radio button Direct checked
+  std::int32_t level = -1;     // the item of NivFab (the construction level)
+  bool exactLevel = false;     // NivExact ticked
+  std::int32_t symmetry = -1;  // the item of Symetrie
+  std::int32_t tab = 0;        // the page of Menu in front
+};
+
 // The program's flags, each part named for who uses it. Long runs pause between stretches and
 // the player's handlers run meanwhile, so handlers talk to each other through these: a flag set
 // by one handler is read again by the run it came between. A part is passed alone where that

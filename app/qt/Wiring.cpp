@@ -50,6 +50,7 @@ struct EventWire {
 constexpr EventWire kEvents[] = {
     // the solving tab
     {Ctl::Choix, ChoixClick},
+    {Ctl::Candidat, CandidatClick},
     {Ctl::CC, CCChange},
     {Ctl::Direct, PaPClick},
     {Ctl::PaP, PaPClick},
@@ -63,6 +64,8 @@ constexpr EventWire kEvents[] = {
     {Ctl::Button1, Button1Click},
     // the Fabrication tab
     {Ctl::NivFab, NivFabClick},
+    {Ctl::NivExact, NivExactClick},
+    {Ctl::Symetrie, SymetrieChange},
     {Ctl::Voir, VoirClick, true},
     {Ctl::Bcandidats, BcandidatsClick, true},
     {Ctl::Ajustage, [](Program& p) { AjustageClick(p); }, true},

@@ -53,7 +53,7 @@ void MenuUserSwitch(Program& p, int page) {
   if (old == page) return;
   MenuChanging(p);
   std::unique_ptr<BoardState> aside = std::move(p.gameAside);
-  p.screen.setItemIndex(Ctl::Menu, page);
+  SetFrontTab(p, page);
   if (old == kTabFabrication) TabFabHide(p);
   if (page == kTabFabrication) {
     PutGameAside(p);

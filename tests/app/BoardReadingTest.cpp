@@ -99,7 +99,7 @@ TEST_F(BoardReading, TheOtherLayoutIsOneRunOfTextAndFollowsThePreference) {
 }
 
 TEST_F(BoardReading, PencilMarksAreDrawnInTheirColourAndLowerCaseShowsAsUpperCase) {
-  w().setItemIndex(Ctl::Choix, kChoixSolving);
+  SetModeGroupItem(p(), kChoixSolving);
   typeInto(cell(12, 1), "3a");
   typeInto(cell(12, 2), "3A");
   typeInto(cell(2, 14), "5");  // the selection goes far from both
@@ -115,7 +115,7 @@ TEST_F(BoardReading, PencilMarksAreDrawnInTheirColourAndLowerCaseShowsAsUpperCas
 }
 
 TEST_F(BoardReading, MarksEqualToTheCandidatesAreThePlayersAndStaleCandidatesTheLogics) {
-  w().setItemIndex(Ctl::Choix, kChoixSolving);
+  SetModeGroupItem(p(), kChoixSolving);
   Grid& work = p().grand.WorkGrid;
   work[CellIndex(12, 1)].candidateString = "3A";
   typeInto(cell(12, 1), "3A");  // the player's marks, equal to the cell's list
@@ -141,7 +141,7 @@ TEST_F(BoardReading, NothingIsMarkedUntilThePlayerPicksACell) {
 }
 
 TEST_F(BoardReading, TheSelectedCellIsFramedAndItsHousesAndSymbolMarkedOverTheLogicsColours) {
-  w().setItemIndex(Ctl::Choix, kChoixSolving);
+  SetModeGroupItem(p(), kChoixSolving);
   typeInto(cell(0, 0), "7");
   typeInto(cell(5, 9), "7");
   showCandidates(CellIndex(9, 10), "78");

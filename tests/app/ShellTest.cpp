@@ -25,7 +25,7 @@ TEST(Shell, TheFirstActivationBringsTheSolvingTabToTheFrontAndLaterOnesDoNothing
   EXPECT_EQ(t.screen.itemIndex(Ctl::Menu), kTabResolution);
   EXPECT_FALSE(t.p.state.FabricationShown);  // the Fabrication tab's hide event ran
   EXPECT_FALSE(t.screen.enabled(Ctl::Voir));
-  t.screen.setItemIndex(Ctl::Menu, kTabDownload);
+  SetFrontTab(t.p, kTabDownload);
   FormActivate(t.p, shell);
   EXPECT_EQ(t.screen.itemIndex(Ctl::Menu), kTabDownload);
 }
@@ -193,7 +193,7 @@ TEST(Shell, TheProxyPanelStaysOnlyOnTheDownloadTab) {
   } cases[] = {{kTabDownload, true}, {kTabResolution, false}, {kTabFabrication, false}};
   for (const auto& c : cases) {
     TestProgram t;
-    t.screen.setItemIndex(Ctl::Menu, c.page == kTabDownload ? kTabResolution : kTabDownload);
+    SetFrontTab(t.p, c.page == kTabDownload ? kTabResolution : kTabDownload);
     t.screen.setVisible(Ctl::ChampProxy, true);
     MenuUserSwitch(t.p, c.page);
     EXPECT_EQ(t.screen.visible(Ctl::ChampProxy), c.stays) << c.page;

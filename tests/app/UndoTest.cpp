@@ -124,7 +124,7 @@ const StepCase kSteps[] = {
     {"a lone pencil mark with F2's box ticked",
      [](Undo& u) {
        u.t.load(u.puzzle);
-       u.ui.setChecked(Ctl::Candidat, true);
+       SetPencilMarkMode(u.p, true);
      },
      [](Undo& u) { u.entry(u.emptyCell(3), "9"); }},
     {"an erasure", [](Undo& u) { u.play(); }, [](Undo& u) { u.entry(u.emptyCell(0), ""); }},

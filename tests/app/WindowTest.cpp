@@ -132,6 +132,23 @@ TEST_F(WindowTest, StepByStepModeMakesTheWindowTallerAndShowsThePanelAndTheLog) 
   EXPECT_FALSE(w().widget(Ctl::Techniques)->isVisible());
 }
 
+// A mode the user changes in its control reaches the program's modes, which the rules read.
+TEST_F(WindowTest, ModesTheUserChangesReachTheProgram) {
+  SetChoix(p(), kChoixSolving);  // enables the box Candidat
+  qobject_cast<QAbstractButton*>(w().widget(Ctl::Candidat))->click();
+  EXPECT_TRUE(PencilMarkMode(p()));
+  qobject_cast<QAbstractButton*>(w().widget(Ctl::PaP))->click();
+  EXPECT_TRUE(StepByStepSelected(p()));
+  EXPECT_FALSE(DirectSelected(p()));
+  qobject_cast<QAbstractButton*>(w().widget(Ctl::NivExact))->click();
+  EXPECT_EQ(ExactLevelWanted(p()), w().checked(Ctl::NivExact));
+  auto* symmetry = qobject_cast<QComboBox*>(w().widget(Ctl::Symetrie));
+  const int before = SymmetryItem(p());
+  QTest::keyClick(symmetry, before + 1 < symmetry->count() ? Qt::Key_Down : Qt::Key_Up);
+  EXPECT_NE(SymmetryItem(p()), before);
+  EXPECT_EQ(SymmetryItem(p()), symmetry->currentIndex());
+}
+
 TEST_F(WindowTest, ControlsSetByTheProgramRaiseNoEvent) {
   w().setVisible(Ctl::Solution, true);
   w().setChecked(Ctl::PaP, true);  // PaPClick would make the window taller

@@ -134,7 +134,7 @@ TEST_F(Entry, AfterAGuessStageAClashIsLeftUnreported) {
 TEST_F(Entry, WithCandidatTickedASymbolIsAPencilMarkAndNothingClashes) {
   solving();
   type(20, "3");
-  ui.setChecked(Ctl::Candidat, true);
+  SetPencilMarkMode(p, true);
   type(21, "7");
   EXPECT_EQ(view(21).text(), "7");
   EXPECT_EQ(view(21).fontSize(), CandidateFontSize);
@@ -446,7 +446,7 @@ TEST_F(FabricationEntry, TheLastGivenAtLevelTwoEitherSwitchesToSolvingOrShowsWha
       fewer[cell] = '0';
       fresh.load(fewer);
       BringTabToFront(q, kTabFabrication);
-      fresh.screen.setItemIndex(Ctl::NivFab, 1);  // "Niveau II"
+      SetConstructionLevel(fresh.p, 1);  // "Niveau II"
       fresh.screen.cell(cell).setText(std::string(1, puzzle[cell]));
       CellKeyUp(q, cell, KeyOf(puzzle[cell]), {});
       ASSERT_EQ(q.grand.ThirdGrid[cell].value, puzzle[cell]);

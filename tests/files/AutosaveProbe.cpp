@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "files/Autosave.h"
+#include "model/Modes.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
@@ -59,7 +60,7 @@ int main(int argc, char* argv[]) {
   std::cout << "attend" << std::endl;
   if (!Wait("go")) return 1;
 
-  t.screen.setChecked(Ctl::Candidat, true);
+  SetPencilMarkMode(t.p, true);
   std::vector<int> empty;
   for (int i = 0; i < kCells; ++i)
     if (t.grid()[i] == '0') empty.push_back(i);

@@ -40,9 +40,9 @@ class Autosaving : public ::testing::Test {
   void play(TestProgram& t) {
     t.load(puzzle);
     const int empty = static_cast<int>(puzzle.find('0'));
-    t.screen.setChecked(Ctl::Candidat, true);
+    SetPencilMarkMode(t.p, true);
     t.type(empty, "4");
-    t.screen.setChecked(Ctl::Candidat, false);
+    SetPencilMarkMode(t.p, false);
     DepartClick(t.p);
     t.platform.now += 42.0 / 86400.0;
   }
@@ -310,7 +310,7 @@ TEST_F(Autosaving, ADamagedSavedGameOpensItsGridAndIsKeptAside) {
         << c.name;
 
     // The first change writes a new game; the damaged file stays as it was.
-    next.screen.setChecked(Ctl::Candidat, true);
+    SetPencilMarkMode(next.p, true);
     next.type(static_cast<int>(puzzle.find('0')), "7");
     a.tick(next.p, 1, false);
     EXPECT_TRUE(fs::exists(SavedGamePath())) << c.name;

@@ -71,9 +71,9 @@ class GameFiles : public ::testing::Test {
         t.type(i, std::string(1, solution[i]));
         played.push_back(i);
       } else {
-        ui.setChecked(Ctl::Candidat, true);
+        SetPencilMarkMode(p, true);
         t.type(i, typed == 3 ? "3A" : "7");
-        ui.setChecked(Ctl::Candidat, false);
+        SetPencilMarkMode(p, false);
         marked.push_back(i);
       }
       ++typed;

@@ -352,7 +352,7 @@ TEST_F(FileHandlers, NewGridClearsEverything) {
 }
 
 TEST_F(FileHandlers, OpeningFromTheFabricationTabLeavesIt) {
-  ui.setItemIndex(Ctl::Menu, kTabFabrication);
+  SetFrontTab(p, kTabFabrication);
   SetConstructionMode(p, true);
   p.state.FabricationShown = true;
   const std::string puzzle = OwnGrid("own-givens160.txt", 0);

@@ -9,6 +9,7 @@
 #include "generator/Generator.h"
 #include "board/SolveHandlers.h"
 #include "tests/support/ExactCover.h"
+#include "model/Modes.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {
@@ -20,8 +21,8 @@ using testing::TestProgram;
 void OnFabricationTab(TestProgram& t, int level, bool exact, int symmetry = 0) {
   BringTabToFront(t.p, kTabFabrication);
   SetNivFab(t.p, level - 1);
-  t.screen.setChecked(Ctl::NivExact, exact);
-  t.screen.setItemIndex(Ctl::Symetrie, symmetry);
+  SetExactLevelWanted(t.p, exact);
+  SetSymmetryItem(t.p, symmetry);
 }
 
 // The tab's new controls start off, and then the button runs the tab's generator as it was;

@@ -183,7 +183,7 @@ TEST(Generator, EveryAttemptOfARunDrawsAfresh) {
 TEST(Generator, ARunStartedInPencilMarkModeTurnsItOffUntilTheEnd) {
   TestProgram t;
   t.screen.setEnabled(Ctl::Candidat, true);
-  t.screen.setChecked(Ctl::Candidat, true);
+  SetPencilMarkMode(t.p, true);
   bool seenTicked = false;
   t.screen.onProcessEvents = [&] {
     if (t.p.state.GeneratorRunning && t.screen.checked(Ctl::Candidat)) seenTicked = true;
@@ -201,7 +201,7 @@ TEST(Generator, F2DuringARunCannotBlindItsClashTests) {
   int pumps = 0;
   t.screen.onProcessEvents = [&] {
     // The user keeps pressing F2 in a cell while the run works.
-    if (t.p.state.GeneratorRunning && ++pumps % 3 == 0) t.screen.setChecked(Ctl::Candidat, true);
+    if (t.p.state.GeneratorRunning && ++pumps % 3 == 0) SetPencilMarkMode(t.p, true);
   };
   const std::string puzzle = Generate(t, 1, 12);
   ExpectPuzzleOfLevel(puzzle, 1);
@@ -331,7 +331,7 @@ TEST(Ajustage, InPencilMarkModeTurnsItOffForItsDuration) {
   TestProgram t;
   t.load(OwnGrid("own-givens125.txt", 1));
   OnFabricationTab(t, 2);
-  t.screen.setChecked(Ctl::Candidat, true);
+  SetPencilMarkMode(t.p, true);
   t.screen.messages.clear();
   GeneratorRandom random(1);
   AjustageClick(t.p, random, t.turns());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/GridOperations.h"
+#include "model/Modes.h"
 #include "tests/support/TestProgram.h"
 
 namespace tavelo {
@@ -122,9 +123,9 @@ TEST_F(GridOps, ConsistencyReadsTheBoardAndTheGivens) {
   p.grand.ThirdGrid[9].value = '7';
   EXPECT_FALSE(IsGridConsistent(p));
   // Pencil mode: nothing clashes.
-  t.screen.setChecked(Ctl::Candidat, true);
+  SetPencilMarkMode(t.p, true);
   EXPECT_TRUE(IsGridConsistent(p));
-  t.screen.setChecked(Ctl::Candidat, false);
+  SetPencilMarkMode(t.p, false);
   p.grand.ThirdGrid[9].value = 0;
   // A symbol typed in region 1 counts at the value size, not in small print.
   cell(17).view->setText("7");

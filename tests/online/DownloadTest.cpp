@@ -51,7 +51,7 @@ class Download : public ::testing::Test {
 
 TEST_F(Download, SendsTheFormPostAndSetsUpTheSolvingTab) {
   t.screen.setItemIndex(Ctl::Niveau, 3);            // "Niveau 4"
-  t.screen.setItemIndex(Ctl::Menu, kTabDownload);   // clicked from the download tab
+  SetFrontTab(t.p, kTabDownload);   // clicked from the download tab
   t.screen.setEnabled(Ctl::Suivant, true);
   SiteLogoClick(t.p, online);  // as the window's click: a long run, followed as the window does
   SettleLongRuns(t.p, t.screen);

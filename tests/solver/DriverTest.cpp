@@ -134,7 +134,7 @@ TEST(Driver, InConstructionModeTheLevelGatesTheCascadeAndNothingIsGuessed) {
     TestProgram t;
     t.load(puzzle);
     SetConstructionMode(t.p, true);
-    t.screen.setItemIndex(Ctl::NivFab, item);
+    SetConstructionLevel(t.p, item);
     t.p.state.AllTechniques = false;
     const Outcome outcome = Go(t.p);
     EXPECT_EQ(outcome.ending, item > 0 ? Ending::Finished : Ending::Stuck) << "level " << item + 1;
@@ -153,7 +153,7 @@ TEST(Driver, AnInconsistentGridInConstructionModeGoesBackAndStopsTheSearch) {
   TestProgram t;
   std::string puzzle = OwnGrid("own-givens160.txt", 0);
   t.load(puzzle);
-  t.screen.setItemIndex(Ctl::Menu, kTabFabrication);
+  SetFrontTab(t.p, kTabFabrication);
   SetConstructionMode(t.p, true);
   Go(t.p);  // away from the solving tab, the solved grid is the snapshot
   const std::string solved = t.grid();

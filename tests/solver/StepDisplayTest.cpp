@@ -74,8 +74,8 @@ TEST_F(StepDisplay, ChoosingDirectDuringAStepReleasesItAndTheRestRunsSilently) {
   t.selectStepByStep();
   ui.setChecked(Ctl::Elimination, true);
   ui.onWait = [&] {
-    ui.setChecked(Ctl::PaP, false);
-    ui.setChecked(Ctl::Direct, true);
+    SetStepByStepChecked(p, false);
+    SetDirectChecked(p, true);
     PaPClick(p);
   };
   Go(p);
