@@ -16,6 +16,9 @@ inline constexpr int kChoixSolving = 1;
 // list, a tab brought to the front) taken into the program: the handler of that control's
 // event calls it first. The logic changes a mode with the setters below, which show it.
 void TakeModeFromControl(Program& p, Ctl control);
+// Every mode as the controls show it: the modes a program starts with (the window calls it
+// again once it has put its controls in their design state).
+void TakeModesFromControls(Program& p);
 
 // Pencil-mark mode: the box Candidat ("Permet candidat seul (F2)") is ticked, so a lone symbol
 // typed into a cell is a pencil mark.

@@ -7,10 +7,7 @@ namespace tavelo {
 
 Program::Program(Screen& screen_, Platform& platform_, Background& background_)
     : screen(screen_), platform(platform_), background(background_) {
-  // The modes start as the controls show them when the program starts.
-  for (Ctl c : {Ctl::Choix, Ctl::Candidat, Ctl::PaP, Ctl::Direct, Ctl::NivFab, Ctl::NivExact,
-                Ctl::Symetrie, Ctl::Menu})
-    TakeModeFromControl(*this, c);
+  TakeModesFromControls(*this);
   for (int i = 0; i < kCells; ++i) grand.WorkGrid[i].view = &screen.cellView(i);
   // The clock counts from the start of the program until its first start; a pause before that
   // holds a time of zero.
@@ -44,6 +41,12 @@ bool* CommandFlag(Program::Commands& c, Ctl command) {
 void EnableCommand(Program& p, Ctl command, bool enabled) {
   if (bool* flag = CommandFlag(p.commands, command)) *flag = enabled;
   p.screen.setEnabled(command, enabled);
+}
+
+void TakeModesFromControls(Program& p) {
+  for (Ctl c : {Ctl::Choix, Ctl::Candidat, Ctl::PaP, Ctl::Direct, Ctl::NivFab, Ctl::NivExact,
+                Ctl::Symetrie, Ctl::Menu})
+    TakeModeFromControl(p, c);
 }
 
 void TakeModeFromControl(Program& p, Ctl control) {

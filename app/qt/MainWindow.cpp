@@ -20,6 +20,7 @@
 #include "Widgets.h"
 #include "WindowParts.h"
 #include "board/Highlight.h"
+#include "model/Modes.h"
 
 namespace tavelo::qt {
 
@@ -50,6 +51,7 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
   runner_.setProgram(*program_);
   layout_.setPreferences(&program_->prefs);
   applyDesignState();
+  TakeModesFromControls(*program_);
   refreshBoardMarks();
   applyTheme(Preferences::Theme::System);
   closeWatch_ =

@@ -134,6 +134,13 @@ TEST_F(WindowTest, StepByStepModeMakesTheWindowTallerAndShowsThePanelAndTheLog) 
 
 // A mode the user changes in its control reaches the program's modes, which the rules read.
 TEST_F(WindowTest, ModesTheUserChangesReachTheProgram) {
+  // The program starts with the modes its controls show.
+  EXPECT_TRUE(DirectSelected(p()));
+  EXPECT_FALSE(StepByStepSelected(p()));
+  EXPECT_EQ(ModeGroupItem(p()), w().itemIndex(Ctl::Choix));
+  EXPECT_EQ(ConstructionLevel(p()), w().itemIndex(Ctl::NivFab));
+  EXPECT_EQ(SymmetryItem(p()), w().itemIndex(Ctl::Symetrie));
+  EXPECT_EQ(FrontTab(p()), kTabResolution);
   SetChoix(p(), kChoixSolving);  // enables the box Candidat
   qobject_cast<QAbstractButton*>(w().widget(Ctl::Candidat))->click();
   EXPECT_TRUE(PencilMarkMode(p()));
