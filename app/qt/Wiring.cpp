@@ -77,7 +77,6 @@ constexpr EventWire kEvents[] = {
     {Ctl::Sauve, SauveClick},
     {Ctl::SpeedButton1, SpeedButton1Click},
     {Ctl::Label2, Label2Click},
-    {Ctl::Image3, Image3Click},
     // the clock and the title animation
     {Ctl::Depart, DepartClick},
     {Ctl::Repos, ReposClick},
@@ -226,6 +225,7 @@ void Wire(MainWindow& window, Online& online) {
   });
   window.onHotSpot(DebloqueMouseUp);
   window.onEvent(Ctl::Timer1, [&window](Program& p) { Timer1Timer(p, window.shell().title); });
+  window.onEvent(Ctl::Image3, [&window](Program& p) { Image3Click(p, window.shell().title); });
 
   window.onEvent(Ctl::Annuler, [&history](Program& p) { AnnulerClick(p, history); });
   window.onEvent(Ctl::Retablir, [&history](Program& p) { RetablirClick(p, history); });

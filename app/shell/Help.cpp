@@ -143,7 +143,10 @@ void Image2Click(Program& p) {
   OpenOutsideAddress(p, address);
 }
 
-void Image3Click(Program& p) { p.screen.setEnabled(Ctl::Timer1, !p.screen.enabled(Ctl::Timer1)); }
+void Image3Click(Program& p, TitleAnimation& title) {
+  title.Running = !title.Running;
+  p.screen.setEnabled(Ctl::Timer1, title.Running);
+}
 
 void Timer1Timer(Program& p, TitleAnimation& title) {
   title.TitlePrefix.clear();

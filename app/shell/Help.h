@@ -47,6 +47,7 @@ struct TitleAnimation {
   std::string TitlePrefix;
   std::int32_t TitleOffset = 0;
   std::int32_t TitleStep = 0;
+  bool Running = false;  // Timer1 ticks
 };
 
 // The first activation of the window: keep its caption for the title animation and put the
@@ -70,7 +71,7 @@ void Label2Click(Program& p, const std::vector<std::string>& folders);
 // Image2: opens the outside thank-you page.
 void Image2Click(Program& p);
 // Image3: starts or stops the title animation.
-void Image3Click(Program& p);
+void Image3Click(Program& p, TitleAnimation& title);
 // Every 50 ms while Timer1 runs: the title moves one space further.
 void Timer1Timer(Program& p, TitleAnimation& title);
 

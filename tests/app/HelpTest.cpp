@@ -247,7 +247,7 @@ TEST(TitleAnimation, DriftsToWidthMinus545AndBackToZero) {
   EXPECT_EQ(title.TitleOffset, 0);
   EXPECT_EQ(title.TitleStep, 0);
 
-  Image3Click(p);
+  Image3Click(p, title);
   EXPECT_TRUE(p.screen.enabled(Ctl::Timer1));
   // Out to the far end, one space a tick.
   for (int n = 1; n <= turn; ++n) {
@@ -276,15 +276,15 @@ TEST(TitleAnimation, TwoClicksStartAndStopAndTheTitleStaysWhereItWas) {
   TitleAnimation title;
   RememberTitle(p, title);
   EXPECT_FALSE(p.screen.enabled(Ctl::Timer1));
-  Image3Click(p);
+  Image3Click(p, title);
   EXPECT_TRUE(p.screen.enabled(Ctl::Timer1));
   for (int i = 0; i < 7; ++i) Timer1Timer(p, title);
-  Image3Click(p);
+  Image3Click(p, title);
   EXPECT_FALSE(p.screen.enabled(Ctl::Timer1));
   EXPECT_EQ(p.screen.text(Ctl::Form), Title(7));
   // A later activation of the window does not reach RememberTitle (first activation only), so
   // a restart goes on from the place reached.
-  Image3Click(p);
+  Image3Click(p, title);
   Timer1Timer(p, title);
   EXPECT_EQ(p.screen.text(Ctl::Form), Title(8));
 }
