@@ -15,7 +15,6 @@
 namespace tavelo {
 
 void LoadGrid(Program& p, const GridSymbols& cells) {
-  Screen& ui = p.screen;
   EnableCommand(p, Ctl::Ajustage, true);
   EffaceClick(p);
   for (int i = 0; i < kCells; ++i) {

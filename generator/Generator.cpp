@@ -216,7 +216,6 @@ StepRun<Outcome> AutoRun(Program& p, GeneratorRandom& random) {
 }
 
 StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random) {
-  Screen& ui = p.screen;
   State& s = p.state;
   Grid& work = Work(p);
   Grid& givens = p.grand.ThirdGrid;

@@ -35,8 +35,9 @@ class CellAccessible final : public QAccessibleWidget {
       case QAccessible::Description:
         return Q(CellHint(cell.index())).simplified();
       default:
-        return QAccessibleWidget::text(t);
+        break;
     }
+    return QAccessibleWidget::text(t);
   }
 };
 
