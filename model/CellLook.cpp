@@ -39,13 +39,21 @@ Rgb ShadeColour(Shade shade) {
   return clCream;
 }
 
+void PaintChange(Program& p, int cell, Print print, Ink ink, Shade shade) {
+  CellLook& shown = p.look[cell];
+  if (shown.print != print) ViewOf(p, cell).setFontSize(PrintSize(print));
+  if (shown.ink != ink && InkColour(shown.ink) != InkColour(ink))
+    ViewOf(p, cell).setTextColor(InkColour(ink));
+  if (shown.shade != shade && ShadeColour(shown.shade) != ShadeColour(shade))
+    ViewOf(p, cell).setBackground(ShadeColour(shade));
+  shown.print = print;
+  shown.ink = ink;
+  shown.shade = shade;
+}
+
 void Paint(Program& p, int cell, const CellLook& look) {
-  p.look[cell] = look;
-  CellView& view = ViewOf(p, cell);
-  if (const int size = PrintSize(look.print); view.fontSize() != size) view.setFontSize(size);
-  if (const Rgb ink = InkColour(look.ink); view.textColor() != ink) view.setTextColor(ink);
-  if (const Rgb shade = ShadeColour(look.shade); view.background() != shade)
-    view.setBackground(shade);
+  Repaint(p, cell, look.print, look.ink, look.shade);
+  p.look[cell].marks = look.marks;
 }
 
 const CellLook& LookOf(const Program& p, int cell) {
@@ -53,51 +61,20 @@ const CellLook& LookOf(const Program& p, int cell) {
 }
 
 void SetPrint(Program& p, int cell, Print print) {
-  CellLook look = p.look[cell];
-  look.print = print;
-  Paint(p, cell, look);
+  Repaint(p, cell, print, p.look[cell].ink, p.look[cell].shade);
 }
 
 void SetInk(Program& p, int cell, Ink ink) {
-  CellLook look = p.look[cell];
-  look.ink = ink;
-  Paint(p, cell, look);
+  Repaint(p, cell, p.look[cell].print, ink, p.look[cell].shade);
 }
 
 void SetShade(Program& p, int cell, Shade shade) {
-  CellLook look = p.look[cell];
-  look.shade = shade;
-  Paint(p, cell, look);
-}
-
-void ForgetMarks(Program& p, int cell) {
-  p.look[cell].marks = SymbolText();
-}
-
-void ShowValue(Program& p, int cell, char symbol, Ink ink) {
-  CellLook look = p.look[cell];
-  look.print = Print::Value;
-  look.ink = ink;
-  look.marks = SymbolText();
-  Paint(p, cell, look);
-  ViewOf(p, cell).setText(std::string_view(&symbol, 1));
-}
-
-void ShowCandidates(Program& p, int cell, std::string_view text) {
-  CellLook look = p.look[cell];
-  look.print = Print::Small;
-  look.ink = Ink::Solver;
-  look.marks = SymbolText();
-  Paint(p, cell, look);
-  ViewOf(p, cell).setText(text);
+  Repaint(p, cell, p.look[cell].print, p.look[cell].ink, shade);
 }
 
 void ShowPencilMarks(Program& p, int cell, std::string_view marks) {
-  CellLook look = p.look[cell];
-  look.print = Print::Small;
-  look.ink = Ink::Player;
-  look.marks = marks;
-  Paint(p, cell, look);
+  Repaint(p, cell, Print::Small, Ink::Player, p.look[cell].shade);
+  p.look[cell].marks = marks;
   ViewOf(p, cell).setText(marks);
 }
 

@@ -13,8 +13,8 @@ struct Program;
 
 // How the board shows a cell besides its text. These are the facts the rules read: who put the
 // symbol there, whether it is a value or small print, whether the small print is the player's
-// pencil marks, and why the cell is tinted. Only Paint below turns them into a view's font size
-// and colours, so that a change of colour or size is never a change of the game.
+// pencil marks, and why the cell is tinted. Only PaintChange below turns them into a view's font
+// size and colours, so that a change of colour or size is never a change of the game.
 
 // The size of the text: a value, or small print (candidates, pencil marks, or the part of a
 // solution a construction level did not reach).
@@ -47,7 +47,8 @@ using BoardLook = std::array<CellLook, kCells>;
 int PrintSize(Print print);
 Rgb InkColour(Ink ink);
 Rgb ShadeColour(Shade shade);
-// Makes the view of `cell` show `look`, writing only what differs.
+// Makes the view of `cell` show `look`, writing only what differs from the look it had: every
+// change of a view's size and colours goes through here.
 void Paint(Program& p, int cell, const CellLook& look);
 
 // The cell's look, to read.
@@ -60,13 +61,15 @@ inline int IndexOf(const Cell& c) {
 void SetPrint(Program& p, int cell, Print print);
 void SetInk(Program& p, int cell, Ink ink);
 void SetShade(Program& p, int cell, Shade shade);
-// Forgets that the small print is the player's (the logic writes its own there).
-void ForgetMarks(Program& p, int cell);
+// The one place that writes a view's size and colours, for a change of the cell's look; every
+// such change comes through here, so the look the cell had is what its view shows and only
+// what differs is written.
+void PaintChange(Program& p, int cell, Print print, Ink ink, Shade shade);
+// In model/Program.h, inline (the board is redrawn after each shown step): Repaint, the same
+// where nothing changes most of the time; ShowValue, a symbol as a value in the ink of who
+// placed it; ShowCandidates, the logic's candidates (or a solution's small print) in small red
+// print.
 
-// A symbol as a value, in the ink of who placed it.
-void ShowValue(Program& p, int cell, char symbol, Ink ink);
-// The logic's candidates (or a solution's small print) in small red print.
-void ShowCandidates(Program& p, int cell, std::string_view text);
 // The player's pencil marks: small red print, drawn by the window as the player's.
 void ShowPencilMarks(Program& p, int cell, std::string_view marks);
 // The text the player typed is now their pencil marks.

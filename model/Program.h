@@ -67,4 +67,22 @@ inline void EnableSolveButtons(Program& p, bool enabled = true) {
   EnableCommand(p, Ctl::Aller, enabled);
   EnableCommand(p, Ctl::Info, enabled);
 }
+// The renderer's shorthands of model/CellLook.h, defined where the program is complete: the
+// board is redrawn after each shown step, 256 cells that mostly look as they did.
+inline void Repaint(Program& p, int cell, Print print, Ink ink, Shade shade) {
+  const CellLook& shown = p.look[cell];
+  if (shown.print != print || shown.ink != ink || shown.shade != shade)
+    PaintChange(p, cell, print, ink, shade);
+}
+inline void ShowValue(Program& p, int cell, char symbol, Ink ink) {
+  Repaint(p, cell, Print::Value, ink, p.look[cell].shade);
+  p.look[cell].marks.clear();
+  ViewOf(p, cell).setText(std::string_view(&symbol, 1));
+}
+inline void ShowCandidates(Program& p, int cell, std::string_view text) {
+  Repaint(p, cell, Print::Small, Ink::Solver, p.look[cell].shade);
+  p.look[cell].marks.clear();
+  ViewOf(p, cell).setText(text);
+}
+
 }  // namespace tavelo

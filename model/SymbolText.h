@@ -48,6 +48,7 @@ class SymbolText {
     std::memmove(chars_.data() + pos, chars_.data() + pos + 1, size_ - pos - 1);
     --size_;
   }
+  void clear() { size_ = 0; }
   void push_back(char c) {
     if (size_ < kCapacity) chars_[size_++] = c;
   }
