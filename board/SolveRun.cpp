@@ -146,9 +146,7 @@ void AbandonSolves(Program& p) {
   // The solve is over for the user at once: its buttons are as at the end of a solve.
   Screen& ui = p.screen;
   ui.setEnabled(Ctl::Suivant, false);
-  EnableCommand(p, Ctl::Go, true);
-  EnableCommand(p, Ctl::Aller, true);
-  EnableCommand(p, Ctl::Info, true);
+  EnableSolveButtons(p);
   solve->dropped = true;
   if (solve->executing) return;  // it ends when its box returns
   Unshow(p, *solve);

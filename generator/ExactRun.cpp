@@ -133,9 +133,7 @@ Steps ExactAutoRun(Program& p, std::uint64_t seed) {
   EnableCommand(p, Ctl::Ajustage, true);
   BringTabToFront(p, kTabResolution);
   SetChoix(p, kChoixSolving);
-  EnableCommand(p, Ctl::Go, true);
-  EnableCommand(p, Ctl::Aller, true);
-  EnableCommand(p, Ctl::Info, true);
+  EnableSolveButtons(p);
   InfoClick(p);
   co_return true;
 }

@@ -47,15 +47,12 @@ using BoardLook = std::array<CellLook, kCells>;
 int PrintSize(Print print);
 Rgb InkColour(Ink ink);
 Rgb ShadeColour(Shade shade);
-// Makes the view of `cell` show `look`, writing only what differs from the look it had: every
-// change of a view's size and colours goes through here.
+// Puts `look` on the cell, marks included, and makes its view show what changed (through
+// PaintChange).
 void Paint(Program& p, int cell, const CellLook& look);
 
 // The cell's look, to read.
 const CellLook& LookOf(const Program& p, int cell);
-inline int IndexOf(const Cell& c) {
-  return CellIndex(c.row, c.column);
-}
 
 // Each changes one fact and repaints what it shows.
 void SetPrint(Program& p, int cell, Print print);
