@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "GameFile.h"
 #include "OutsideInput.h"
 #include "ReplaceFile.h"
+#include "SystemError.h"
 #include "board/SolveHandlers.h"
 
 namespace tavelo {
@@ -117,13 +117,13 @@ bool SaveGameState(const Program& p, const std::string& path, std::string* error
   const Game game = GameToKeep(p);
   if (game.empty() || game.finished()) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-      if (error) *error = std::strerror(errno);
+      if (error) *error = SystemErrorText(errno);
       return false;
     }
     return true;
   }
   if (!MakeDirs(StateDir())) {
-    if (error) *error = std::strerror(errno);
+    if (error) *error = SystemErrorText(errno);
     return false;
   }
   return ReplaceFile(path, FormatGameFile(game), 0600, ModePolicy::OwnFile, error);
@@ -238,26 +238,71 @@ bool Autosave::restoreAtStart(Program& p) {
   return restored;
 }
 
-bool Autosave::acquire() {
+bool Autosave::acquire(std::string* why) {
   if (lockFd_ >= 0) return true;
-  if (!MakeDirs(StateDir())) return false;
+  if (!MakeDirs(StateDir())) {
+    *why = SystemErrorText(errno);
+    return false;
+  }
   if (slot_ > 0) {
     // The slot this window wrote before it let it go, unless another window took it since.
     lockFd_ = LockSlot(slot_);
     if (lockFd_ >= 0) return true;
     slot_ = 0;
   }
+  // The games kept for a later start in the slots no running window holds, with their locks.
+  struct Kept {
+    int slot;
+    int lock;
+    timespec written;
+  };
+  std::vector<Kept> kept;
+  auto letGo = [&kept] {
+    for (const Kept& k : kept)
+      if (k.lock >= 0) ::close(k.lock);
+  };
   for (int slot = 1; slot <= kMaxGameSlots; ++slot) {
     const int lock = LockSlot(slot);
     if (lock < 0) continue;
     struct stat st {};
-    if (LookAt(SavedGamePath(slot), &st) == SlotName::Free) {
+    const SlotName name = LookAt(SavedGamePath(slot), &st);
+    if (name == SlotName::Free) {
+      letGo();
       slot_ = slot;
       lockFd_ = lock;
       return true;
     }
-    ::close(lock);  // a game kept for a later start, or something that is no game
+    if (name == SlotName::File) {
+      kept.push_back({slot, lock, st.st_mtim});
+    } else {
+      ::close(lock);  // something that is no game
+    }
   }
+  // Every slot is taken by a game kept for later: the oldest goes aside under the name a start
+  // gives the games it does not bring back, so this window's game is kept too and nothing is
+  // lost (each window opened with a grid and closed leaves its game in a slot).
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Kept& a, const Kept& b) { return Later(b.written, a.written); });
+  int asideError = 0;
+  for (Kept& k : kept) {
+    const std::string path = SavedGamePath(k.slot);
+    if (MoveAside(path, "partie-gardee", k.written).empty()) {
+      asideError = errno;
+      continue;
+    }
+    struct stat st {};
+    if (LookAt(path, &st) != SlotName::Free) continue;
+    slot_ = k.slot;
+    lockFd_ = k.lock;
+    k.lock = -1;
+    letGo();
+    return true;
+  }
+  letGo();
+  *why = kept.empty() ? "les " + std::to_string(kMaxGameSlots) +
+                            " places de partie sont prises par des fenêtres de Tavelo ouvertes"
+                      : "aucune partie ancienne ne peut être mise de côté (" +
+                            SystemErrorText(asideError) + ")";
   return false;
 }
 
@@ -282,8 +327,15 @@ void Autosave::atClose(const Program& p, std::uint64_t changes) {
 void Autosave::write(const Program& p, std::uint64_t changes) {
   written_ = changes;
   ++writes_;
-  // A failure costs only the next start's restore: nothing to tell.
-  if (acquire()) SaveGameState(p, SavedGamePath(slot_));
+  std::string why;
+  if (acquire(&why) && SaveGameState(p, SavedGamePath(slot_), &why)) return;
+  // Once a run: the player learns the game will not come back, and how to keep it anyway,
+  // without a box at every change.
+  if (told_) return;
+  told_ = true;
+  p.screen.showMessage(
+      "La partie en cours ne pourra pas être reprise au prochain lancement :\n" + why +
+      ".\n\n« Enregistrer l'état de la grille » la garde dans un fichier.");
 }
 
 }  // namespace tavelo

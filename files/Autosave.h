@@ -41,9 +41,12 @@ bool RestoreSavedGame(Program& p);
 //
 // A window with nothing brought back (a grid named on the command line, no saved game) takes,
 // at its first write, a free slot whose file does not exist: the saved games stay for a later
-// start. Writes happen after the board changed (a step, an undo, a redo), at most at every tick
-// of the window's timer and never while a run is going on, and on closing, which lets the slot
-// go.
+// start. When every slot no running window holds keeps such a game, the oldest of them is
+// renamed aside ("partie-gardee-DATE.tvl16") and its slot taken. Writes happen after the board
+// changed (a step, an undo, a redo), at most at every tick of the window's timer and never while
+// a run is going on, and on closing, which lets the slot go. When the game cannot be written
+// (every slot held by a running window, the folder not writable, the disk full), the player is
+// told once in the run.
 class Autosave {
  public:
   Autosave() = default;
@@ -70,10 +73,12 @@ class Autosave {
 
  private:
   void write(const Program& p, std::uint64_t changes);
-  bool acquire();  // holds a slot to write in, taking one when it has none
+  // Holds a slot to write in, taking one when it has none; false with the French reason in *why.
+  bool acquire(std::string* why);
   void release();  // lets the slot go (its number stays, to be taken again first)
   bool enabled_ = false;
   bool keeps_ = false;  // this run's game is the one to keep
+  bool told_ = false;   // the player knows this run's game cannot be kept
   std::uint64_t written_ = 0;
   int writes_ = 0;
   int slot_ = 0;

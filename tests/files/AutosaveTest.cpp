@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "board/Clock.h"
 #include "files/Autosave.h"
@@ -204,6 +207,97 @@ TEST_F(Autosaving, TwoWindowsAtOnceKeepTheirOwnGames) {
   EXPECT_EQ(c.slot(), 3);
   EXPECT_EQ(GivensOf(SavedGamePath(a.slot())), puzzle);
   EXPECT_EQ(GivensOf(SavedGamePath(b.slot())), secondGrid);
+}
+
+// Each window opened with a grid (as the desktop opens a game's file) and closed keeps its game
+// in a slot of its own. Once every slot keeps one, the oldest goes aside: the 40th run's moves
+// are kept as the first's were, and every game is still in the state folder.
+TEST_F(Autosaving, RunsOpenedWithAGridKeepEveryGameBeyondTheSlots) {
+  std::vector<std::string> grids;
+  for (const char* file :
+       {"own-givens100.txt", "own-givens110.txt", "own-givens115.txt", "own-givens125.txt"})
+    for (const std::string& grid : testing::OwnGrids(file)) grids.push_back(grid);
+  ASSERT_EQ(grids.size(), 40u);
+  for (int run = 0; run < 40; ++run) {
+    TestProgram t;
+    t.load(grids[run]);
+    Autosave a;
+    a.enable();
+    a.tick(t.p, 1, false);
+    a.atClose(t.p, 1);
+    ASSERT_GT(a.slot(), 0) << run;
+    EXPECT_EQ(GivensOf(SavedGamePath(a.slot())), grids[run]) << run;
+    EXPECT_TRUE(t.screen.messages.empty()) << run;
+    Touch(SavedGamePath(a.slot()), run);  // the order of the runs, whatever the clock's grain
+  }
+  std::multiset<std::string> kept;
+  int aside = 0;
+  for (const auto& entry : fs::directory_iterator(StateDir())) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() < 6 || name.compare(name.size() - 6, 6, ".tvl16") != 0) continue;
+    kept.insert(GivensOf(entry.path().string()));
+    aside += name.rfind("partie-gardee-", 0) == 0;
+  }
+  EXPECT_EQ(kept, std::multiset<std::string>(grids.begin(), grids.end()));
+  EXPECT_EQ(aside, 40 - kMaxGameSlots);
+
+  // The next start without a grid brings back the game played last.
+  TestProgram next;
+  Autosave b;
+  b.enable();
+  ASSERT_TRUE(b.restoreAtStart(next.p));
+  EXPECT_EQ(next.givens(), grids[39]);
+}
+
+// A window that finds no place for its game says so once, with the reason and the way to keep
+// it anyway, and keeps it as soon as a place comes free.
+TEST_F(Autosaving, AWindowWithNoPlaceForItsGameSaysSoOnce) {
+  const std::string start = "La partie en cours ne pourra pas être reprise au prochain lancement :\n";
+  const std::string end = ".\n\n« Enregistrer l'état de la grille » la garde dans un fichier.";
+  {
+    // Every slot held by a running window.
+    std::vector<std::unique_ptr<TestProgram>> windows;
+    std::vector<std::unique_ptr<Autosave>> running;
+    for (int n = 0; n < kMaxGameSlots; ++n) {
+      windows.push_back(std::make_unique<TestProgram>());
+      windows.back()->load(puzzle);
+      running.push_back(std::make_unique<Autosave>());
+      running.back()->enable();
+      running.back()->tick(windows.back()->p, 1, false);
+      ASSERT_GT(running.back()->slot(), 0);
+    }
+    TestProgram last;
+    const std::string lastGrid = OwnGrid("own-givens200.txt", 3);
+    last.load(lastGrid);
+    Autosave a;
+    a.enable();
+    a.tick(last.p, 1, false);
+    a.tick(last.p, 2, false);
+    EXPECT_EQ(a.slot(), 0);
+    EXPECT_EQ(last.screen.messages,
+              std::vector<std::string>{start + "les 32 places de partie sont prises par des "
+                                               "fenêtres de Tavelo ouvertes" + end});
+    // A window closes, keeping its game: its slot is taken and that game goes aside.
+    running[5]->atClose(windows[5]->p, 1);
+    a.tick(last.p, 3, false);
+    ASSERT_GT(a.slot(), 0);
+    EXPECT_EQ(GivensOf(SavedGamePath(a.slot())), lastGrid);
+    EXPECT_EQ(GivensOf(OnlyFileStartingWith("partie-gardee-")), puzzle);
+    EXPECT_EQ(last.screen.messages.size(), 1u);
+  }
+  {
+    // A state folder that cannot be made.
+    std::ofstream(dir / "fichier") << "x";
+    setenv("XDG_STATE_HOME", (dir / "fichier" / "etat").c_str(), 1);
+    TestProgram t;
+    t.load(puzzle);
+    Autosave a;
+    a.enable();
+    a.tick(t.p, 1, false);
+    a.atClose(t.p, 2);
+    EXPECT_EQ(t.screen.messages,
+              std::vector<std::string>{start + "un élément du chemin n'est pas un dossier" + end});
+  }
 }
 
 // The state file is the program's own: a symbolic link or a hard link put at its name is
