@@ -4,24 +4,138 @@
 #include "files/FileHandlers.h"
 #include "files/Notation.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
+#include <streambuf>
+#include <vector>
 
 #include "files/OutsideInput.h"
+#include "files/SystemError.h"
 
 namespace tavelo::cli {
 
-int RunGuarded(const std::function<int()>& body) {
-  try {
-    return body();
-  } catch (const UsageError& e) {
-    std::cerr << "tavelo-cli : " << e.message << '\n';
-    return kExitUsage;
-  } catch (const HelpRequest& help) {
-    std::cout << help.text;
-    return kExitOk;
+namespace {
+
+// Standard output written by the tool itself rather than by the C library, which forgets why a
+// write failed: the first failure's errno is kept, and what follows is dropped at once. Buffered
+// as the C library would: by lines on a terminal, by the system's block size elsewhere.
+class StandardOutputBuffer : public std::streambuf {
+ public:
+  StandardOutputBuffer() : lines_(::isatty(STDOUT_FILENO) == 1) {
+    struct stat st {};
+    const bool sized = ::fstat(STDOUT_FILENO, &st) == 0 && st.st_blksize > 0;
+    buffer_.resize(sized ? static_cast<std::size_t>(st.st_blksize) : BUFSIZ);
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
   }
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!drain()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    if (lines_ && traits_type::to_char_type(c) == '\n' && !drain()) return traits_type::eof();
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (error_) return 0;
+    std::streamsize done = 0;
+    while (done < n) {
+      if (pptr() == epptr() && !drain()) return done;
+      const std::streamsize room = std::min<std::streamsize>(n - done, epptr() - pptr());
+      std::memcpy(pptr(), s + done, static_cast<std::size_t>(room));
+      pbump(static_cast<int>(room));
+      done += room;
+    }
+    if (lines_ && std::memchr(s, '\n', static_cast<std::size_t>(n)) && !drain()) return 0;
+    return n;
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  // Writes the buffer out; false, with the reason kept, when the system refuses it.
+  bool drain() {
+    const char* at = pbase();
+    const char* const end = pptr();
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    while (!error_ && at < end) {
+      const ssize_t n = ::write(STDOUT_FILENO, at, static_cast<std::size_t>(end - at));
+      if (n > 0) {
+        at += n;
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        // An output left non-blocking by whoever opened it: wait until it takes more.
+        pollfd out{STDOUT_FILENO, POLLOUT, 0};
+        if (::poll(&out, 1, -1) < 0 && errno != EINTR) error_ = errno;
+      } else {
+        error_ = n < 0 ? errno : EIO;
+      }
+    }
+    return !error_;
+  }
+
+  std::vector<char> buffer_;
+  bool lines_;
+  // Written by the thread that prints, read by any that asks whether to go on.
+  std::atomic<int> error_{0};
+};
+
+StandardOutputBuffer* gOutput = nullptr;
+
+// std::cout on the buffer while a command runs, and back on the C library's afterwards, so that
+// nothing writes through a buffer that is gone.
+class OutputRedirect {
+ public:
+  explicit OutputRedirect(StandardOutputBuffer& buffer) : old_(std::cout.rdbuf(&buffer)) {
+    gOutput = &buffer;
+  }
+  ~OutputRedirect() {
+    std::cout.rdbuf(old_);
+    std::cout.clear();
+    gOutput = nullptr;
+  }
+
+ private:
+  std::streambuf* old_;
+};
+
+}  // namespace
+
+bool StandardOutputFailed() { return gOutput && gOutput->error() != 0; }
+
+int RunGuarded(const std::function<int()>& body) {
+  StandardOutputBuffer buffer;
+  int status = kExitOk;
+  {
+    OutputRedirect redirect(buffer);
+    try {
+      status = body();
+    } catch (const UsageError& e) {
+      std::cerr << "tavelo-cli : " << e.message << '\n';
+      status = kExitUsage;
+    } catch (const HelpRequest& help) {
+      std::cout << help.text;
+      status = kExitOk;
+    }
+    buffer.pubsync();
+  }
+  if (const int error = buffer.error()) {
+    std::cerr << "tavelo-cli : écriture impossible sur la sortie standard : "
+              << SystemErrorText(error) << '\n';
+    if (status == kExitOk) status = kExitFailed;
+  }
+  return status;
 }
 
 int WriteFailed(const std::string& path, const std::string& error) {
@@ -199,6 +313,8 @@ GridArgument ReadGameArgument(const std::string& argument) {
 
 void ForEachGameArgument(const std::string& argument,
                          const std::function<void(const GridArgument&)>& each) {
+  // What the grids would print once standard output has failed is lost: they stop coming.
+  if (StandardOutputFailed()) return;
   const ArgumentText text = ReadArgumentText(argument, kMaxCollectionSize);
   if (text.gridFile) {
     each(ParseGridText(text.content, text.where));
@@ -216,7 +332,7 @@ void ForEachGameArgument(const std::string& argument,
       [&](const GridSymbols& cells, const GridSymbols*) {
         grid.cells = cells;
         each(grid);
-        return true;
+        return !StandardOutputFailed();
       });
   if (read.error.empty()) return;
   if (text.content.size() <= kMaxGridTextSize) {

@@ -27,8 +27,15 @@ struct UsageError {
 };
 
 // Runs a command's body as every program of the tool does: a UsageError is said on standard
-// error and ends with kExitUsage, a request for help prints it and ends with kExitOk.
+// error and ends with kExitUsage, a request for help prints it and ends with kExitOk. Standard
+// output is written and checked at the end: when a write to it failed (a full disk), the
+// reason is said on standard error and the status is kExitFailed. A closed pipe keeps the
+// system's behaviour (the program ends at once, quietly).
 int RunGuarded(const std::function<int()>& body);
+
+// True once a write to standard output failed during RunGuarded: whatever comes next would be
+// lost, so that long runs stop instead of computing it.
+bool StandardOutputFailed();
 
 // Says on standard error that `path` could not be written (the name escaped), and returns
 // kExitFailed.
@@ -67,7 +74,7 @@ GridArgument ReadGameArgument(const std::string& argument);
 std::vector<GridArgument> ReadGameArguments(const std::string& argument);
 // The grids of an argument one at a time, in order: a collection costs the memory of one grid
 // (and of its text, up to kMaxCollectionSize), however many grids it holds. The whole text is
-// checked before the first grid is handed over.
+// checked before the first grid is handed over. None comes once standard output has failed.
 void ForEachGameArgument(const std::string& argument,
                          const std::function<void(const GridArgument&)>& each);
 // Puts the grid on the board as "Charger une grille" would: a game as it was left (givens and

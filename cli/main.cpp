@@ -117,8 +117,8 @@ const char kUsage[] =
     "Les options s'écrivent avant ou après les grilles (--option VALEUR ou --option=VALEUR) ;\n"
     "-- termine les options. tavelo-cli COMMANDE --help : l'aide d'une commande.\n"
     "Statut de sortie : 0 quand la commande a fait son travail, quelle que soit la grille ;\n"
-    "1 quand elle n'a pas pu (téléchargement, ajustage impossible, fichier non écrit) ;\n"
-    "2 pour un argument faux ou une grille illisible.\n";
+    "1 quand elle n'a pas pu (téléchargement, ajustage impossible, fichier ou sortie\n"
+    "standard non écrits) ; 2 pour un argument faux ou une grille illisible.\n";
 
 }  // namespace
 
@@ -151,8 +151,10 @@ int main(int argc, char** argv) {
     argv = helpArgv;
     argc = 3;
   } else if (command == "-h" || command == "--help" || command == "help") {
-    std::cout << kUsage;
-    return kExitOk;
+    return RunGuarded([] {
+      std::cout << kUsage;
+      return kExitOk;
+    });
   }
   if (command == "download") return RunHelper("tavelo-cli-download", argv);
   if (command == "pdf") return RunHelper("tavelo-cli-pdf", argv);

@@ -213,6 +213,60 @@ TEST(Cli, AFileThatCannotBeWrittenIsSaidInFrench) {
   }
 }
 
+// Writes `count` of our grids, cycling through the files, one a line; returns the file's path.
+std::string WriteCollection(const std::string& name, const std::vector<std::string>& files,
+                            int count) {
+  std::vector<std::string> own;
+  for (const std::string& f : files)
+    for (const std::string& g : testing::OwnGrids(f)) own.push_back(g);
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream out(path);
+  for (int i = 0; i < count; ++i) out << own[static_cast<std::size_t>(i) % own.size()] << '\n';
+  return path;
+}
+
+// A write to standard output that fails (a full disk: /dev/full) ends with status 1 and the
+// reason on standard error, for every command and the programs it runs, help included.
+TEST(Cli, AFailedWriteToStandardOutputEndsWithOneAndTheReason) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::string three = WriteCollection("trois-grilles.txt", {"own-givens200.txt"}, 3);
+  std::vector<std::string> cases = {
+      "--help", "help rate", "rate --help", "download --help", "info " + puzzle,
+      "info --all " + three, "solve --json " + puzzle, "solve --all " + three, "steps " + puzzle,
+      "count " + puzzle, "count --all --jobs 2 " + three, "check " + puzzle + " --puzzle " + puzzle,
+      "hint " + puzzle, "explain " + puzzle, "explain --json " + puzzle, "rate " + puzzle,
+      "rate --all --jobs 2 " + three, "game --json " + puzzle, "convert --to hex " + puzzle,
+      "convert --all --to letters " + three, "generate --level 1 --seed 1",
+      "generate --level 1 --seed 1 --count 3",
+  };
+  const std::string self = TAVELO_CLI;
+  if (::access((self.substr(0, self.rfind('/') + 1) + "tavelo-cli-pdf").c_str(), X_OK) == 0)
+    cases.push_back("pdf --help");
+  const std::string reason =
+      "tavelo-cli : écriture impossible sur la sortie standard : plus de place sur le disque\n";
+  for (const std::string& args : cases) {
+    // Standard error only: the output goes to the full device.
+    const CliRun r = testing::RunCommand(self + " " + args + " 2>&1 >/dev/full");
+    EXPECT_EQ(r.status, 1) << args << "\n" << r.out;
+    const std::size_t at = r.out.find(reason);
+    EXPECT_NE(at, std::string::npos) << args << "\n" << r.out;
+    EXPECT_EQ(r.out.find(reason, at + 1), std::string::npos) << args << "\n" << r.out;
+  }
+}
+
+// A reader that stops reading ends the program as the system ends it, quietly; only when the
+// signal is ignored does the write fail, and that is said.
+TEST(Cli, AClosedPipeEndsTheProgramQuietly) {
+  // Far more than a pipe holds, so that the program writes after the reader is gone.
+  const std::string many = WriteCollection("deux-mille.txt", {"own-givens200.txt"}, 2000);
+  const std::string run = "{ " + std::string(TAVELO_CLI) +
+                          " convert --all --to hex --layout framed " + many +
+                          "; echo \"statut $?\" >&2; } | head -c 1 >/dev/null";
+  EXPECT_EQ(testing::RunCommand("sh -c '" + run + "' 2>&1").out, "statut 141\n");
+  EXPECT_EQ(testing::RunCommand("sh -c 'trap \"\" PIPE; " + run + "' 2>&1").out,
+            "tavelo-cli : écriture impossible sur la sortie standard : tube rompu\nstatut 1\n");
+}
+
 TEST(Cli, ConvertWritesEveryNotationAndReadsItBack) {
   const std::string puzzle = OwnGrid("own-givens125.txt", 0);
   const std::pair<std::string, std::string> cases[] = {
