@@ -138,6 +138,14 @@ int RunGuarded(const std::function<int()>& body) {
   return status;
 }
 
+void SayFewerThreads(int threads, int asked, std::string_view goesOn) {
+  static std::atomic<bool> said{false};
+  if (threads >= asked || said.exchange(true)) return;
+  std::cerr << "tavelo-cli : le système n'a laissé lancer que " << threads
+            << (threads > 1 ? " fils" : " fil") << " d'exécution sur " << asked << " (--jobs) ; "
+            << goesOn << '\n';
+}
+
 int WriteFailed(const std::string& path, const std::string& error) {
   std::cerr << "tavelo-cli : " << ShownOutsideText(path, 400) << " : " << error << '\n';
   return kExitFailed;

@@ -41,6 +41,11 @@ bool StandardOutputFailed();
 // kExitFailed.
 int WriteFailed(const std::string& path, const std::string& error);
 
+// Says on standard error, once a run, that the system let only `threads` of the `asked`
+// threads (--jobs) start, and how the work goes on without the others (`goesOn`). Nothing when
+// they all started.
+void SayFewerThreads(int threads, int asked, std::string_view goesOn);
+
 // The program on a headless screen, with the output of the run.
 class Session {
  public:

@@ -3,16 +3,17 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Cli.h"
 #include "Options.h"
 #include "files/OutsideInput.h"
+#include "generator/Workers.h"
 #include "solver/ExactSolver.h"
 #include "solver/Explain.h"
 
@@ -120,7 +121,7 @@ RateArguments ParseRate(const CommandLine& line, const std::vector<std::string>&
   RateArguments a;
   a.json = parsed.has("json");
   a.all = parsed.has("all");
-  if (parsed.has("jobs")) a.jobs = static_cast<int>(NumberValue(parsed, "jobs", 1, 256));
+  if (parsed.has("jobs")) a.jobs = JobsValue(parsed);
   a.grids = parsed.operands();
   if (a.grids.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
   if (&line == &kExplainLine && a.grids.size() > 1) throw UsageError{"une seule grille à la fois"};
@@ -184,11 +185,13 @@ int RunRate(const std::vector<std::string>& args) {
   auto work = [&] {
     for (std::size_t i = next++; i < lines.size(); i = next++) results[i] = ExplainGrid(lines[i]);
   };
-  std::vector<std::thread> threads;
-  const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(a.jobs), lines.size());
-  for (std::size_t t = 1; t < jobs; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+  {
+    // This thread rates too; the threads the system refuses are done without.
+    const int jobs = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(a.jobs), lines.size()));
+    Workers workers(jobs - 1, work);
+    SayFewerThreads(workers.started() + 1, jobs, "les grilles se cotent avec, dans le même ordre");
+    work();
+  }
   for (std::size_t i = 0; i < results.size(); ++i) {
     const Explanation& e = results[i].e;
     char seconds[32];

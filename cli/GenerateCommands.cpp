@@ -86,9 +86,6 @@ std::pair<int, int> ParseRating(const std::string& text) {
   return {low, high};
 }
 
-// Threads beyond this many only wait for a core: more would cost memory and, past the system's
-// limits, fail to start.
-constexpr int kMaxJobs = 256;
 constexpr int kMaxCount = 100000;
 
 const Option kLevelOption{"level", 0, "N", "le niveau, de 1 à 4 (\"Niveau I\" à \"Niveau IV\")"};
@@ -155,7 +152,7 @@ FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args,
                                         "central, mirror ou none")];
   }
   if (a.has("count")) c.count = static_cast<int>(NumberValue(a, "count", 1, kMaxCount));
-  if (a.has("jobs")) c.jobs = static_cast<int>(NumberValue(a, "jobs", 1, kMaxJobs));
+  if (a.has("jobs")) c.jobs = JobsValue(a);
   if (a.has("level")) c.level = static_cast<int>(NumberValue(a, "level", 1, 4));
   if (a.has("seed"))
     c.seed = NumberValue(a, "seed", 0, std::numeric_limits<std::uint64_t>::max());
@@ -308,14 +305,8 @@ int RunGenerate(const std::vector<std::string>& args) {
   }
   const bool terminal = isatty(STDERR_FILENO) == 1;
   std::atomic<bool> stop{false};
-  bool shortageSaid = false;
   auto progress = [&](const SeriesProgress& now) {
-    if (now.threads < now.threadsAsked && !shortageSaid) {
-      shortageSaid = true;
-      std::cerr << "tavelo-cli : le système n'a laissé lancer que " << now.threads
-                << (now.threads > 1 ? " fils" : " fil") << " d'exécution sur " << now.threadsAsked
-                << " (--jobs) ; la série se fait avec, et reste la même\n";
-    }
+    SayFewerThreads(now.threads, now.threadsAsked, "la série se fait avec, et reste la même");
     if (terminal) std::cerr << "\rgrilles : " << now.done << " / " << now.count << std::flush;
   };
   const std::vector<std::string> grids = MakeSeries(c.count, c.jobs, seed, make, stop, progress);

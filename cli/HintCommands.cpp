@@ -6,11 +6,11 @@
 #include <charconv>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "Cli.h"
 #include "Options.h"
 #include "files/GameFile.h"
+#include "generator/Workers.h"
 #include "solver/ExactSolver.h"
 #include "solver/Hint.h"
 
@@ -24,9 +24,6 @@ const Option kPuzzleOption{"puzzle", 0, "DEPART",
                            "chiffres de GRILLE sont ceux du joueur"};
 
 // count's options, in one table so that new ones are one line each.
-// More threads than this only share the same cores.
-constexpr int kMaxCountJobs = 64;
-
 const CommandLine kCountLine{
     "count", "[--json] GRILLE\n--all [--jobs J] GRILLE...",
     "Le nombre de solutions de la grille : 0, 1 ou 2+ (avec --json, et la première).",
@@ -34,7 +31,7 @@ const CommandLine kCountLine{
      {"all", 0, "",
       "toutes les grilles de chaque GRILLE, un objet JSON par ligne :\n"
       "{\"number\":1,\"solutions\":\"1\",\"first\":\"…\"}"},
-     {"jobs", 0, "J", "avec --all, sur J fils d'exécution (1 à 64), dans l'ordre des grilles"}}};
+     {"jobs", 0, "J", "avec --all, sur J fils d'exécution (1 à 256), dans l'ordre des grilles"}}};
 const CommandLine kCheckLine{
     "check", "[--json] GRILLE --puzzle DEPART",
     "Les cases de GRILLE qui contredisent la solution de DEPART (une partie enregistrée donne\n"
@@ -71,7 +68,7 @@ GridOptions ParseGridOptions(const CommandLine& line, const std::vector<std::str
                                           : "une seule grille à la fois"};
   if (parsed.has("jobs")) {
     if (!a.all) throw UsageError{"--jobs va avec --all"};
-    a.jobs = static_cast<int>(NumberValue(parsed, "jobs", 1, kMaxCountJobs));
+    a.jobs = JobsValue(parsed);
   }
   return a;
 }
@@ -148,9 +145,10 @@ void CountBatch(std::vector<std::string>& grids, int jobs, int& number) {
     for (std::size_t k; (k = next.fetch_add(1)) < grids.size();) results[k] = Count(grids[k]);
   };
   {
-    std::vector<std::jthread> threads;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(jobs), grids.size());
-    for (std::size_t j = 1; j < n; ++j) threads.emplace_back(work);
+    // This thread counts too; the threads the system refuses are done without.
+    const int asked = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(jobs), grids.size()));
+    Workers workers(asked - 1, work);
+    SayFewerThreads(workers.started() + 1, asked, "les grilles se comptent avec, dans le même ordre");
     work();
   }
   for (const ExactResult& r : results)

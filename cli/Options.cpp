@@ -175,6 +175,10 @@ std::uint64_t NumberValue(const Arguments& args, std::string_view name, std::uin
   return value;
 }
 
+int JobsValue(const Arguments& args) {
+  return static_cast<int>(NumberValue(args, "jobs", 1, kMaxJobs));
+}
+
 int ChoiceValue(const Arguments& args, std::string_view name,
                 const std::vector<std::string_view>& choices, std::string_view what) {
   const std::string text = args.value(name).value_or("");

@@ -66,6 +66,12 @@ std::string Shown(std::string_view text);
 // "--level : un nombre de 1 à 4, pas « x »".
 std::uint64_t NumberValue(const Arguments& args, std::string_view name, std::uint64_t min,
                           std::uint64_t max);
+// Every command that works on several threads takes --jobs from 1 to this many: threads beyond
+// the cores only wait for one, and more would cost memory for their stacks.
+inline constexpr int kMaxJobs = 256;
+// --jobs read by that one rule.
+int JobsValue(const Arguments& args);
+
 // The same for a value that must be one of `choices`; returns its index. `what` says what the
 // choices are, for the message ("hex, letters, numbers, ours ou tvl16").
 int ChoiceValue(const Arguments& args, std::string_view name,

@@ -1,12 +1,11 @@
 #include "Series.h"
+#include "Workers.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
-#include <system_error>
-#include <thread>
 
 namespace tavelo {
 
@@ -55,23 +54,15 @@ std::vector<std::string> MakeSeries(int count, int jobs, std::uint64_t seed, con
   };
   // The system may refuse threads (a limit on processes, no memory for a stack): the series
   // goes on with those that started, or on this thread when none did; it is the same series.
-  std::vector<std::thread> threads;
-  for (int j = 0; j < jobs; ++j) {
-    {
-      std::lock_guard lock(mutex);
-      ++running;
-    }
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      std::lock_guard lock(mutex);
-      --running;
-      break;
-    }
+  running = jobs;
+  Workers workers(jobs, work);
+  const int started = workers.started();
+  {
+    std::lock_guard lock(mutex);
+    running -= jobs - started;
   }
-  const int started = static_cast<int>(threads.size());
   if (progress) progress({0, count, std::max(started, 1), jobs});
-  if (threads.empty()) {
+  if (started == 0) {
     running = 1;
     work();
   }
@@ -87,7 +78,7 @@ std::vector<std::string> MakeSeries(int count, int jobs, std::uint64_t seed, con
       }
     }
   }
-  for (std::thread& t : threads) t.join();
+  workers.join();
 
   // In index order, so that which grid is made again does not depend on the threads.
   std::vector<std::string> series;

@@ -529,9 +529,9 @@ TEST(Cli, CountAllOnSeveralThreadsKeepsTheCollectionsOrder) {
     EXPECT_EQ(many.out, one.out) << jobs;
   }
   const std::pair<const char*, const char*> refused[] = {
-      {"count --all --jobs 0 -", "--jobs : un nombre de 1 à 64"},
-      {"count --all --jobs 65 -", "--jobs : un nombre de 1 à 64"},
-      {"count --all --jobs deux -", "--jobs : un nombre de 1 à 64"},
+      {"count --all --jobs 0 -", "--jobs : un nombre de 1 à 256"},
+      {"count --all --jobs 257 -", "--jobs : un nombre de 1 à 256"},
+      {"count --all --jobs deux -", "--jobs : un nombre de 1 à 256"},
       {"count --all - --jobs", "il manque la valeur de --jobs"},
       {"count --jobs 2 -", "--jobs va avec --all"},
   };
@@ -539,6 +539,70 @@ TEST(Cli, CountAllOnSeveralThreadsKeepsTheCollectionsOrder) {
     const CliRun r = Cli(args, true, collection);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.out.find(message), std::string::npos) << args << "\n" << r.out;
+  }
+}
+
+// --jobs is one rule for every command that takes it: 1 to 256.
+TEST(Cli, JobsTakeTheSameBoundsEverywhere) {
+  const std::string puzzle = OwnGrid("own-givens200.txt", 0);
+  for (const std::string command : {"count --all " + puzzle, "rate " + puzzle,
+                                    "rate --all " + puzzle, std::string("generate --level 1 --seed 1")}) {
+    EXPECT_EQ(Cli(command + " --jobs 256").status, 0) << command;
+    EXPECT_EQ(Cli(command + " --jobs 1").status, 0) << command;
+    for (const char* jobs : {"0", "257"}) {
+      const CliRun r = Cli(command + " --jobs " + jobs, true);
+      EXPECT_EQ(r.status, 2) << command << " --jobs " << jobs;
+      EXPECT_EQ(r.out, "tavelo-cli : --jobs : un nombre de 1 à 256, pas « " + std::string(jobs) +
+                           " »\n") << command;
+    }
+  }
+}
+
+// rate's lines without the time each grid took.
+std::string WithoutTimes(std::string text) {
+  for (std::size_t at = text.find(",\"seconds\":"); at != std::string::npos; at = text.find(",\"seconds\":"))
+    text.erase(at, text.find('}', at) - at);
+  for (std::size_t at = text.find(" pas, "); at != std::string::npos; at = text.find(" pas, ", at + 1))
+    text.erase(at + 4, text.find('\n', at) - at - 4);
+  return text;
+}
+
+// Threads the system will not start (a limit of processes for the user the run becomes) are
+// done without by count and rate as by generate: the same lines, and a sentence saying so,
+// instead of an abort.
+TEST(Cli, CountAndRateGoOnWithTheThreadsTheSystemAllows) {
+  if (::geteuid() != 0 ||
+      testing::RunCommand("command -v setpriv prlimit >/dev/null 2>&1").status != 0)
+    GTEST_SKIP() << "needs root, setpriv and prlimit";
+  // The program runs as an unprivileged user, who must reach it: a checkout in a private
+  // folder (mktemp -d makes them 0700) hides it.
+  if (testing::RunCommand("setpriv --reuid=65534 --regid=65534 --clear-groups test -x " +
+                          std::string(TAVELO_CLI)).status != 0)
+    GTEST_SKIP() << "the program is out of reach of an unprivileged user";
+  const std::vector<std::string> own = testing::OwnGrids("own-givens200.txt");
+  std::string collection;
+  for (int i = 0; i < 4; ++i) collection += own[static_cast<std::size_t>(i)] + "\n";
+  const std::string four = own[0] + " " + own[1] + " " + own[2] + " " + own[3];
+  const std::pair<std::string, std::string> cases[] = {
+      {"count --all --jobs 4 -", "les grilles se comptent avec, dans le même ordre"},
+      {"rate --all --jobs 4 -", "les grilles se cotent avec, dans le même ordre"},
+      {"rate --jobs 4 " + four, "les grilles se cotent avec, dans le même ordre"},
+  };
+  for (const auto& [args, goesOn] : cases) {
+    const CliRun alone = Cli(args, false, collection);
+    ASSERT_EQ(alone.status, 0) << args;
+    // The limit counts every thread of the user: the program and one more.
+    const CliRun limited = testing::RunCommand(
+        "printf '%s' '" + collection + "' | ASAN_OPTIONS=detect_leaks=0 setpriv --reuid=65534 "
+        "--regid=65534 --clear-groups prlimit --nproc=2 " + std::string(TAVELO_CLI) + " " + args +
+        " 2>&1");
+    EXPECT_EQ(limited.status, 0) << args << "\n" << limited.out;
+    EXPECT_NE(limited.out.find("tavelo-cli : le système n'a laissé lancer que "), std::string::npos)
+        << args << "\n" << limited.out;
+    EXPECT_NE(limited.out.find(" d'exécution sur 4 (--jobs) ; " + goesOn + "\n"), std::string::npos)
+        << args << "\n" << limited.out;
+    EXPECT_NE(WithoutTimes(limited.out).find(WithoutTimes(alone.out)), std::string::npos)
+        << args << "\n" << limited.out;
   }
 }
 
