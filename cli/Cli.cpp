@@ -114,6 +114,10 @@ class OutputRedirect {
 
 bool StandardOutputFailed() { return gOutput && gOutput->error() != 0; }
 
+void FlushStandardOutput() {
+  if (gOutput) gOutput->pubsync();
+}
+
 int RunGuarded(const std::function<int()>& body) {
   StandardOutputBuffer buffer;
   int status = kExitOk;

@@ -36,6 +36,9 @@ int RunGuarded(const std::function<int()>& body);
 // True once a write to standard output failed during RunGuarded: whatever comes next would be
 // lost, so that long runs stop instead of computing it.
 bool StandardOutputFailed();
+// Writes what standard output holds so far (a line that is worth seeing at once, when each
+// takes long to compute).
+void FlushStandardOutput();
 
 // Says on standard error that `path` could not be written (the name escaped), and returns
 // kExitFailed.

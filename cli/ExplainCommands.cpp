@@ -4,8 +4,10 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +130,120 @@ RateArguments ParseRate(const CommandLine& line, const std::vector<std::string>&
   return a;
 }
 
+// Grids rated on worker threads and printed in their order, each line as soon as the grids
+// before it are done (by the thread that finishes the last of them, and written out at once: a
+// grid may take seconds). At most a window of grids waits or runs at a time, each kept as its
+// line of text only, so that memory does not grow with the collection. With one job, or when
+// the system starts no thread, the grids are rated on this thread as they come.
+class RatedInOrder {
+ public:
+  using Rate = std::function<std::string(const std::string& grid, std::size_t number)>;
+
+  RatedInOrder(int jobs, Rate rate)
+      : rate_(std::move(rate)),
+        slots_(static_cast<std::size_t>(32 * std::max(jobs, 1))),
+        workers_(jobs > 1 ? jobs : 0, [this] { work(); }) {
+    if (jobs > 1)
+      SayFewerThreads(std::max(workers_.started(), 1), jobs,
+                      "les grilles se cotent avec, dans le même ordre");
+  }
+  ~RatedInOrder() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+      waiting_.notify_all();
+    }
+    workers_.join();
+  }
+
+  // Takes the next grid; waits while the window is full.
+  void add(std::string grid) {
+    if (workers_.started() == 0) {
+      if (StandardOutputFailed()) return;
+      std::cout << rate_(grid, ++added_);
+      FlushStandardOutput();
+      return;
+    }
+    std::unique_lock lock(mutex_);
+    printedChanged_.wait(lock, [&] { return added_ - printed_ < slots_.size() || cancelled_; });
+    if (cancelled_) return;
+    Slot& slot = slots_[added_ % slots_.size()];
+    slot.grid = std::move(grid);
+    slot.done = false;
+    ++added_;
+    waiting_.notify_one();
+  }
+
+  // Waits until every line is printed.
+  void finish() {
+    if (workers_.started() == 0) return;
+    std::unique_lock lock(mutex_);
+    closed_ = true;
+    waiting_.notify_all();
+    printedChanged_.wait(lock, [&] { return printed_ == added_ || cancelled_; });
+  }
+
+ private:
+  struct Slot {
+    std::string grid, line;
+    bool done = false;
+  };
+
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      waiting_.wait(lock, [&] { return next_ < added_ || closed_ || cancelled_; });
+      if (cancelled_ || next_ == added_) return;
+      const std::size_t k = next_++;
+      const std::string grid = std::move(slots_[k % slots_.size()].grid);
+      lock.unlock();
+      std::string line = rate_(grid, k + 1);
+      lock.lock();
+      Slot& slot = slots_[k % slots_.size()];
+      slot.line = std::move(line);
+      slot.done = true;
+      printReady(lock);
+    }
+  }
+
+  // Prints the lines done at the front of the window, one thread at a time and outside the
+  // lock; stops everything once standard output has failed.
+  void printReady(std::unique_lock<std::mutex>& lock) {
+    if (printing_) return;  // that thread prints this line too once it is done with its own
+    printing_ = true;
+    for (;;) {
+      std::string lines;
+      while (printed_ < added_ && slots_[printed_ % slots_.size()].done) {
+        Slot& slot = slots_[printed_++ % slots_.size()];
+        lines += slot.line;
+        slot.line.clear();
+        slot.done = false;
+      }
+      if (lines.empty()) break;
+      lock.unlock();
+      std::cout << lines;
+      FlushStandardOutput();
+      const bool failed = StandardOutputFailed();
+      lock.lock();
+      printedChanged_.notify_all();
+      if (failed) {
+        cancelled_ = true;
+        waiting_.notify_all();
+        break;
+      }
+    }
+    printing_ = false;
+  }
+
+  Rate rate_;
+  std::vector<Slot> slots_;
+  std::mutex mutex_;
+  std::condition_variable waiting_, printedChanged_;
+  std::size_t added_ = 0, next_ = 0, printed_ = 0;
+  bool closed_ = false, cancelled_ = false, printing_ = false;
+  Workers workers_;  // last: its threads start once everything they use is there
+};
+
 }  // namespace
 
 int RunExplain(const std::vector<std::string>& args) {
@@ -172,39 +288,41 @@ int RunExplain(const std::vector<std::string>& args) {
 
 int RunRate(const std::vector<std::string>& args) {
   const RateArguments a = ParseRate(kRateLine, args);
-  std::vector<std::string> lines;
-  for (const std::string& argument : a.grids) {
-    if (a.all) {
-      for (const GridSymbols& g : ReadGridArguments(argument)) lines.push_back(Line(g));
-    } else {
-      lines.push_back(Line(ReadGridArgument(argument)));
-    }
-  }
-  std::vector<Explained> results(lines.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < lines.size(); i = next++) results[i] = ExplainGrid(lines[i]);
-  };
-  {
-    // This thread rates too; the threads the system refuses are done without.
-    const int jobs = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(a.jobs), lines.size()));
-    Workers workers(jobs - 1, work);
-    SayFewerThreads(workers.started() + 1, jobs, "les grilles se cotent avec, dans le même ordre");
-    work();
-  }
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    const Explanation& e = results[i].e;
+  // Without --all each argument is one grid: all are read first, so that a bad one is refused
+  // before anything is printed.
+  std::vector<std::string> single;
+  if (!a.all)
+    for (const std::string& argument : a.grids) single.push_back(Line(ReadGridArgument(argument)));
+  const bool numbered = single.size() > 1;
+  const bool json = a.json || a.all;
+  auto rate = [&](const std::string& grid, std::size_t number) {
+    const Explained r = ExplainGrid(grid);
+    const Explanation& e = r.e;
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", results[i].seconds);
-    if (a.json || a.all) {
-      std::cout << "{\"number\":" << i + 1 << ",\"finished\":" << (e.finished ? "true" : "false")
-                << ",\"rating\":" << RatingJson(e) << ",\"band\":" << BandJson(e)
-                << ",\"hardest\":" << HardestJson(e) << ",\"steps\":" << e.steps.size() << ",\"seconds\":" << seconds << "}\n";
-    } else {
-      std::cout << (lines.size() > 1 ? std::to_string(i + 1) + ". " : "") << RatingLine(e) << ", "
-                << e.steps.size() << " pas, " << seconds << " s\n";
+    std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
+    if (json)
+      return "{\"number\":" + std::to_string(number) + ",\"finished\":" +
+             (e.finished ? "true" : "false") + ",\"rating\":" + RatingJson(e) +
+             ",\"band\":" + BandJson(e) + ",\"hardest\":" + HardestJson(e) +
+             ",\"steps\":" + std::to_string(e.steps.size()) + ",\"seconds\":" + seconds + "}\n";
+    return (numbered ? std::to_string(number) + ". " : "") + RatingLine(e) + ", " +
+           std::to_string(e.steps.size()) + " pas, " + seconds + " s\n";
+  };
+  const int jobs = a.all ? a.jobs : std::min(a.jobs, static_cast<int>(single.size()));
+  RatedInOrder rated(jobs, rate);
+  if (a.all) {
+    try {
+      for (const std::string& argument : a.grids)
+        ForEachGameArgument(argument, [&](const GridArgument& grid) { rated.add(Line(grid.cells)); });
+    } catch (const UsageError&) {
+      // A bad argument is refused after the lines of every grid before it, as info --all does.
+      rated.finish();
+      throw;
     }
+  } else {
+    for (std::string& grid : single) rated.add(std::move(grid));
   }
+  rated.finish();
   return kExitOk;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -603,6 +605,67 @@ TEST(Cli, CountAndRateGoOnWithTheThreadsTheSystemAllows) {
         << args << "\n" << limited.out;
     EXPECT_NE(WithoutTimes(limited.out).find(WithoutTimes(alone.out)), std::string::npos)
         << args << "\n" << limited.out;
+  }
+}
+
+// rate --all prints each line as soon as the grids before it are done: those of a file come
+// while the next argument, standard input, is still open. On one thread and on several.
+TEST(Cli, RateAllPrintsEachLineWithoutWaitingForTheRest) {
+  const std::string first = WriteCollection("une-grille.txt", {"own-givens200.txt"}, 1);
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(in[0], STDIN_FILENO);
+      ::dup2(out[1], STDOUT_FILENO);
+      for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+      ::execl(TAVELO_CLI, TAVELO_CLI, "rate", "--all", "--jobs", jobs, first.c_str(), "-",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    // The first line, read while standard input stays open (the wait is bounded so that a
+    // program that prints nothing before its input ends fails instead of hanging).
+    std::string text;
+    char buffer[4096];
+    while (text.find('\n') == std::string::npos) {
+      pollfd ready{out[0], POLLIN, 0};
+      if (::poll(&ready, 1, 120000) <= 0) break;
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_TRUE(text.starts_with("{\"number\":1,")) << text;
+    const std::string second = OwnGrid("own-givens200.txt", 1) + "\n";
+    EXPECT_EQ(::write(in[1], second.data(), second.size()), static_cast<ssize_t>(second.size()));
+    ::close(in[1]);
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(text.find("\n{\"number\":2,"), std::string::npos) << text;
+  }
+}
+
+// Many more grids than the threads keep in hand at once, of different difficulties: the same
+// lines in the same order on one thread and on several.
+TEST(Cli, RateAllKeepsTheOrderOfALongCollection) {
+  const std::string many =
+      WriteCollection("cent.txt", {"own-givens200.txt", "own-givens160.txt", "own-givens140.txt"}, 100);
+  const CliRun one = Cli("rate --all " + many);
+  ASSERT_EQ(one.status, 0);
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 100);
+  for (const char* jobs : {"2", "3"}) {
+    const CliRun several = Cli(std::string("rate --all --jobs ") + jobs + " " + many);
+    ASSERT_EQ(several.status, 0) << jobs;
+    EXPECT_EQ(WithoutTimes(several.out), WithoutTimes(one.out)) << jobs;
   }
 }
 
