@@ -109,7 +109,8 @@ const CommandLine kRateLine{
     "rate", "[--all] [--json] [--jobs J] GRILLE...",
     "La cote de chaque grille, sa technique la plus dure, le nombre de pas et le temps pris.",
     {{"all", 0, "", "toutes les grilles de chaque GRILLE"},
-     {"json", 0, "", "un objet JSON par grille"},
+     {"json", 0, "",
+      "un objet JSON par grille : number, finished, solutions\n(\"0\", \"1\" ou \"2+\"), rating, band, hardest, steps, seconds"},
      {"jobs", 0, "J", "sur J fils d'exécution (1 à 256), dans l'ordre des grilles"}}};
 
 struct RateArguments {
@@ -302,10 +303,14 @@ int RunRate(const std::vector<std::string>& args) {
     std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
     if (json)
       return "{\"number\":" + std::to_string(number) + ",\"finished\":" +
-             (e.finished ? "true" : "false") + ",\"rating\":" + RatingJson(e) +
+             (e.finished ? "true" : "false") + ",\"solutions\":" +
+             JsonString(SolutionsText(r.solutions)) + ",\"rating\":" + RatingJson(e) +
              ",\"band\":" + BandJson(e) + ",\"hardest\":" + HardestJson(e) +
              ",\"steps\":" + std::to_string(e.steps.size()) + ",\"seconds\":" + seconds + "}\n";
-    return (numbered ? std::to_string(number) + ". " : "") + RatingLine(e) + ", " +
+    // The explanation of a grid without solution only stops; the count says why.
+    const std::string rating =
+        r.solutions == 0 ? "Pas de cote : cette grille n'a pas de solution." : RatingLine(e);
+    return (numbered ? std::to_string(number) + ". " : "") + rating + ", " +
            std::to_string(e.steps.size()) + " pas, " + seconds + " s\n";
   };
   const int jobs = a.all ? a.jobs : std::min(a.jobs, static_cast<int>(single.size()));

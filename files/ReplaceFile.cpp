@@ -44,6 +44,16 @@ std::string ResolveLinks(const std::string& path) {
   return std::string();
 }
 
+// Why no temporary file could be made in `folder`. A folder that exists but takes no new name
+// (the system's /proc) answers that the name is not found, which would send the user looking
+// for a missing folder.
+std::string CreateError(int err, const std::string& folder) {
+  struct stat st {};
+  if (err == ENOENT && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return "son dossier n'accepte pas de nouveau fichier";
+  return SystemErrorText(err);
+}
+
 bool WriteAll(int fd, std::string_view content) {
   std::size_t written = 0;
   while (written < content.size()) {
@@ -117,7 +127,10 @@ bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode,
                      std::string(kTempSuffix);
   if (!StepAllowed(SaveStep::Create)) return fail(errno);
   const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-  if (fd < 0) return fail(errno);  // created with mode 0600: nobody else reads it meanwhile
+  if (fd < 0) {  // created with mode 0600: nobody else reads it meanwhile
+    if (error) *error = CreateError(errno, FolderOf(target));
+    return false;
+  }
   auto abandon = [&](int err, bool open) {
     if (open) ::close(fd);
     ::unlink(temp.c_str());
@@ -181,7 +194,10 @@ bool ReplacingFile::open(const std::string& path, mode_t mode, ModePolicy policy
                      std::string(kTempSuffix);
   if (!StepAllowed(SaveStep::Create)) return fail(errno);
   fd_ = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-  if (fd_ < 0) return fail(errno);
+  if (fd_ < 0) {
+    if (error) *error = CreateError(errno, FolderOf(target_));
+    return false;
+  }
   temp_ = temp;
   return true;
 }

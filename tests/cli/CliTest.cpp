@@ -207,6 +207,9 @@ TEST(Cli, AFileThatCannotBeWrittenIsSaidInFrench) {
       {dir, "c'est un dossier"},
       {dir + "/" + std::string(300, 'n') + ".tvl16", "nom de fichier trop long"},
       {dir + "/absent/grille.tvl16", "fichier ou dossier introuvable"},
+      // A folder that takes no new file, whose name the system says it does not know.
+      {"/proc/grille.tvl16", ::geteuid() == 0 ? "son dossier n'accepte pas de nouveau fichier"
+                                              : "permission refusée"},
   };
   for (const auto& [path, french] : cases) {
     const CliRun r = Cli("generate --level 1 --seed 1 -o " + path, true);
@@ -702,6 +705,25 @@ TEST(Cli, CountCheckAndHintAgreeOnAPuzzleWithoutSolution) {
     EXPECT_EQ(Cli("hint " + grid).out, "Cette grille n'a pas de solution.\n");
     EXPECT_EQ(JsonField(Cli("hint --json " + grid).out, "kind"), "\"unsolvable\"");
   }
+}
+
+// A full grid with two symbols swapped has no solution: rate says so as explain does, and its
+// JSON gives the count of solutions as explain's.
+TEST(Cli, RateSaysAGridHasNoSolutionAndCountsThemAsExplainDoes) {
+  const std::string puzzle = OwnGrid("own-givens200.txt", 0);
+  std::string swapped = *testing::FirstSolution(puzzle);
+  std::swap(swapped[0], swapped[1]);  // the row stays whole, two columns clash
+  for (const auto& [grid, count] : {std::pair{puzzle, "\"1\""}, std::pair{swapped, "\"0\""}}) {
+    EXPECT_EQ(JsonField(Cli("rate --json " + grid).out, "solutions"), count);
+    EXPECT_EQ(JsonField(Cli("rate --all " + grid).out, "solutions"), count);
+    EXPECT_EQ(JsonField(Cli("explain --json " + grid).out, "solutions"), count);
+  }
+  EXPECT_TRUE(Cli("rate " + swapped).out.starts_with("Pas de cote : cette grille n'a pas de solution., 0 pas, "))
+      << Cli("rate " + swapped).out;
+  EXPECT_TRUE(Cli("explain " + swapped).out.starts_with("Cette grille n'a pas de solution.\n"));
+  // The fields keep their order: the count after "finished", as in explain.
+  EXPECT_NE(Cli("rate --json " + puzzle).out.find("\"finished\":true,\"solutions\":\"1\",\"rating\":"),
+            std::string::npos);
 }
 
 // The weights the steps of an explanation carry, as the JSON writes them.

@@ -146,6 +146,17 @@ TEST_F(Pdf, AFailedWriteLeavesTheOldBookletAsItWas) {
     EXPECT_EQ(entry.path().filename().string().find(".tavelo-"), std::string::npos) << entry.path();
 }
 
+// A booklet the system will not let be made is refused with the true reason: /proc takes no
+// new file, and says to root that the temporary file's name does not exist (anyone else is
+// refused the folder).
+TEST_F(Pdf, AFolderThatTakesNoNewFileIsSaidSo) {
+  const auto r = RunCommand(std::string(TAVELO_CLI) + " pdf -o /proc/version " + grids_[0] + " 2>&1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "tavelo-cli : /proc/version : " +
+                       std::string(::geteuid() == 0 ? "son dossier n'accepte pas de nouveau fichier"
+                                                    : "permission refusée") + "\n");
+}
+
 // Killed in the middle of a long booklet, the program leaves the old one whole (and at most a
 // hidden temporary file, never taken for a booklet).
 TEST_F(Pdf, AKilledRunLeavesTheOldBookletWhole) {
