@@ -85,6 +85,7 @@ StepRun<Outcome> Solve(Program& p, CascadeLimit limit) {
   bool solved = co_await RunTechniques(SolvingOf(p), limit);
   bool consistent = IsSolveConsistent(p);
   s.GuessStage = false;
+  s.TechniquesBeforeGuess = s.TechniquesUsed;
 
   if (!consistent) {
     if (ConstructionMode(p)) {
@@ -216,7 +217,9 @@ std::string InfoReport(const Outcome& outcome, int solutionCount) {
     r = "Les techniques et un essai ne suffisent pas à résoudre cette grille.\n\n"
         "Méthodes utilisées :\n\n";
   }
-  return r + TechniqueLines(outcome.techniques) + "\n" + SolutionCountLine(solutionCount);
+  // The techniques of the cascade before the guess stage: the tries' own cascades end on a
+  // guess put back (or on the guess that finishes the grid), which says nothing of the grid.
+  return r + TechniqueLines(outcome.beforeGuess) + "\n" + SolutionCountLine(solutionCount);
 }
 
 Outcome Grade(std::string_view givens, const CascadeLimit& limit) {

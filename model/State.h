@@ -28,6 +28,9 @@ struct SolveFlags {
   // Set by the technique that runs into a clash; the cascade ends at once.
   bool StopSearch = false;
   bool GuessStage = false;
+  // TechniquesUsed of a solve's first cascade, before any guess: what the report of a grid that
+  // needs one lists (TechniquesUsed is then the last try's).
+  std::array<bool, 10> TechniquesBeforeGuess{};
 };
 
 // How a solve is driven and reported in the window (board/SolveHandlers.h).

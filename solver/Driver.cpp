@@ -25,7 +25,8 @@ Outcome OutcomeOf(const SolveFlags& s, Ending ending) {
   return {.ending = ending,
           .guessed = s.GuessStage,
           .level = s.DifficultyLevel,
-          .techniques = s.TechniquesUsed};
+          .techniques = s.TechniquesUsed,
+          .beforeGuess = s.TechniquesBeforeGuess};
 }
 
 Steps RunTechniques(Solving solving, CascadeLimit limit, const TechniqueTable& table) {

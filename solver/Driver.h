@@ -55,6 +55,7 @@ struct Outcome {
   bool guessed = false;  // the guess stage was entered (GuessStage)
   int level = 0;         // DifficultyLevel of the last cascade
   std::array<bool, kTechniqueCount> techniques{};  // TechniquesUsed of the last cascade
+  std::array<bool, kTechniqueCount> beforeGuess{};  // TechniquesBeforeGuess
 };
 // The outcome as the state holds it at the end of a run.
 Outcome OutcomeOf(const SolveFlags& s, Ending ending);

@@ -153,6 +153,41 @@ TEST(Hint, TheSolutionCountIsShownAndEndsTheInfoReport) {
   EXPECT_FALSE(t.screen.visible(Ctl::Indication));
 }
 
+// The report of a grid that needs a guess lists the techniques the cascade used before the
+// guess stage (as its step-by-step log shows them), not those of the guess stage's last try; the
+// techniques of the outcome (`info --json`) stay the state the guess stage leaves.
+TEST(Hint, TheReportOfAGridThatNeedsAGuessListsTheTechniquesUsedBeforeIt) {
+  struct Case {
+    const char* file;
+    int line;
+    const char* opening;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"own-hard.txt", 0, "Les techniques et un essai ne suffisent pas à résoudre cette grille.\n\n"
+                          "Méthodes utilisées :\n\n",
+       "- Elimination simple de candidats\n- Candidats isolés\n"
+       "- Doublons alignés seuls dans une région\n- Dégraissage des triplets cachés\n"},
+      {"own-givens0.txt", 5, "Les techniques ne suffisent pas à résoudre cette grille : il faut jouer "
+                             "l'erreur (un essai).\n\nMéthodes utilisées avant l'essai :\n\n",
+       "- Elimination simple de candidats\n- Candidats isolés\n"
+       "- Doublons alignés seuls dans une région\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + std::string(":") + std::to_string(c.line));
+    testing::TestProgram t;
+    t.load(testing::OwnGrid(c.file, c.line));
+    const Outcome outcome = InfoClick(t.p);
+    ASSERT_TRUE(outcome.guessed);
+    ASSERT_FALSE(t.screen.messages.empty());
+    EXPECT_EQ(t.screen.messages.back(), std::string(c.opening) + c.lines +
+                                            "\nCette grille a une seule solution.");
+    if (outcome.ending == Ending::Stuck) {
+      EXPECT_EQ(outcome.techniques, (std::array<bool, kTechniqueCount>{}));
+    }
+  }
+}
+
 // A Background whose task waits until the test runs it, as a thread would until it ends: what
 // the program does meanwhile, and what a newer grid does to the older count.
 class DeferredBackground final : public Background {
