@@ -45,14 +45,14 @@ std::string Played(const Program& p) {
 }
 
 // The hints of one board. stage: presses of "Indice" made on the position `position` (the
-// givens and the player's symbols), 0 before the first; pending: the hint they reveal.
-// removed: candidates earlier hints took away (bits 1-16), trusted where the player's pencil
-// marks are not.
+// givens and the player's symbols), 0 before the first; 1 when the first made the steps at a
+// glance that come before the hint (Hint::folded…), then 2 to 4 for its unit, its name and its
+// cells; pending: the hint they reveal. What earlier hints removed is on the board: the cells
+// they changed show their candidates.
 struct HintSession : Kept {
   int stage = 0;
   std::string position;
   Hint pending;
-  std::array<std::uint32_t, kCells> removed{};
 };
 
 HintSession& Session(Program& p) {
@@ -95,6 +95,54 @@ std::string SymbolsOf(std::uint32_t mask) {
   return s;
 }
 
+// What an open cell shows in small print, its candidates or the player's pencil marks (bits
+// 1-16); 0 for a cell that shows none.
+std::uint32_t ShownSmallPrint(const Program& p, int cell) {
+  if (p.grand.WorkGrid[cell].value || !ShowsSmallPrint(p, cell)) return 0;
+  std::uint32_t shown = 0;
+  for (char c : p.grand.WorkGrid[cell].view->text())
+    shown |= SymbolBit(c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c);
+  return shown;
+}
+
+// The position the player sees: the givens, their symbols and the small print of the board.
+PlayerPosition SeenPosition(const Program& p, const std::string& givens, const std::string& played) {
+  PlayerPosition seen{givens, played};
+  for (int i = 0; i < kCells; ++i) seen.shown[i] = ShownSmallPrint(p, i);
+  return seen;
+}
+
+// The candidates a hint leaves in a cell, in its small print: the player's pencil marks stay
+// theirs.
+void ShowLeft(Program& p, int cell, std::uint32_t left) {
+  if (ShowsPencilMarks(p, cell)) {
+    ShowPencilMarks(p, cell, SymbolsOf(left));
+  } else {
+    ShowCandidates(p, cell, SymbolsOf(left));
+  }
+}
+
+// The steps at a glance the hint makes first: their symbols placed and tinted as a step's
+// targets, and the candidates they take away from the cells that show theirs.
+void MakeFolded(Program& p, const Hint& h) {
+  for (const auto& [cell, symbol] : h.foldedPlaced) {
+    PlaceSymbol(Work(p)[cell], symbol);
+    ShowValue(p, cell, symbol, Ink::Hint);
+    SetShade(p, cell, Shade::Target);
+  }
+  for (const auto& [cell, symbol] : h.foldedRemovals) ShowLeft(p, cell, h.candidatesBefore[cell]);
+}
+
+// The first press of the hint proper: the unit tinted, or what to look at.
+void ShowWhere(Program& p, const Hint& h) {
+  if (h.hasUnit) {
+    Tint(p, UnitCells(h), Shade::HintUnit);
+    SetIndication(p, "Indice : regardez " + UnitName(h.unitKind, h.unit));
+  } else {
+    SetIndication(p, "Indice : regardez " + h.lookAt);
+  }
+}
+
 // A chain's links on their candidates: true ones and false ones.
 void ShowLinks(Program& p, const Hint& h) {
   std::array<std::uint32_t, kCells> on{}, off{};
@@ -117,12 +165,8 @@ void Apply(Program& p, const Hint& h) {
     PlaceSymbol(Work(p)[cell], symbol);
     ShowValue(p, cell, symbol, Ink::Hint);
   }
-  HintSession& session = Session(p);
-  for (const auto& [cell, symbol] : h.removals) session.removed[cell] |= SymbolBit(symbol);
-  for (const auto& [cell, symbol] : h.removals) {
-    if (Work(p)[cell].value) continue;
-    ShowCandidates(p, cell, SymbolsOf(h.candidatesAfter[cell]));
-  }
+  for (const auto& [cell, symbol] : h.removals)
+    if (!Work(p)[cell].value) ShowLeft(p, cell, h.candidatesAfter[cell]);
 }
 
 }  // namespace
@@ -217,11 +261,6 @@ void ForgetHint(Program& p) {
 
 void ForgetHints(Program& p) { p.hints.reset(); }
 
-std::array<std::uint32_t, kCells> HintRemovals(const Program& p) {
-  const HintSession* session = SessionOf(p);
-  return session ? session->removed : std::array<std::uint32_t, kCells>{};
-}
-
 void IndiceClick(Program& p) {
   State& s = p.state;
   Screen& ui = p.screen;
@@ -233,19 +272,24 @@ void IndiceClick(Program& p) {
     ClearHintColours(p);
     session.stage = 0;
     KnownSolutionCount(p);
-    h = FindHint({givens, played, session.removed}, s.Solution);
+    h = FindPlayerHint(SeenPosition(p, givens, played), s.Solution,
+                       s.SolutionCount == 1);
     switch (h.kind) {
       case Hint::Kind::Step: break;
       case Hint::Kind::Wrong:
         if (ui.askYesNo(std::string(kHintWrong) + "\n\n" + kMsgOfferCheck, "Indice")) VerifierClick(p);
         return;
+      case Hint::Kind::WrongMarks:
+        if (ui.askYesNo(WrongMarksText(h) + (h.cells.size() == 1 ? "\n\nVoulez-vous la voir ?"
+                                                                 : "\n\nVoulez-vous les voir ?"),
+                        "Indice"))
+          Tint(p, h.cells, Shade::Wrong);
+        return;
+      case Hint::Kind::AgainstGiven:
+        // Typed over a given where a clash is let be (setting up, after a guess stage).
+        ui.showMessage(AgainstGivenText(h, givens, played));
+        return;
       case Hint::Kind::Stuck:
-        // Where the ten are stuck, the second ladder goes on, in the same four presses.
-        if (std::optional<Hint> past = FindLadderHint({givens, played, session.removed},
-                                                      s.SolutionCount == 1)) {
-          h = std::move(*past);
-          break;
-        }
         if (s.SolutionCount == 1 &&
             ui.askYesNo(std::string(kHintStuck) + "\n\n" + kMsgOfferSolution, "Indice"))
           ShowSolution(p);
@@ -255,27 +299,35 @@ void IndiceClick(Program& p) {
       case Hint::Kind::Solved: ui.showMessage(kHintSolved); return;
       case Hint::Kind::Unsolvable: ui.showMessage(kHintUnsolvable); return;
     }
-    session.position = position;
-    session.stage = 1;
-    if (h.hasUnit) {
-      Tint(p, UnitCells(h), Shade::HintUnit);
-      SetIndication(p, "Indice : regardez " + UnitName(h.unitKind, h.unit));
-    } else {
-      SetIndication(p, "Indice : regardez " + h.lookAt);
+    if (!h.foldedPlaced.empty() || !h.foldedRemovals.empty()) {
+      // What a player does at a glance comes first, made and said, in a press of its own.
+      MakeFolded(p, h);
+      SetIndication(p, "Indice : " + FoldedText(h));
+      session.position = givens + Played(p);
+      session.stage = 1;
+      return;
     }
+    session.position = position;
+    session.stage = 2;
+    ShowWhere(p, h);
     return;
   }
   switch (session.stage) {
     case 1:
-      SetIndication(p, "Indice : " + h.techniqueName);
+      ClearHintColours(p);
+      ShowWhere(p, h);
       session.stage = 2;
       return;
     case 2:
+      SetIndication(p, "Indice : " + h.techniqueName);
+      session.stage = 3;
+      return;
+    case 3:
       Tint(p, h.chainCells, Shade::HintUnit);
       Tint(p, h.targets, Shade::Target);
       Tint(p, h.causes, Shade::Cause);
       ShowLinks(p, h);
-      session.stage = 3;
+      session.stage = 4;
       return;
     default:
       SetIndication(p, h.line);

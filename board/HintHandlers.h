@@ -7,10 +7,11 @@
 
 namespace tavelo {
 
-// "Indice" (Ctrl+I): the next deduction from the player's position, in four presses: the unit
-// tinted, the technique's name, the cells coloured as the step display colours them, then the
-// sentence of the step-by-step log with the deduction made on the board. A press on another
-// position starts again at the first.
+// "Indice" (Ctrl+I): the next deduction from the position the player sees (FindPlayerHint), in
+// four presses: the unit tinted, the technique's name, the cells coloured as the step display
+// colours them, then the sentence of the step-by-step log with the deduction made on the board.
+// The steps a player makes at a glance that come before it are made in a press of their own
+// before these, said and counted. A press on another position starts again at the first.
 void IndiceClick(Program& p);
 
 // A hint is on the board (its first three presses): the unit, the name or the cells shown.
@@ -18,10 +19,8 @@ bool HintShowing(const Program& p);
 // Takes the hint being shown off the board: its colours, its line; the next press starts a
 // new one.
 void ForgetHint(Program& p);
-// A new board: no hint is under way, and no candidate counts as removed by an earlier one.
+// A new board: no hint is under way.
 void ForgetHints(Program& p);
-// The candidates the hints of this board took away, by cell (bits 1-16).
-std::array<std::uint32_t, kCells> HintRemovals(const Program& p);
 
 // "Vérifier" (Ctrl+K): marks every player's symbol that contradicts the solution, and says how
 // many there are.

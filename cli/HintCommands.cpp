@@ -11,6 +11,7 @@
 #include "Options.h"
 #include "files/GameFile.h"
 #include "generator/Workers.h"
+#include "model/GridOperations.h"
 #include "solver/ExactSolver.h"
 #include "solver/Hint.h"
 
@@ -34,12 +35,14 @@ const CommandLine kCountLine{
      {"jobs", 0, "J", "avec --all, sur J fils d'exécution (1 à 256), dans l'ordre des grilles"}}};
 const CommandLine kCheckLine{
     "check", "[--json] GRILLE --puzzle DEPART",
-    "Les cases de GRILLE qui contredisent la solution de DEPART (une partie enregistrée donne\n"
-    "elle-même ses chiffres donnés), puis leur nombre.",
+    "Les cases de GRILLE qui contredisent la solution de DEPART ou l'un de ses chiffres donnés\n"
+    "(une partie enregistrée donne elle-même ses chiffres donnés), puis leur nombre.",
     {kJsonOption, kPuzzleOption}};
 const CommandLine kHintLine{
     "hint", "[--json] GRILLE [--puzzle DEPART]",
-    "La prochaine déduction depuis la position de GRILLE : technique, unité, cases, phrase du\n"
+    "La prochaine déduction qui vaut un indice depuis la position de GRILLE (ses chiffres et,\n"
+    "pour une partie enregistrée, les candidats qu'elle montre) : les cases évidentes faites\n"
+    "d'abord (élimination simple, candidats isolés), puis technique, unité, cases, phrase du\n"
     "pas à pas et changement.",
     {kJsonOption, kPuzzleOption}};
 
@@ -79,10 +82,12 @@ std::string Line(const GridSymbols& cells) {
   return line;
 }
 
-// The position in a grid argument: a game's file gives its givens and the player's symbols;
-// any other grid gives its symbols, all of them givens unless `puzzle` names the givens.
+// The position in a grid argument: a game's file gives its givens, the player's symbols and the
+// small print its board showed; any other grid gives its symbols, all of them givens unless
+// `puzzle` names the givens.
 struct ReadPosition {
   std::string givens, values;
+  std::array<std::uint32_t, kCells> shown{};  // as PlayerPosition::shown
 };
 ReadPosition ReadPositionArguments(const std::string& grid, const std::string& puzzle) {
   const GridArgument read = ReadGameArgument(grid);
@@ -90,6 +95,11 @@ ReadPosition ReadPositionArguments(const std::string& grid, const std::string& p
   r.values = Line(read.game ? read.game->values() : read.cells);
   if (!puzzle.empty()) r.givens = Line(ReadGridArgument(puzzle));
   else if (read.game) r.givens = Line(read.game->givens);
+  if (read.game)
+    for (int i = 0; i < kCells; ++i) {
+      const std::string& small = read.game->marks[i].empty() ? read.game->candidates[i] : read.game->marks[i];
+      for (char c : small) r.shown[i] |= SymbolBit(c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
   return r;
 }
 
@@ -218,6 +228,7 @@ int RunHint(const std::vector<std::string>& args) {
   const ReadPosition read = ReadPositionArguments(a.grid, a.puzzle);
   PlayerPosition position;
   position.entries = read.values;
+  position.shown = read.shown;
   // Without the puzzle, every symbol of the grid counts as a given.
   position.givens = read.givens.empty() ? read.values : read.givens;
   // A puzzle without a solution gets the answer count and check give, whatever deduction its
@@ -225,26 +236,37 @@ int RunHint(const std::vector<std::string>& args) {
   const ExactResult exact = CountSolutions(position.givens);
   Hint h;
   if (exact.count == 0) h.kind = Hint::Kind::Unsolvable;
-  else h = FindHint(position, exact.count == 1 ? exact.first : std::string());
+  else h = FindPlayerHint(position, exact.count == 1 ? exact.first : std::string(), exact.count == 1);
   std::string kind, message;
   switch (h.kind) {
     case Hint::Kind::Step: kind = "step"; break;
     case Hint::Kind::Wrong: kind = "wrong", message = kHintWrong; break;
+    case Hint::Kind::WrongMarks: kind = "wrong-marks", message = WrongMarksText(h); break;
+    case Hint::Kind::AgainstGiven:
+      kind = "wrong", message = AgainstGivenText(h, position.givens, position.entries);
+      break;
     case Hint::Kind::Stuck: kind = "stuck", message = kHintStuck; break;
     case Hint::Kind::Solved: kind = "solved", message = kHintSolved; break;
     case Hint::Kind::Unsolvable: kind = "unsolvable", message = kHintUnsolvable; break;
   }
   const std::string unit = UnitName(h.unitKind, h.unit);
+  const std::string folded = FoldedText(h);
   if (a.json) {
     std::cout << "{\"kind\":" << JsonString(kind);
-    if (h.kind == Hint::Kind::Step)
+    if (h.kind == Hint::Kind::Step) {
       std::cout << ",\"technique\":" << JsonString(h.techniqueName) << ",\"unit\":"
-                << JsonString(unit) << ",\"causes\":[" << CellList(h.causes, true)
+                << (h.hasUnit ? JsonString(unit) : std::string("null"));
+      if (!h.hasUnit) std::cout << ",\"look\":" << JsonString(h.lookAt);
+      std::cout << ",\"causes\":[" << CellList(h.causes, true)
                 << "],\"targets\":[" << CellList(h.targets, true) << "],\"sentence\":"
                 << JsonString(h.line) << ",\"placed\":[" << Changes(h.placed, true)
-                << "],\"removed\":[" << Changes(h.removals, true) << "]";
-    else
+                << "],\"removed\":[" << Changes(h.removals, true) << "],\"folded\":{\"placed\":["
+                << Changes(h.foldedPlaced, true) << "],\"removed\":["
+                << Changes(h.foldedRemovals, true) << "]}";
+    } else {
       std::cout << ",\"message\":" << JsonString(message);
+      if (h.kind == Hint::Kind::AgainstGiven) std::cout << ",\"cells\":[" << CellList(h.cells, true) << "]";
+    }
     std::cout << "}\n";
     return kExitOk;
   }
@@ -252,7 +274,15 @@ int RunHint(const std::vector<std::string>& args) {
     std::cout << message << '\n';
     return kExitOk;
   }
-  std::cout << "Technique : " << h.techniqueName << '\n' << "Unité : " << unit << '\n';
+  if (!folded.empty()) {
+    std::cout << "D'abord : " << folded << '\n';
+    if (!h.foldedPlaced.empty()) std::cout << "Placé d'abord : " << Changes(h.foldedPlaced, false) << '\n';
+    if (!h.foldedRemovals.empty())
+      std::cout << "Candidats retirés d'abord : " << Changes(h.foldedRemovals, false) << '\n';
+  }
+  std::cout << "Technique : " << h.techniqueName << '\n';
+  if (h.hasUnit) std::cout << "Unité : " << unit << '\n';
+  else std::cout << "Regardez : " << h.lookAt << '\n';
   std::vector<int> cells = h.causes;
   cells.insert(cells.end(), h.targets.begin(), h.targets.end());
   std::cout << "Cases : " << CellList(cells, false) << '\n' << h.line << '\n';

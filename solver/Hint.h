@@ -17,10 +17,14 @@ namespace tavelo {
 // symbol or '0' (any non-symbol) for an empty cell.
 struct PlayerPosition {
   std::string givens;   // the puzzle
-  std::string entries;  // the player's symbols (cells that are not givens)
-  // Candidates that earlier hints took away (bit k for symbol number k, 1-16): trusted, unlike
-  // the player's pencil marks, since a deduction stays true as correct symbols are added.
+  std::string entries;  // the player's symbols; a symbol on a given's cell must be that given
+  // Candidates known to be gone (bit k for symbol number k, 1-16), as earlier deductions took
+  // them away: a deduction stays true as correct symbols are added.
   std::array<std::uint32_t, kCells> removed{};
+  // What the board shows of each open cell: the candidates or the player's pencil marks in its
+  // small print (bits 1-16), or 0 for a cell that shows none. The player's hint starts from
+  // them: a symbol a cell does not show is no candidate of its position.
+  std::array<std::uint32_t, kCells> shown{};
 };
 
 // The next deduction of the cascade from the player's position.
@@ -28,6 +32,8 @@ struct Hint {
   enum class Kind {
     Step,      // a deduction: every field below is set
     Wrong,     // a player's symbol contradicts the solution ("Une de vos cases est fausse.")
+    WrongMarks,  // the small print of open cells (`cells`) lacks the solution's symbol
+    AgainstGiven,  // a symbol of the grid contradicts a given of the puzzle (`cells`)
     Stuck,     // no technique applies to the position
     Solved,    // nothing left to find
     Unsolvable,  // the puzzle itself has no solution
@@ -56,6 +62,16 @@ struct Hint {
   std::vector<std::pair<int, std::uint32_t>> chainCandidates;
   // The technique's own record of the deduction, as it found it.
   Step step;
+  // The player's hint: the steps a player makes at a glance that come before this one (simple
+  // elimination and isolated candidates), made first: the cells they solve, with their symbols,
+  // and the candidates they take from cells that show theirs.
+  std::vector<std::pair<int, char>> foldedPlaced;
+  std::vector<std::pair<int, char>> foldedRemovals;
+  bool foldedSimple = false, foldedIsolated = false;  // which of the two they are
+  // The candidates of every open cell once they are made, where this step starts (bits 1-16).
+  std::array<std::uint32_t, kCells> candidatesBefore{};
+  // Kind::WrongMarks and Kind::AgainstGiven: the cells, in index order.
+  std::vector<int> cells;
 };
 
 // What a hint says when it has no deduction to give.
@@ -64,6 +80,11 @@ inline constexpr const char* kHintStuck =
     "Aucune technique ne s'applique ici : vérifiez la grille ou affichez la solution.";
 inline constexpr const char* kHintSolved = "La grille est complète.";
 inline constexpr const char* kHintUnsolvable = "Cette grille n'a pas de solution.";
+// Kind::WrongMarks and Kind::AgainstGiven, and what the first press of a hint says of the steps
+// it made at a glance ("8 cases évidentes remplies (élimination simple, candidats isolés)").
+std::string WrongMarksText(const Hint& hint);
+std::string AgainstGivenText(const Hint& hint, std::string_view givens, std::string_view grid);
+std::string FoldedText(const Hint& hint);
 
 // The report's name of a technique ("Candidats isolés"…), by index of TechniquesUsed.
 std::string_view TechniqueName(int technique);
@@ -77,9 +98,22 @@ std::string_view TechniqueName(int technique);
 // not known to have a single solution).
 Hint FindHint(const PlayerPosition& position, std::string_view solution, bool uniqueness = true);
 
-// The cells of `grid` (its symbols that are not givens of `givens`) that differ from the
-// solution, in index order.
+// The player's hint, in the window and on the command line: the next step worth a hint from the
+// position the player sees (the givens, the player's symbols, the small print the board shows,
+// less the candidates known to be gone). The steps a player makes at a glance — simple elimination and
+// isolated candidates — are not hints of their own while a step that needs more lies ahead: they
+// are made first (Hint::folded…) and that step is the hint, from the cascade's ten or, where they
+// are stuck, from the second ladder. Only when nothing but them is left do they come one at a
+// time. Before any step: a symbol against a given, a wrong symbol, small print without the
+// solution's symbol (when the solution is known). `uniqueness`: the grid is known to have one
+// solution (the cascade's uniqueness rule and the ladder's uniqueness patterns are used).
+Hint FindPlayerHint(const PlayerPosition& position, std::string_view solution, bool uniqueness);
+
+// The cells of `grid` that differ from the solution, in index order: its symbols that are not
+// givens of `givens`, and those that contradict a given.
 std::vector<int> WrongCells(std::string_view givens, std::string_view grid,
                             std::string_view solution);
+// The cells where `grid` holds a symbol other than the given of `givens`, in index order.
+std::vector<int> CellsAgainstGivens(std::string_view givens, std::string_view grid);
 
 }  // namespace tavelo

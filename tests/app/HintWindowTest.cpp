@@ -186,6 +186,12 @@ TEST_F(WindowTest, HintsGoOnPastTheTenWithAFishAndAChain) {
     for (int hint = 0; hint < 300 && !found; ++hint) {
       click(Ctl::Indice);
       look = w().text(Ctl::Indication);
+      if (look.rfind("Indice : regardez ", 0) != 0) {
+        // The steps at a glance before the hint, made in a press of their own.
+        click(Ctl::Indice);
+        look = w().text(Ctl::Indication);
+      }
+      ASSERT_EQ(look.rfind("Indice : regardez ", 0), 0u) << look;
       click(Ctl::Indice);
       const std::string name = w().text(Ctl::Indication);
       ASSERT_EQ(name.rfind("Indice : ", 0), 0u) << name;
@@ -226,10 +232,13 @@ TEST_F(WindowTest, HintsGoOnPastTheTenWithAFishAndAChain) {
       EXPECT_EQ(on + off, 0);
     }
     // The fourth: the sentence, the deduction made, and the links gone.
-    const auto removedBefore = HintRemovals(p());
+    std::vector<std::string> before;
+    for (int i = 0; i < kCells; ++i) before.push_back(cell(i).text());
     click(Ctl::Indice);
     EXPECT_FALSE(w().text(Ctl::Indication).empty());
-    EXPECT_NE(HintRemovals(p()), removedBefore);
+    int changed = 0;
+    for (int i = 0; i < kCells; ++i) changed += cell(i).text() != before[i];
+    EXPECT_GT(changed, 0);
     for (int i = 0; i < kCells; ++i) {
       ASSERT_EQ(cell(i).linksOn() | cell(i).linksOff(), 0u) << i;
       if (p().grand.WorkGrid[i].value) {

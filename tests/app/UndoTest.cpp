@@ -155,7 +155,9 @@ const StepCase kSteps[] = {
      [](Undo& u) { u.step([&] { RefaireClick(u.p); }); }},
     {"the deduction of a hint",
      [](Undo& u) {
-       u.play();
+       // Played, without the pencil marks of play(), which the hint would start from.
+       u.t.load(u.puzzle);
+       for (int n : {0, 1}) u.entry(u.emptyCell(n), std::string(1, u.solution[u.emptyCell(n)]));
        for (int press = 0; press < 3; ++press) u.step([&] { IndiceClick(u.p); });
      },
      [](Undo& u) { u.step([&] { IndiceClick(u.p); }); }},
@@ -280,6 +282,24 @@ TEST_F(Undo, EachCellStaysWhoseItIsThroughUndoRedoSaveAndOpen) {
   ui.openAnswers.push_back((dir / "partie.tvl16").string());
   OuvreClick(p);
   check("enregistré puis ouvert");
+}
+
+// The first press of a hint that makes the steps at a glance first is a step: undo takes the
+// hint shown away, then those steps.
+TEST_F(Undo, AHintsStepsAtAGlanceAreUndoneAfterTheHint) {
+  t.load(OwnGrid("own-hard.txt", 0));
+  const BoardState loaded = Capture(p);
+  step([&] { IndiceClick(p); });
+  ASSERT_TRUE(HintShowing(p));
+  const std::string folded = t.grid();
+  ASSERT_NE(folded, OwnGrid("own-hard.txt", 0));
+  AnnulerClick(p, history);
+  EXPECT_FALSE(HintShowing(p));
+  EXPECT_EQ(t.grid(), folded);
+  AnnulerClick(p, history);
+  EXPECT_EQ(Capture(p), loaded);
+  RetablirClick(p, history);
+  EXPECT_EQ(t.grid(), folded);
 }
 
 TEST_F(Undo, ANewStepAfterAnUndoDropsTheStepsAhead) {

@@ -13,6 +13,7 @@
 
 #include "files/GameFile.h"
 #include "board/SolveHandlers.h"
+#include "solver/ExactSolver.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestProgram.h"
@@ -516,6 +517,81 @@ TEST(Cli, CountCheckAndHint) {
   EXPECT_EQ(Cli("check " + WriteGame("bon.tvl16", false)).out, "Aucune erreur pour l'instant.\n");
 }
 
+// A grid whose symbol contradicts a given of its puzzle is wrong there, named as any wrong cell
+// is: the check counts it, the hint says so instead of taking the given.
+TEST(Cli, AGridAgainstAGivenOfItsPuzzleIsReported) {
+  const std::string puzzle = OwnGrid("own-givens125.txt", 0);
+  const std::size_t given = puzzle.find_first_not_of('0');
+  std::string grid = puzzle;
+  grid[given] = puzzle[given] == 'A' ? 'B' : 'A';
+  const std::string cell = "C" + std::to_string(given % 16 + 1) + " L" + std::to_string(given / 16 + 1);
+  CliRun r = Cli("check " + grid + " --puzzle " + puzzle);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, cell + " : " + grid[given] + " au lieu de " + puzzle[given] + "\n1 case fausse\n");
+  r = Cli("check --json " + grid + " --puzzle " + puzzle);
+  EXPECT_EQ(r.out, "{\"wrong\":[\"" + cell + "\"],\"message\":\"1 case fausse\"}\n");
+  const std::string said = "La grille contredit la grille de départ : " + std::string(1, grid[given]) +
+                           " en " + cell + " au lieu du " + puzzle[given] + " donné.";
+  r = Cli("hint " + grid + " --puzzle " + puzzle);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, said + "\n");
+  r = Cli("hint --json " + grid + " --puzzle " + puzzle);
+  EXPECT_EQ(r.out, "{\"kind\":\"wrong\",\"message\":\"" + said + "\",\"cells\":[\"" + cell + "\"]}\n");
+  // A cell left empty where the puzzle has its given contradicts nothing.
+  grid[given] = '0';
+  EXPECT_EQ(Cli("check " + grid + " --puzzle " + puzzle).out, "Aucune erreur pour l'instant.\n");
+}
+
+// The hint on the command line is the window's: the steps at a glance made first and counted,
+// and a game's file read as its board showed it, candidates included.
+TEST(Cli, TheHintMakesTheStepsAtAGlanceFirstAndStartsFromTheCandidatesOfAGame) {
+  const std::string puzzle = OwnGrid("own-hard.txt", 0);
+  const std::string solution = CountSolutions(puzzle).first;
+  CliRun r = Cli("hint " + puzzle);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "D'abord : 8 cases évidentes remplies (candidats isolés)")
+      << r.out;
+  EXPECT_NE(r.out.find("\nTechnique : Doublons alignés seuls dans une région\n"), std::string::npos) << r.out;
+  r = Cli("hint --json " + puzzle);
+  const std::size_t folded = r.out.find("\"folded\":{\"placed\":[");
+  ASSERT_NE(folded, std::string::npos) << r.out;
+  const std::string placed = r.out.substr(folded, r.out.find(']', folded) - folded);
+  int count = 0;
+  for (std::size_t at = placed.find("{\"cell\":\"C"); at != std::string::npos;
+       at = placed.find("{\"cell\":\"C", at + 1), ++count) {
+    int column = 0, row = 0;
+    char symbol = 0;
+    ASSERT_EQ(std::sscanf(placed.c_str() + at, "{\"cell\":\"C%d L%d\",\"symbol\":\"%c", &column, &row, &symbol), 3);
+    EXPECT_EQ(symbol, solution[16 * (row - 1) + column - 1]) << placed;
+  }
+  EXPECT_EQ(count, 8) << placed;
+
+  // The board "Résoudre" leaves where the ten are stuck: the hint goes on from its candidates.
+  testing::TestProgram t;
+  t.load(puzzle);
+  Go(t.p);
+  const Game stuck = CaptureGame(t.p);
+  const std::string path = ::testing::TempDir() + "bloquee.tvl16";
+  std::ofstream(path, std::ios::binary) << FormatGameFile(stuck);
+  r = Cli("hint --json " + path);
+  ASSERT_EQ(JsonField(r.out, "kind"), "\"step\"") << r.out;
+  EXPECT_NE(r.out.find("\"folded\":{\"placed\":[],\"removed\":[]}"), std::string::npos) << r.out;
+  const std::size_t removed = r.out.find("\"removed\":[");
+  const std::string removals = r.out.substr(removed, r.out.find(']', removed) - removed);
+  count = 0;
+  for (std::size_t at = removals.find("{\"cell\":\"C"); at != std::string::npos;
+       at = removals.find("{\"cell\":\"C", at + 1), ++count) {
+    int column = 0, row = 0;
+    char symbol = 0;
+    ASSERT_EQ(std::sscanf(removals.c_str() + at, "{\"cell\":\"C%d L%d\",\"symbol\":\"%c", &column, &row, &symbol), 3);
+    const int cell = 16 * (row - 1) + column - 1;
+    EXPECT_NE(stuck.candidates[cell].find(symbol), std::string::npos)
+        << "C" << column << " L" << row << " shows " << stuck.candidates[cell] << ", not " << symbol;
+    EXPECT_NE(symbol, solution[cell]);
+  }
+  EXPECT_GT(count, 0) << r.out;
+}
+
 TEST(Cli, CountAllOnSeveralThreadsKeepsTheCollectionsOrder) {
   // Grids whose counts differ (one solution, several, none), so that a line out of its place
   // shows.
@@ -751,13 +827,35 @@ TEST(Cli, ExplainAndRate) {
   EXPECT_EQ(std::stod(JsonField(r.out, "rating")), hardest);
   EXPECT_GE(hardest, 6.5);  // a chain
   EXPECT_NE(r.out.find("\"chains\":[[{\"cells\":["), std::string::npos);
-  // Its first step is the hint's, in the same words and shape.
+  // Its first step past the singles is the hint's, in the same words and shape; the singles
+  // before it are the placements the hint makes first.
   const CliRun hint = Cli("hint --json " + puzzle);
-  const std::string first = r.out.substr(r.out.find("\"steps\":[") + 9);
+  std::string first = r.out.substr(r.out.find("\"steps\":[") + 9);
+  std::vector<std::string> singles;
+  for (;;) {
+    const std::string technique = JsonField(first, "technique");
+    if (technique != "\"Dernière case libre d'une unité\"" &&
+        technique != "\"Candidat isolé dans une région\"" &&
+        technique != "\"Candidat isolé sur une ligne ou une colonne\"" &&
+        technique != "\"Elimination simple de candidats\"")
+      break;
+    const std::size_t at = first.find("\"placed\":[") + 10;
+    singles.push_back(first.substr(at, first.find(']', at) - at));
+    first = first.substr(first.find("},{\"technique\"") + 2);
+  }
+  ASSERT_FALSE(singles.empty());
   EXPECT_EQ(JsonField(first, "sentence"), JsonField(hint.out, "sentence"));
   const std::size_t placed = hint.out.find("\"placed\":");
   const std::string change = hint.out.substr(placed, hint.out.find(']', hint.out.find("\"removed\":")) - placed);
   EXPECT_NE(first.find(change), std::string::npos) << change;
+  const std::size_t folded = hint.out.find("\"folded\":{\"placed\":[") + 20;
+  const std::string foldedPlaced = hint.out.substr(folded, hint.out.find(']', folded) - folded);
+  std::size_t count = 0;
+  for (const std::string& single : singles) {
+    EXPECT_NE(foldedPlaced.find(single), std::string::npos) << single;
+    count += std::count(single.begin(), single.end(), '{');
+  }
+  EXPECT_EQ(count, static_cast<std::size_t>(std::count(foldedPlaced.begin(), foldedPlaced.end(), '{')));
 
   r = Cli("explain " + puzzle);
   ASSERT_EQ(r.status, 0);

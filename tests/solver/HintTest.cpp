@@ -107,6 +107,14 @@ TEST(Hint, WrongSolvedAndStuck) {
   EXPECT_EQ(WrongCells(puzzle, entries, solution), std::vector<int>{open});
   entries[open] = solution[open];
   EXPECT_TRUE(WrongCells(puzzle, entries, solution).empty());
+  // A symbol over a given is wrong, whether or not the solution is known.
+  const int given = static_cast<int>(puzzle.find_first_not_of('0'));
+  std::string overGiven = entries;
+  overGiven[given] = puzzle[given] == '1' ? '2' : '1';
+  EXPECT_EQ(WrongCells(puzzle, overGiven, solution), std::vector<int>{given});
+  EXPECT_EQ(WrongCells(puzzle, overGiven, ""), std::vector<int>{given});
+  overGiven[given] = puzzle[given];
+  EXPECT_TRUE(WrongCells(puzzle, overGiven, solution).empty());
   EXPECT_EQ(FindHint({puzzle, solution, {}}, solution).kind, Hint::Kind::Solved);
   // An empty grid: nothing but guessing would go on.
   EXPECT_EQ(FindHint({std::string(256, '0'), std::string(256, '0'), {}}, "").kind,
