@@ -51,8 +51,13 @@ if(TARGET tavelo)
   endforeach()
   add_test(NAME window_play_zoom-fits
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-play.sh $<TARGET_FILE:tavelo> zoom-fits)
+  # "Indice" with Ctrl+I on our hard grid: the step past the singles at the fifth press.
+  add_test(NAME window_play_hint
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-play.sh $<TARGET_FILE:tavelo> hint
+                   ${PROJECT_SOURCE_DIR}/tests/grids/own-hard.txt 0 $<TARGET_FILE:tavelo-cli>)
   set_tests_properties(window_play_keep-game window_play_build-mouse window_play_build-keys
-                       window_play_zoom-fits PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+                       window_play_zoom-fits window_play_hint
+                       PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
   # What a screen reader finds in the window, read back through AT-SPI under Xvfb.
   add_test(NAME window_accessible_through_atspi
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/accessibility-atspi.sh $<TARGET_FILE:tavelo>

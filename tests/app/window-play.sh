@@ -8,10 +8,14 @@
 #   build-keys GRIDS N       the same, moving from cell to cell with the arrow keys
 #   zoom-fits                the zoom raised to 150 % on a 1920 x 1080 screen: the whole window,
 #                            frame included, stays on the screen
+#   hint GRIDS N CLI         "Indice" pressed with Ctrl+I from the givens of a grid the ten
+#                            techniques cannot finish: the first press makes the steps seen at a
+#                            glance, the fifth the first step past them, as `CLI hint` gives them
+#                            (with TAVELO_SHOTS=DIR, a picture of the screen after each press)
 # GRIDS: a file of puzzles, one line of 256 characters each (0 for an empty cell); N: the line,
-# from 0. Usage: window-play.sh TAVELO MODE [GRIDS N]
+# from 0. Usage: window-play.sh TAVELO MODE [GRIDS N [CLI]]
 set -euo pipefail
-program=$1 mode=$2 grids=${3:-} line=${4:-0}
+program=$1 mode=$2 grids=${3:-} line=${4:-0} cli=${5:-}
 if [[ -z ${TAVELO_UNDER_XVFB:-} ]]; then
   for tool in xvfb-run xauth openbox wmctrl xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
@@ -103,6 +107,17 @@ close_window() {
 section_line() {  # the line of the saved game's section that starts with $1
   [[ -f $saved ]] || fail "no saved game"
   tr -d '\r' <"$saved" | sed -n "s/^$1 //p"
+}
+shot() {  # a picture of the screen, when asked for
+  [[ -n ${TAVELO_SHOTS:-} ]] || return 0
+  mkdir -p "$TAVELO_SHOTS"
+  /usr/bin/import -window root "$TAVELO_SHOTS/$1.png" 2>/dev/null || true
+}
+# The cells and symbols of a list of the hint's JSON ("cell":"C3 L5","symbol":"7"), one
+# "index symbol" a line.
+changes() {
+  grep -o '"cell":"C[0-9]* L[0-9]*","symbol":"."' | sed 's/"cell":"C\([0-9]*\) L\([0-9]*\)","symbol":"\(.\)"/\1 \2 \3/' |
+    while read -r c r s; do echo "$(((r - 1) * 16 + c - 1)) $s"; done
 }
 
 case $mode in
@@ -220,8 +235,56 @@ zoom-fits)
     fail "the window reaches past the screen"
   close_window
   ;;
+hint)
+  [[ -x $cli ]] || fail "no command-line tool"
+  solution=$("$cli" count --json "$puzzle" | sed 's/.*"first":"\([^"]*\)".*/\1/')
+  [[ ${#solution} -eq 256 ]] || fail "the grid has no single solution"
+  expected=$("$cli" hint --json "$puzzle")
+  [[ $expected == *'"kind":"step"'* ]] || fail "no hint: $expected"
+  folded=${expected#*\"folded\":\{\"placed\":[}
+  folded=${folded%%]*}
+  [[ -n $folded ]] || fail "the hint makes nothing at a glance first: $expected"
+  step=${expected%%,\"folded\":*}
+  removed=${step#*\"removed\":[}
+  [[ -n ${removed%%]*} ]] || fail "the hint's step removes nothing: $expected"
+  printf '%s\n' "$puzzle" >"$tmp/grid.txt"
+  start_program "$tmp/grid.txt"
+  answer_box  # the report: the techniques and a guess do not finish this grid
+  shot 0-grille
+  xdotool key ctrl+i
+  sleep 3.5   # the autosave's tick writes the board
+  shot 1-evidences
+  no_box "after the first press"
+  [[ -f $saved ]] || fail "nothing saved after the first press: it changed no symbol"
+  joueur=$(section_line joueur)
+  n=0
+  while read -r i s; do
+    [[ ${joueur:i:1} == "$s" ]] || fail "press 1: cell $i does not hold $s"
+    n=$((n + 1))
+  done < <(changes <<<"$folded")
+  for ((i = 0; i < 256; i++)); do
+    [[ ${joueur:i:1} == 0 || ${joueur:i:1} == "${solution:i:1}" ]] || fail "cell $i holds a wrong symbol"
+  done
+  [[ $(tr -cd '1-9A-G' <<<"$joueur" | wc -c) -eq $n ]] || fail "press 1 placed more than the steps at a glance"
+  for press in 2-unite 3-technique 4-cases; do
+    xdotool key ctrl+i
+    sleep 0.5
+    shot "$press"
+  done
+  xdotool key ctrl+i
+  sleep 3.5
+  shot 5-deduction
+  no_box "after the fifth press"
+  while read -r i s; do
+    shown=$(section_line "candidats $((i + 1))")
+    [[ -n $shown ]] || fail "press 5: cell $i shows no candidates"
+    [[ $shown != *"$s"* ]] || fail "press 5: cell $i still shows $s ($shown)"
+  done < <(changes <<<"${removed%%]*}")
+  close_window
+  echo "$n symbols at a glance at the first press, the step past them at the fifth"
+  ;;
 *)
-  echo "usage: $0 TAVELO keep-game|build-mouse|build-keys GRIDS N | TAVELO zoom-fits" >&2
+  echo "usage: $0 TAVELO keep-game|build-mouse|build-keys GRIDS N | TAVELO zoom-fits | TAVELO hint GRIDS N CLI" >&2
   exit 2
   ;;
 esac
