@@ -7,7 +7,8 @@
 // of each, the median and the largest of the per-grid ratio ours / CaDiCaL, and how many grids
 // the counter was the slower on. Every count is checked (one solution, the stored one) and the
 // run stops with an error otherwise. Then the CPU time of a hint, over every hint asked and
-// applied from the start of a few corpus puzzles.
+// applied from the start of a few corpus puzzles, and of the player's hint on the same puzzles
+// and on our hard set, with the presses it takes.
 //
 // In process, CaDiCaL is its library (libcadical-dev, when the build found it), fed the clauses
 // through its interface: no parsing. With --processes, whole programs side by side as well:
@@ -381,6 +382,48 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("%-22s %6zu %11.3f %11.3f\n", name, times.size(), Median(times), Max(times));
+  }
+  // The player's hint (FindPlayerHint, the window's and tavelo-cli hint's): every hint asked and
+  // applied, the steps at a glance it makes first included, from the start of the same puzzles
+  // and of our hard set, until the ten and the second ladder have nothing; presses counted as
+  // the window counts them (one more for a hint that makes steps at a glance first).
+  std::printf("\n%-22s %6s %11s %11s %8s %8s\n", "player's hints", "hints", "median ms", "max ms",
+              "presses", "past 1st");
+  const std::string hardSet = std::string(TAVELO_SOURCE_DIR) + "/bench/data/hard-dfs";
+  for (const std::string& path :
+       {corpus + "/janko-basic", corpus + "/goomii-basic", corpus + "/goomii-advanced",
+        corpus + "/goomii-extreme", hardSet}) {
+    const auto puzzles = tavelo::testing::ReadLines(path + ".txt");
+    const auto solutions = tavelo::testing::ReadLines(path + ".solutions.txt");
+    std::vector<double> times, pastSingles;
+    int presses = 0;
+    for (std::size_t i = 0; i < puzzles.size() && i < solutions.size() && i < 10; ++i) {
+      tavelo::PlayerPosition position{puzzles[i].substr(0, 256), std::string(256, '0'), {}};
+      const std::string solution = solutions[i].substr(0, 256);
+      int press = 0;
+      bool past = false;
+      for (;;) {
+        const double t = CpuSeconds();
+        const tavelo::Hint h = tavelo::FindPlayerHint(position, solution, true);
+        times.push_back((CpuSeconds() - t) * 1e3);
+        if (h.kind != tavelo::Hint::Kind::Step) break;
+        const bool folded = !h.foldedPlaced.empty() || !h.foldedRemovals.empty();
+        if (!past && h.technique != tavelo::kSimpleElimination &&
+            h.technique != tavelo::kIsolatedCandidates) {
+          past = true;
+          pastSingles.push_back(press + (folded ? 1 : 0) + 1);
+        }
+        press += (folded ? 1 : 0) + 4;
+        for (const auto& [cell, symbol] : h.foldedPlaced) position.entries[cell] = symbol;
+        for (const auto& [cell, symbol] : h.placed) position.entries[cell] = symbol;
+        for (const auto& [cell, symbol] : h.removals)
+          position.removed[cell] |= tavelo::SymbolBit(symbol);
+      }
+      presses += press;
+    }
+    std::printf("%-22s %6zu %11.3f %11.3f %8d %8.0f\n",
+                std::filesystem::path(path).filename().c_str(), times.size(), Median(times),
+                Max(times), presses, pastSingles.empty() ? 0.0 : Max(pastSingles));
   }
   return 0;
 }
