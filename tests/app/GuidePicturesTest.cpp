@@ -1,6 +1,6 @@
 // The pictures of the advanced techniques in the guide (docs/guide/avance-*.png), taken from the
-// real window: on one of our own grids, Indice is pressed until its second press names a
-// technique of the family; the third press's board is saved, and the sentence the fourth press
+// real window: on one of our own grids, Indice is pressed until the press after its unit's names
+// a technique of the family; the next press's board is saved, and the sentence the last press
 // ends on is printed, for the picture's caption.
 //
 // It makes files, so it never runs by itself; from the checkout, with the folder to write to and
@@ -87,7 +87,12 @@ TEST_P(GuidePictures, DISABLED_TakenAtTheHintsThirdPress) {
   for (int hint = 0; hint < 500 && !wanted.empty() && grid().find('0') != std::string::npos;
        ++hint) {
     click(Ctl::Indice);
-    const std::string look = w().text(Ctl::Indication);
+    std::string look = w().text(Ctl::Indication);
+    if (look.rfind("Indice : regardez ", 0) != 0) {
+      // The steps at a glance before the hint, made in a press of their own.
+      click(Ctl::Indice);
+      look = w().text(Ctl::Indication);
+    }
     click(Ctl::Indice);
     const std::string name = w().text(Ctl::Indication);
     ASSERT_EQ(name.rfind("Indice : ", 0), 0u) << name;
