@@ -298,7 +298,8 @@ Hint FindPlayerHint(const PlayerPosition& position, std::string_view solution, b
     }
   }
 
-  // A cell whose small print leaves it one candidate where no peer holds a symbol is solved at a
+  // Small print that its peers leave empty is wrong, whether or not the solution is known. A
+  // cell whose small print leaves it one candidate where no peer holds a symbol is solved at a
   // glance, but the cascade could not tell which peer solves it: it is made first, as it is.
   std::vector<std::pair<int, char>> alone;
   for (int i = 0; i < kCells; ++i) {
@@ -308,8 +309,13 @@ Hint FindPlayerHint(const PlayerPosition& position, std::string_view solution, b
       around |= SymbolBit(SymbolAt(seen.entries, peer) ? SymbolAt(seen.entries, peer)
                                                        : SymbolAt(seen.givens, peer));
     });
-    const std::uint32_t left = 0x1FFFEu & ~seen.removed[i];
+    const std::uint32_t left = 0x1FFFEu & ~around & ~seen.removed[i];
+    if (!left && position.shown[i]) hint.cells.push_back(i);
     if (!around && std::has_single_bit(left)) alone.emplace_back(i, SymbolChar(std::countr_zero(left)));
+  }
+  if (!hint.cells.empty()) {
+    hint.kind = Hint::Kind::WrongMarks;
+    return hint;
   }
   for (const auto& [cell, symbol] : alone) seen.entries[cell] = symbol;
 

@@ -134,6 +134,24 @@ TEST(Hint, WrongSolvedAndStuck) {
   EXPECT_EQ(FindHint({puzzle, played, {}}, "").kind, Hint::Kind::Wrong);
 }
 
+// The player's hint takes the small print shown as the position: a cell whose shown symbols its
+// peers all hold is said to have lost its symbol, even where the solution is not known.
+TEST(Hint, SmallPrintThePeersLeaveEmptyIsWrongWithOrWithoutTheSolution) {
+  const std::string puzzle = testing::OwnGrid("own-givens125.txt", 0);
+  const std::string solution = CountSolutions(puzzle).first;
+  PlayerPosition position{puzzle, std::string(256, '0')};
+  const int open = static_cast<int>(puzzle.find('0'));
+  for (int j = open / 16 * 16; j < open / 16 * 16 + 16; ++j)
+    position.shown[open] |= SymbolBit(puzzle[j]);  // the givens of its row
+  for (const std::string& known : {solution, std::string()}) {
+    const Hint h = FindPlayerHint(position, known, !known.empty());
+    EXPECT_EQ(h.kind, Hint::Kind::WrongMarks);
+    EXPECT_EQ(h.cells, std::vector<int>{open});
+  }
+  position.shown[open] |= SymbolBit(solution[open]);
+  EXPECT_EQ(FindPlayerHint(position, solution, true).kind, Hint::Kind::Step);
+}
+
 // The solution count on the board: the line under the page control for a grid with none or
 // several solutions, and the line the "Info grille" report ends with.
 TEST(Hint, TheSolutionCountIsShownAndEndsTheInfoReport) {
