@@ -1,6 +1,8 @@
 #include "SettingsForm.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "OutsideInput.h"
 
@@ -123,7 +125,13 @@ std::vector<SettingValue> PreferenceValues(const Preferences& prefs) {
 
 bool SavePreferencesIfChanged(const Preferences& now, Preferences& saved, std::string* error) {
   if (now == saved) return true;
-  if (!SaveSettingValues(PreferenceValues(now), error)) return false;
+  const std::vector<SettingValue> before = PreferenceValues(saved);
+  std::vector<SettingValue> changed = PreferenceValues(now);
+  std::erase_if(changed, [&](const SettingValue& v) {
+    return std::any_of(before.begin(), before.end(),
+                       [&](const SettingValue& b) { return b.key == v.key && b.value == v.value; });
+  });
+  if (!SaveSettingValues(changed, error)) return false;
   saved = now;
   return true;
 }
@@ -193,7 +201,30 @@ FormCheck CheckSettingsForm(const SettingsForm& form) {
   Preferences prefs = form.prefs;
   if (prefs.zoomPercent < kMinZoomPercent) prefs.zoomPercent = kMinZoomPercent;
   if (prefs.zoomPercent > kMaxZoomPercent) prefs.zoomPercent = kMaxZoomPercent;
-  for (SettingValue& v : PreferenceValues(prefs)) check.values.push_back(std::move(v));
+  for (SettingValue& v : PreferenceValues(prefs))
+    if (v.key != kAdvancedKey) check.values.push_back(std::move(v));
+  return check;
+}
+
+FormCheck CheckSettingsChanges(const SettingsForm& shown, const SettingsForm& edited) {
+  FormCheck check = CheckSettingsForm(edited);
+  if (!check.error.empty()) return check;
+  // In the order of the values.
+  const bool changed[] = {
+      edited.site != shown.site,
+      edited.thanks != shown.thanks,
+      edited.connectTimeout != shown.connectTimeout,
+      edited.timeout != shown.timeout,
+      edited.prefs.candidateGrid != shown.prefs.candidateGrid,
+      edited.prefs.autoClean != shown.prefs.autoClean,
+      edited.prefs.theme != shown.prefs.theme,
+      edited.prefs.zoomPercent != shown.prefs.zoomPercent,
+  };
+  static_assert(std::size(changed) == 8);
+  std::vector<SettingValue> values;
+  for (std::size_t i = 0; i < check.values.size() && i < std::size(changed); ++i)
+    if (changed[i]) values.push_back(std::move(check.values[i]));
+  check.values = std::move(values);
   return check;
 }
 

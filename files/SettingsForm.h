@@ -26,9 +26,10 @@ bool SaveSettingValues(const std::vector<SettingValue>& values, std::string* err
 // The preferences as the file writes them.
 std::vector<SettingValue> PreferenceValues(const Preferences& prefs);
 
-// Writes the preferences when they differ from `saved`, which then takes them (the zoom the
-// window was given, kept for the next run). False, with the reason in *error, when the file
-// could not be written.
+// Writes the preferences that differ from `saved`, which then takes them (the zoom the window
+// was given, kept for the next run), and only those: a key another window or the dialog set
+// meanwhile keeps its value. False, with the reason in *error, when the file could not be
+// written.
 bool SavePreferencesIfChanged(const Preferences& now, Preferences& saved, std::string* error);
 
 // The settings file alone, without TAVELO_SITE: what the settings dialog edits.
@@ -51,12 +52,19 @@ enum class SettingsField { None, Site, Thanks, ConnectTimeout, Timeout };
 SettingsForm FormOf(const Settings& settings);
 
 // What checking the form gives: the first fault's French message and its field, or (error
-// empty) the values to save, the site normalised.
+// empty) the values of the dialog's fields, the site normalised: the site, the thank-you page,
+// the two timeouts, then the candidates' layout, automatic cleaning, the theme and the zoom.
+// A preference the dialog does not show (`advancedTechniques`) is never among them.
 struct FormCheck {
   std::string error;
   SettingsField field = SettingsField::None;
   std::vector<SettingValue> values;
 };
 FormCheck CheckSettingsForm(const SettingsForm& form);
+
+// What OK saves: `edited` checked as a whole, and the values of the fields the user changed
+// from what the dialog showed (`shown`) alone, so that a key left as it was keeps what the file
+// holds, even a value the file spells otherwise or one it refuses.
+FormCheck CheckSettingsChanges(const SettingsForm& shown, const SettingsForm& edited);
 
 }  // namespace tavelo

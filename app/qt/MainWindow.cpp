@@ -267,6 +267,18 @@ void MainWindow::applyPreferences(const Preferences& prefs) {
   for (CellWidget* cell : cells_) cell->update();
 }
 
+void MainWindow::applyChangedPreferences(const Preferences& prefs) {
+  const Preferences before = program_->prefs;
+  program_->prefs = prefs;
+  program_->prefs.zoomPercent = before.zoomPercent;  // the zoom's own setter takes it
+  if (prefs.advancedTechniques != before.advancedTechniques)
+    setChecked(Ctl::Avancees, prefs.advancedTechniques);
+  if (prefs.theme != before.theme) applyTheme(prefs.theme);
+  if (prefs.zoomPercent != before.zoomPercent) setZoomPercent(prefs.zoomPercent);
+  if (prefs.candidateGrid != before.candidateGrid)
+    for (CellWidget* cell : cells_) cell->update();
+}
+
 void MainWindow::refreshBoardMarks() {
   if (!program_) return;  // the cells are built before the program
   // The window's focus cell, even while the window is not the active one.
@@ -322,10 +334,11 @@ std::optional<bool> MainWindow::editSettings(std::string_view reason) {
 }
 
 bool MainWindow::openSettings(std::string_view reason, bool atSite) {
-  const std::optional<Preferences> saved = dialogs_.editSettings(program_->prefs, reason, atSite);
+  const Preferences before = program_->prefs;
+  const std::optional<Preferences> saved = dialogs_.editSettings(before, reason, atSite);
   if (!saved) return false;
-  applyPreferences(*saved);
-  if (preferencesChanged) preferencesChanged(*program_);
+  applyChangedPreferences(*saved);
+  if (preferencesChanged && program_->prefs != before) preferencesChanged(*program_);
   return true;
 }
 

@@ -177,6 +177,9 @@ class MainWindow final : public QWidget, public Screen {
   QRect boardRect(const QRect& normal) const;
   // Takes these preferences into p.prefs and shows them: theme, zoom, the cells repainted.
   void applyPreferences(const Preferences& prefs);
+  // The same for what differs from p.prefs alone: a preference left as it was does not undo
+  // what the window did meanwhile (a size given by hand stays).
+  void applyChangedPreferences(const Preferences& prefs);
   // The theme: Preferences::Theme::System follows the desktop's colour scheme.
   void applyTheme(Preferences::Theme theme);
   // Whether the desktop asks for dark colours.

@@ -25,7 +25,7 @@ const char* const kThemeItems[] = {"Comme le bureau", "Clair", "Sombre"};
 }  // namespace
 
 SettingsDialog::SettingsDialog(const SettingsForm& form, const QString& reason, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), shown_(form) {
   setObjectName(QStringLiteral("reglages"));
   setWindowTitle(QString::fromUtf8("Réglages"));
   auto* layout = new QVBoxLayout(this);
@@ -90,7 +90,7 @@ SettingsDialog::SettingsDialog(const SettingsForm& form, const QString& reason, 
 }
 
 SettingsForm SettingsDialog::form() const {
-  SettingsForm f;
+  SettingsForm f = shown_;
   f.site = site_->text().toStdString();
   f.thanks = thanks_->text().toStdString();
   f.connectTimeout = connectTimeout_->text().toStdString();
@@ -125,11 +125,11 @@ void SettingsDialog::focusField(SettingsField field) {
 }
 
 void SettingsDialog::accept() {
-  const FormCheck check = CheckSettingsForm(form());
+  const FormCheck check = CheckSettingsChanges(shown_, form());
   std::string error = check.error;
   if (error.empty()) {
     std::string why;
-    if (SaveSettingValues(check.values, &why)) {
+    if (check.values.empty() || SaveSettingValues(check.values, &why)) {
       QDialog::accept();
       return;
     }

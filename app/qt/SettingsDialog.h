@@ -12,14 +12,15 @@ class QSpinBox;
 namespace tavelo::qt {
 
 // "Réglages": the settings file's values in a form. OK checks them (files/SettingsForm) and
-// writes the file; a value refused is said in a box, the dialog stays open on its field and
-// nothing is written.
+// writes the fields the user changed, and nothing else; a value refused is said in a box, the
+// dialog stays open on its field and nothing is written.
 class SettingsDialog final : public QDialog {
  public:
   // `reason`, when not empty, is said above the fields (why the dialog opened by itself).
   SettingsDialog(const SettingsForm& form, const QString& reason, QWidget* parent);
 
-  // What the fields hold.
+  // What the fields hold; what the form had beyond the fields (the preferences the window keeps
+  // elsewhere, as "Techniques avancées") as the dialog was given it.
   SettingsForm form() const;
   // Puts the focus on a field.
   void focusField(SettingsField field);
@@ -27,6 +28,7 @@ class SettingsDialog final : public QDialog {
   void accept() override;
 
  private:
+  const SettingsForm shown_;
   QLineEdit* site_;
   QLineEdit* thanks_;
   QLineEdit* connectTimeout_;

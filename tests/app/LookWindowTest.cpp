@@ -369,6 +369,98 @@ TEST_F(LookTest, ReglagesRefusesABadAddressThenSavesAGoodOneKeepingTheFile) {
   EXPECT_EQ(w().width(), 262 + 768);
 }
 
+// Every setting the window keeps outside "Réglages" survives its OK: OK with nothing changed
+// writes nothing, and a field changed writes that field's line alone; the window keeps what it
+// showed. Keys the dialog never shows (the download's session, a key of a later version) stay too.
+TEST_F(LookTest, ReglagesOkKeepsWhatTheWindowSetsOutsideTheDialog) {
+  open(writeGrid("a.tvl16", tavelo::testing::OwnGrid("own-givens200.txt", 0)));
+  ASSERT_TRUE(w().visible(Ctl::Avancees));
+  // The window's keys reach it once it is the active window again, after a box or a dialog.
+  auto activate = [&] {
+    w().activateWindow();
+    return QTest::qWaitForWindowActive(&w());
+  };
+  std::filesystem::create_directories(ConfigDir());
+  std::ofstream(SettingsPath()) << "# mes réglages\nsession=0123456789abcdef0123456789abcdef\n"
+                                   "une_cle_future=42\n";
+  auto fileText = [] {
+    std::ifstream in(SettingsPath());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto fileValue = [&](std::string_view key) {
+    const std::string text = fileText();
+    const std::string line = "\n" + std::string(key) + "=";
+    const std::size_t at = ("\n" + text).find(line);
+    if (at == std::string::npos) return std::string("(absent)");
+    return text.substr(at + line.size() - 1, text.find('\n', at) - (at + line.size() - 1));
+  };
+  // OK in "Réglages", opened with Ctrl+, from a cell, after `edit` on its fields.
+  auto reglagesOk = [&](std::function<void(QDialog*)> edit) {
+    boxes.dialog([edit](QDialog* dialog) {
+      ASSERT_EQ(dialog->objectName(), "reglages");
+      if (edit) edit(dialog);
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(activate());
+    cell(0).setFocus();
+    QTest::keyClick(&cell(0), Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(boxes.allCame());
+  };
+  auto advanced = [&] { return std::string(w().checked(Ctl::Avancees) ? "1" : "0"); };
+  auto zoom = [&] { return std::to_string(p().prefs.zoomPercent); };
+  const struct {
+    const char* name;
+    std::function<void()> set;
+    std::string_view key;
+    std::function<std::string()> held;  // the key's value as the window holds it
+    bool savedAtOnce;                   // or on closing
+  } settings[] = {
+      {"Techniques avancées ticked", [&] { click(Ctl::Avancees); }, kAdvancedKey, advanced, true},
+      {"the zoom's key",
+       [&] {
+         activate();
+         zoomKey(Qt::Key_Plus);
+       },
+       kZoomKey, zoom, true},
+      {"Techniques avancées unticked", [&] { click(Ctl::Avancees); }, kAdvancedKey, advanced,
+       true},
+      {"the window resized by hand", [&] { w().resize(w().width() + 150, w().height() + 150); },
+       kZoomKey, zoom, false},
+  };
+  for (const auto& s : settings) {
+    SCOPED_TRACE(s.name);
+    const std::string before = fileValue(s.key);
+    s.set();
+    const std::string held = s.held();
+    ASSERT_NE(held, before);
+    EXPECT_EQ(fileValue(s.key), s.savedAtOnce ? held : before);
+    const std::string text = fileText();
+    const QSize size = w().size();
+    const bool advancedTicked = p().prefs.advancedTechniques;
+
+    // Nothing changed: nothing written, nothing changed in the window.
+    reglagesOk({});
+    EXPECT_EQ(fileText(), text);
+    EXPECT_EQ(s.held(), held);
+    EXPECT_EQ(w().size(), size);
+    EXPECT_EQ(p().prefs.advancedTechniques, advancedTicked);
+
+    // The theme changed: its line is written, and the window keeps what it holds.
+    const int themeItem = p().prefs.theme == Preferences::Theme::Dark ? 1 : 2;
+    reglagesOk([themeItem](QDialog* dialog) {
+      dialog->findChild<QComboBox*>("theme")->setCurrentIndex(themeItem);
+    });
+    EXPECT_EQ(fileValue(kThemeKey), themeItem == 1 ? "light" : "dark");
+    EXPECT_EQ(s.held(), held);
+    EXPECT_EQ(fileValue(s.key), held);
+    EXPECT_EQ(w().size(), size);
+    EXPECT_EQ(p().prefs.advancedTechniques, advancedTicked);
+    EXPECT_EQ(fileValue("session"), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(fileValue("une_cle_future"), "42");
+  }
+  w().applyTheme(Preferences::Theme::Light);
+}
+
 TEST_F(LookTest, CtrlCommaOpensReglagesAndTheSitePictureWithoutASiteOpensItAtTheSiteField) {
   // Ctrl+, from anywhere in the window, without a reason above the fields.
   boxes.dialog([](QDialog* dialog) {

@@ -12,6 +12,8 @@
 #                            techniques cannot finish: the first press makes the steps seen at a
 #                            glance, the fifth the first step past them, as `CLI hint` gives them
 #                            (with TAVELO_SHOTS=DIR, a picture of the screen after each press)
+#   settings-keep GRIDS N    "Techniques avancées" ticked, then "Réglages" (Ctrl+,) answered OK
+#                            and "Annuler" without a change: the settings file is left as it was
 # GRIDS: a file of puzzles, one line of 256 characters each (0 for an empty cell); N: the line,
 # from 0. Usage: window-play.sh TAVELO MODE [GRIDS N [CLI]]
 set -euo pipefail
@@ -283,8 +285,38 @@ hint)
   close_window
   echo "$n symbols at a glance at the first press, the step past them at the fifth"
   ;;
+settings-keep)
+  printf '%s\n' "$puzzle" >"$tmp/grid.txt"
+  conf=$tmp/config/tavelo/tavelo.conf
+  start_program "$tmp/grid.txt"
+  answer_box  # the report of the grid opened
+  click 125 172  # the box "Techniques avancées", on the title line of "Solution et étude"
+  grep -qx 'advanced_techniques=1' "$conf" 2>/dev/null ||
+    fail "ticking Techniques avancées did not keep advanced_techniques=1"
+  cp "$conf" "$tmp/ticked.conf"
+  for answer in Return Escape; do  # OK, then Annuler
+    xdotool windowactivate --sync "$main" key ctrl+comma
+    dialog=
+    for _ in $(seq 1 100); do
+      dialog=$(xdotool search --onlyvisible --name '^Réglages$' 2>/dev/null | head -1 || true)
+      [[ -n $dialog ]] && break
+      sleep 0.1
+    done
+    [[ -n $dialog ]] || fail "Ctrl+, opened no Réglages"
+    xdotool windowactivate --sync "$dialog" key "$answer"
+    for _ in $(seq 1 50); do
+      [[ -z $(xdotool search --onlyvisible --name '^Réglages$' 2>/dev/null || true) ]] && break
+      sleep 0.1
+    done
+    no_box "after Réglages"
+    cmp -s "$conf" "$tmp/ticked.conf" || fail "Réglages answered $answer changed the settings: $(cat "$conf")"
+  done
+  close_window
+  grep -qx 'advanced_techniques=1' "$conf" || fail "the file lost advanced_techniques=1: $(cat "$conf")"
+  echo "Techniques avancées kept through Réglages"
+  ;;
 *)
-  echo "usage: $0 TAVELO keep-game|build-mouse|build-keys GRIDS N | TAVELO zoom-fits | TAVELO hint GRIDS N CLI" >&2
+  echo "usage: $0 TAVELO keep-game|build-mouse|build-keys|settings-keep GRIDS N | TAVELO zoom-fits | TAVELO hint GRIDS N CLI" >&2
   exit 2
   ;;
 esac

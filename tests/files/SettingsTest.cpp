@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -322,6 +323,79 @@ TEST(SettingsWriting, TheFormRefusesBadValuesWithTheirFieldAndSavesGoodOnes) {
   EXPECT_EQ(CheckSettingsForm(none).error, "");
 }
 
+// OK writes the fields the user changed and nothing else: a preference the dialog does not show
+// is never among its values, and a field left as shown keeps the file's line, even one the file
+// spells otherwise or holds a refused value in. The window's own saves write the preferences
+// that changed, not all of them over what another window or the dialog set.
+TEST(SettingsWriting, OnlyWhatChangedIsWritten) {
+  const std::string file =
+      "site=HTTPS://Grilles.example/\n"
+      "timeout=beaucoup\n"
+      "advanced_techniques=1\n"
+      "theme=dark\n"
+      "zoom=150\n";
+  const SettingsForm shown = FormOf(ParseSettings(file));
+  ASSERT_TRUE(shown.prefs.advancedTechniques);
+  for (const SettingValue& v : CheckSettingsForm(shown).values) EXPECT_NE(v.key, kAdvancedKey);
+
+  const FormCheck untouched = CheckSettingsChanges(shown, shown);
+  EXPECT_EQ(untouched.error, "");
+  EXPECT_TRUE(untouched.values.empty());
+
+  const struct {
+    const char* name;
+    std::function<void(SettingsForm&)> edit;
+    const char* key;
+    const char* value;
+  } edits[] = {
+      {"site", [](SettingsForm& f) { f.site = "http://autre.example:8080/"; }, "site",
+       "http://autre.example:8080"},
+      {"thanks", [](SettingsForm& f) { f.thanks = "https://x.example/merci"; }, "thanks",
+       "https://x.example/merci"},
+      {"connect", [](SettingsForm& f) { f.connectTimeout = "12"; }, "connect_timeout", "12"},
+      {"timeout", [](SettingsForm& f) { f.timeout = "40"; }, "timeout", "40"},
+      {"layout", [](SettingsForm& f) { f.prefs.candidateGrid = false; }, "candidate_layout",
+       "line"},
+      {"clean", [](SettingsForm& f) { f.prefs.autoClean = true; }, "auto_clean", "1"},
+      {"theme", [](SettingsForm& f) { f.prefs.theme = Preferences::Theme::Light; }, "theme",
+       "light"},
+      {"zoom", [](SettingsForm& f) { f.prefs.zoomPercent = 200; }, "zoom", "200"},
+  };
+  for (const auto& e : edits) {
+    SettingsForm edited = shown;
+    e.edit(edited);
+    const FormCheck check = CheckSettingsChanges(shown, edited);
+    ASSERT_EQ(check.error, "") << e.name;
+    ASSERT_EQ(check.values.size(), 1u) << e.name;
+    EXPECT_EQ(check.values[0].key, e.key) << e.name;
+    EXPECT_EQ(check.values[0].value, e.value) << e.name;
+  }
+  // A refused field is refused even when the user left it: nothing is written.
+  SettingsForm badSite = shown;
+  badSite.site = "ftp://grilles.example";
+  SettingsForm edited = badSite;
+  edited.prefs.theme = Preferences::Theme::Light;
+  EXPECT_EQ(CheckSettingsChanges(badSite, edited).field, SettingsField::Site);
+
+  const std::string root = TempDir();
+  ScopedEnv xdg("XDG_CONFIG_HOME", root.c_str());
+  std::filesystem::create_directories(root + "/tavelo");
+  std::ofstream(root + "/tavelo/tavelo.conf") << file;
+  // This window started before another one ticked "Techniques avancées" and wrote theme=dark.
+  Preferences saved;
+  saved.zoomPercent = 150;
+  Preferences now = saved;
+  now.zoomPercent = 175;
+  std::string error;
+  ASSERT_TRUE(SavePreferencesIfChanged(now, saved, &error)) << error;
+  EXPECT_EQ(saved, now);
+  const Settings read = ReadSettingsFile();
+  EXPECT_EQ(read.prefs.zoomPercent, 175);
+  EXPECT_TRUE(read.prefs.advancedTechniques);
+  EXPECT_EQ(read.prefs.theme, Preferences::Theme::Dark);
+  std::filesystem::remove_all(root);
+}
+
 TEST(SettingsWriting, SavingIsPrivateKeepsTheFileAndLeavesAnUnreadableOneAlone) {
   const std::string root = TempDir();
   ScopedEnv xdg("XDG_CONFIG_HOME", root.c_str());
@@ -397,6 +471,7 @@ TEST(SettingsWriting, NoSaveMakesTheFileTooLargeToBeRead) {
   }
   Preferences saved, now;
   now.zoomPercent = 150;
+  std::ofstream(path, std::ios::binary) << filled({{"zoom", "150"}}, 1);
   std::string error;
   EXPECT_FALSE(SavePreferencesIfChanged(now, saved, &error));
   EXPECT_EQ(saved.zoomPercent, 100);  // not taken as saved: tried again later
