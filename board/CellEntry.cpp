@@ -30,13 +30,12 @@ bool IsArrow(int key) {
   return key >= Key::Left && key <= Key::Down;
 }
 
-// Keys that can change what a cell shows: the symbol keys the view accepts, the keys that
-// erase, and F2, which turns the text into a value or a pencil mark. Anything else (arrows,
-// Tab, modifiers, function keys) and any key typed with Ctrl or Alt leaves the text as it was,
-// and its release is no entry: re-validating an unchanged text would make a given a play in
-// the solving mode, or make a value the cascade found a given on the Fabrication tab.
+// Keys that can change what a cell shows: the symbol keys the view accepts and the keys that
+// erase. Anything else (arrows, Tab, modifiers, function keys, F2 among them) and any key typed
+// with Ctrl or Alt leaves the text as it was, and its release is no entry: re-validating an
+// unchanged text would make a given a play in the solving mode, make a value the cascade found
+// a given on the Fabrication tab, or make a lone pencil mark a value.
 bool KeyEntersText(int key, ShiftState shift) {
-  if (key == Key::F2) return true;
   if (shift.ctrl || shift.alt) return false;
   return key == Key::Backspace || key == Key::Delete ||
          (key >= Key::Digit0 && key <= Key::Digit9) || (key >= Key::A && key <= Key::G) ||
@@ -130,15 +129,10 @@ void CellClick(Program& p, int cell) {
 
 void CellKeyDown(Program& p, int cell, int key, ShiftState shift) {
   Screen& ui = p.screen;
-  CellView& view = ViewOf(p, cell);
   if (key == Key::F2) {
-    const bool pencil = !PencilMarkMode(p);
-    SetPencilMarkMode(p, pencil);
-    if (pencil) {
-      SetPrint(p, cell, Print::Small);
-    } else if (view.text().size() == 1) {
-      SetPrint(p, cell, Print::Value);
-    }
+    // The mode of the next symbols typed, and nothing else: a pencil mark never turns into a
+    // value by itself, nor a value into a mark (the cell's own entry decides what it holds).
+    SetPencilMarkMode(p, !PencilMarkMode(p));
   } else if (shift.ctrl && key >= Key::Numpad0 && key <= Key::Numpad9) {
     ui.setItemIndex(Ctl::CC, key - Key::Numpad0);
     CCChange(p);
@@ -225,8 +219,8 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
         return;
       }
       if (p.grand.ThirdGrid[cell].value == symbol) {
-        // The given typed again, or F2 released over it: it stays a given. Taken as a new
-        // entry it would turn into a play in the solving mode.
+        // The given typed again: it stays a given. Taken as a new entry it would turn into a
+        // play in the solving mode.
         PlaceSymbol(c, symbol);
         ShowValue(p, cell, symbol, Ink::Given);
         return;

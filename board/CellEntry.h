@@ -4,7 +4,8 @@
 
 namespace tavelo {
 
-// Key-down handler of every cell view: F2 toggles pencil marks, Ctrl + a keypad digit
+// Key-down handler of every cell view: F2 toggles pencil-mark mode (and changes no cell),
+// Ctrl + a keypad digit
 // highlights a symbol, Shift + an arrow moves to the next cell (wrapping at the row ends), a
 // plain arrow to the neighbouring cell. The key still reaches the view.
 void CellKeyDown(Program& p, int cell, int key, ShiftState shift);

@@ -151,25 +151,50 @@ TEST_F(Entry, WithCandidatTickedASymbolIsAPencilMarkAndNothingClashes) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(Entry, F2TogglesPencilMarksAndResizesTheCellAtOnce) {
+// F2 turns pencil-mark mode on or off and changes no cell: a lone pencil mark stays a mark
+// (one that would clash as a value is not erased with a message), a value stays a value at its
+// size, several marks stay small, an empty cell stays empty, however often F2 is pressed.
+TEST_F(Entry, F2TogglesTheModeAndNeverChangesWhatACellHolds) {
   solving();
-  type(30, "6");
-  CellKeyDown(p, 30, Key::F2, {});
-  EXPECT_TRUE(ui.checked(Ctl::Candidat));
-  EXPECT_EQ(view(30).fontSize(), CandidateFontSize);
-  CellKeyUp(p, 30, Key::F2, {});
-  EXPECT_EQ(view(30).fontSize(), CandidateFontSize);
-  EXPECT_EQ(work[30].value, '6');  // a lone pencil mark keeps the value
-
-  navigate(30, Key::F2);
-  EXPECT_FALSE(ui.checked(Ctl::Candidat));
-  EXPECT_EQ(view(30).fontSize(), ValueFontSize);
-  EXPECT_EQ(work[30].value, '6');
-  // Several pencil marks stay small when F2 is pressed again.
-  type(31, "12");
-  navigate(31, Key::F2);
-  navigate(31, Key::F2);
-  EXPECT_EQ(view(31).fontSize(), CandidateFontSize);
+  type(CellIndex(0, 0), "9");  // the 9 a mark of its row would clash with as a value
+  type(CellIndex(3, 3), "6");
+  navigate(CellIndex(3, 3), Key::F2);
+  ASSERT_TRUE(ui.checked(Ctl::Candidat));
+  type(CellIndex(0, 5), "9");   // a lone mark that would clash
+  type(CellIndex(9, 9), "4");   // a lone mark that would not
+  type(CellIndex(5, 5), "12");  // several marks
+  navigate(CellIndex(5, 5), Key::F2);
+  ASSERT_FALSE(ui.checked(Ctl::Candidat));
+  ui.messages.clear();
+  struct Shown {
+    char value;
+    int count;
+    std::string text;
+    int fontSize;
+    Rgb colour;
+    bool operator==(const Shown&) const = default;
+  };
+  auto shown = [&](int i) {
+    return Shown{work[i].value, work[i].candidateCount, view(i).text(), view(i).fontSize(),
+                 view(i).textColor()};
+  };
+  const int cells[] = {CellIndex(0, 0), CellIndex(3, 3), CellIndex(0, 5), CellIndex(9, 9),
+                       CellIndex(5, 5), CellIndex(12, 12)};
+  std::vector<Shown> before;
+  for (int i : cells) before.push_back(shown(i));
+  EXPECT_EQ(before[2].fontSize, CandidateFontSize);
+  EXPECT_EQ(before[2].value, 0);
+  for (int in : cells) {
+    for (int press = 0; press < 3; ++press) {
+      const bool mode = ui.checked(Ctl::Candidat);
+      navigate(in, Key::F2);
+      EXPECT_NE(ui.checked(Ctl::Candidat), mode);
+      for (std::size_t k = 0; k < std::size(cells); ++k)
+        EXPECT_TRUE(shown(cells[k]) == before[k]) << "F2 in " << in << ", cell " << cells[k];
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(IsGridConsistent(p));
 }
 
 TEST_F(Entry, CtrlAndAKeypadDigitHighlightThatSymbol) {
