@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "CloseWatch.h"
+#include "KeyQueue.h"
 #include "Theme.h"
 #include "Widgets.h"
 #include "WindowParts.h"
@@ -56,6 +57,7 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
   applyTheme(Preferences::Theme::System);
   closeWatch_ =
       std::make_unique<CloseWatch>(*this, [this] { runner_.closeRequestedUnderBox(); });
+  keyQueue_ = std::make_unique<KeyQueue>(*this);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
   connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
           [this] { applyTheme(theme_); });
@@ -277,6 +279,11 @@ void MainWindow::applyChangedPreferences(const Preferences& prefs) {
   if (prefs.zoomPercent != before.zoomPercent) setZoomPercent(prefs.zoomPercent);
   if (prefs.candidateGrid != before.candidateGrid)
     for (CellWidget* cell : cells_) cell->update();
+}
+
+void MainWindow::afterHandler() {
+  refreshBoardMarks();
+  if (keyQueue_ && !runner_.running()) keyQueue_->deliver();
 }
 
 void MainWindow::refreshBoardMarks() {

@@ -37,6 +37,7 @@ namespace tavelo::qt {
 // the screen interface the program's logic talks through. The window only draws and forwards
 // events; which handler answers which control is set in Wiring.cpp.
 class CloseWatch;
+class KeyQueue;
 
 class MainWindow final : public QWidget, public Screen {
  public:
@@ -180,6 +181,8 @@ class MainWindow final : public QWidget, public Screen {
   // The same for what differs from p.prefs alone: a preference left as it was does not undo
   // what the window did meanwhile (a size given by hand stays).
   void applyChangedPreferences(const Preferences& prefs);
+  // After each handler: the board's marks; once none runs any more, the keys kept meanwhile.
+  void afterHandler();
   // The theme: Preferences::Theme::System follows the desktop's colour scheme.
   void applyTheme(Preferences::Theme theme);
   // Whether the desktop asks for dark colours.
@@ -251,7 +254,9 @@ class MainWindow final : public QWidget, public Screen {
   std::unique_ptr<ThreadBackground> background_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<CloseWatch> closeWatch_;
-  HandlerRunner runner_{*this, [this] { refreshBoardMarks(); }};
+  // The keys typed for the board while a box is up over it, handed on once no handler runs.
+  std::unique_ptr<KeyQueue> keyQueue_;
+  HandlerRunner runner_{*this, [this] { afterHandler(); }};
   WindowDialogs dialogs_{*this, [this] { return closing(); }, [this](const std::string& address) {
     if (openOutsideLink) run([&](Program& p) { openOutsideLink(p, address); });
   }};

@@ -44,7 +44,7 @@ if(TARGET tavelo)
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   # The player's game through the tabs and a restart; a grid built with the mouse and with the
   # keys on "Fabrication"; the zoom on a 1080-pixel screen: under Xvfb with a window manager.
-  foreach(play keep-game build-mouse build-keys settings-keep)
+  foreach(play keep-game build-mouse build-keys settings-keep type-ahead)
     add_test(NAME window_play_${play}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-play.sh $<TARGET_FILE:tavelo> ${play}
                      ${PROJECT_SOURCE_DIR}/tests/grids/own-givens110.txt 0)
@@ -56,7 +56,8 @@ if(TARGET tavelo)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-play.sh $<TARGET_FILE:tavelo> hint
                    ${PROJECT_SOURCE_DIR}/tests/grids/own-hard.txt 0 $<TARGET_FILE:tavelo-cli>)
   set_tests_properties(window_play_keep-game window_play_build-mouse window_play_build-keys
-                       window_play_settings-keep window_play_zoom-fits window_play_hint
+                       window_play_settings-keep window_play_type-ahead window_play_zoom-fits
+                       window_play_hint
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
   # What a screen reader finds in the window, read back through AT-SPI under Xvfb.
   add_test(NAME window_accessible_through_atspi

@@ -289,6 +289,43 @@ TEST_F(WindowTest, TypingInTheSolvingModeGivesARedValueAndAClashIsRefusedWithIts
   EXPECT_EQ(p().grand.WorkGrid[16 * 3 + 2].value, 0);
 }
 
+// The keys typed on after a symbol the box refuses reach the board after the box, in order:
+// none is lost, none goes into the box; the box keeps its own keys (the fixture's OK here).
+TEST_F(WindowTest, KeysTypedWhileABoxIsUpReachTheBoardInOrderAfterIt) {
+  w().setVisible(Ctl::Solution, true);
+  auto radios = control<QGroupBox>(Ctl::Choix)->findChildren<QRadioButton*>();
+  QTest::mouseClick(radios[1], Qt::LeftButton, {}, QPoint(6, 8));
+  ASSERT_EQ(w().itemIndex(Ctl::Choix), kChoixSolving);
+  typeInto(cell(3, 9), "5");
+
+  std::string whileOpen;
+  boxes.message("Attention !\n\nCe chiffre est déjà présent sur la L4 en C10", [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    QWidget* inBox = box->focusWidget() ? box->focusWidget() : box;
+    QTest::keyClick(inBox, '7');
+    QTest::keyClick(inBox, Qt::Key_Right);
+    QTest::keyClick(inBox, '8');
+    QTest::keyClick(inBox, Qt::Key_Right);
+    QTest::keyClick(inBox, Qt::Key_F2);
+    QTest::keyClick(inBox, '9');
+    whileOpen = cell(3, 2).text() + "|" + cell(3, 3).text() + "|" + cell(3, 4).text();
+  });
+  typeInto(cell(3, 2), "5");
+  ASSERT_TRUE(boxes.allCame());
+  EXPECT_EQ(whileOpen, "5||");  // nothing reached the board while the box was up
+  const Grid& work = p().grand.WorkGrid;
+  EXPECT_EQ(work[16 * 3 + 2].value, '7');
+  EXPECT_EQ(cell(3, 2).fontSize(), 18);
+  // Each arrow took the next keys one cell on: 8 as a value, then 9 as a pencil mark after F2.
+  EXPECT_EQ(work[16 * 3 + 3].value, '8');
+  EXPECT_EQ(cell(3, 3).fontSize(), 18);
+  EXPECT_TRUE(w().checked(Ctl::Candidat));
+  EXPECT_EQ(cell(3, 4).text(), "9");
+  EXPECT_EQ(cell(3, 4).fontSize(), 6);
+  EXPECT_EQ(work[16 * 3 + 4].value, 0);
+  EXPECT_EQ(w().focusWidget(), &cell(3, 4));
+}
+
 TEST_F(WindowTest, F2CtrlKeypadAndShiftArrowsReachTheirHandlers) {
   typeInto(cell(0, 0), "3");
   typeInto(cell(7, 7), "3");
@@ -298,12 +335,14 @@ TEST_F(WindowTest, F2CtrlKeypadAndShiftArrowsReachTheirHandlers) {
   EXPECT_EQ(cell(7, 7).background(), clYellow);
   EXPECT_EQ(cell(0, 1).background(), clCream);
 
+  // F2 turns pencil-mark mode on and off, and the value of the cell it is pressed in stays.
   QTest::keyClick(&cell(0, 0), Qt::Key_F2);
   EXPECT_TRUE(w().checked(Ctl::Candidat));
-  EXPECT_EQ(cell(0, 0).fontSize(), 6);
+  EXPECT_EQ(cell(0, 0).fontSize(), 18);
   QTest::keyClick(&cell(0, 0), Qt::Key_F2);
   EXPECT_FALSE(w().checked(Ctl::Candidat));
   EXPECT_EQ(cell(0, 0).fontSize(), 18);
+  EXPECT_EQ(cell(0, 0).text(), "3");
 
   cell(2, 15).setFocus();
   QTest::keyClick(&cell(2, 15), Qt::Key_Right, Qt::ShiftModifier);

@@ -14,6 +14,10 @@
 #                            (with TAVELO_SHOTS=DIR, a picture of the screen after each press)
 #   settings-keep GRIDS N    "Techniques avancées" ticked, then "Réglages" (Ctrl+,) answered OK
 #                            and "Annuler" without a change: the settings file is left as it was
+#   type-ahead GRIDS N       in a cell, a symbol its row already holds and a symbol it can take
+#                            typed at once: the box refuses the first, the second lands in the
+#                            cell after it; in another cell, a lone pencil mark that would clash,
+#                            and F2 on and off there: the mark stays, no box
 # GRIDS: a file of puzzles, one line of 256 characters each (0 for an empty cell); N: the line,
 # from 0. Usage: window-play.sh TAVELO MODE [GRIDS N [CLI]]
 set -euo pipefail
@@ -315,8 +319,72 @@ settings-keep)
   grep -qx 'advanced_techniques=1' "$conf" || fail "the file lost advanced_techniques=1: $(cat "$conf")"
   echo "Techniques avancées kept through Réglages"
   ;;
+type-ahead)
+  printf '%s\n' "$puzzle" >"$tmp/grid.txt"
+  start_program "$tmp/grid.txt"
+  answer_box  # the report of the grid opened
+  allowed() {  # whether symbol $2 may go in cell $1 of the puzzle
+    local r=$(($1 / 16)) c=$(($1 % 16)) j rj cj
+    for ((j = 0; j < 256; j++)); do
+      [[ ${puzzle:j:1} == "$2" ]] || continue
+      rj=$((j / 16)) cj=$((j % 16))
+      ((rj == r || cj == c || (rj / 4 == r / 4 && cj / 4 == c / 4))) && return 1
+    done
+    return 0
+  }
+  in_row() {  # the first given of the row of cell $1
+    local r=$(($1 / 16)) c
+    for ((c = 0; c < 16; c++)); do
+      [[ ${puzzle:16*r+c:1} != 0 ]] && { echo "${puzzle:16*r+c:1}"; return; }
+    done
+  }
+  cell= clash= fits=
+  for ((i = 0; i < 256; i++)); do
+    [[ -z $fits ]] || break
+    [[ ${puzzle:i:1} == 0 ]] || continue
+    clash=$(in_row "$i")
+    [[ -n $clash ]] || continue
+    for s in 1 2 3 4 5 6 7 8 9 A B C D E F G; do
+      if allowed "$i" "$s"; then cell=$i fits=$s; break; fi
+    done
+  done
+  [[ -n $fits ]] || fail "no cell to play"
+  click_cell "$cell"
+  xdotool type --delay 12 "$(key_of "$clash")$(key_of "$fits")"
+  answer_box  # "Attention !": the first symbol refused
+  sleep 0.5
+  no_box "after the symbol typed behind the refused one"
+  # A lone pencil mark that would clash as a value, and F2 pressed twice over it.
+  marked=
+  for ((i = 255; i >= 0; i--)); do
+    [[ ${puzzle:i:1} == 0 && $((i / 16)) != $((cell / 16)) ]] || continue
+    marked=$i
+    break
+  done
+  mark=$(in_row "$marked")
+  click_cell "$marked"
+  xdotool key F2
+  sleep 0.3
+  xdotool key "$(key_of "$mark")"
+  sleep 0.3
+  xdotool key F2
+  sleep 0.5
+  no_box "F2 over a lone pencil mark"
+  xdotool key F2
+  sleep 0.5
+  no_box "F2 again over a lone pencil mark"
+  close_window
+  [[ -f $saved ]] || fail "no saved game: the symbol typed behind the refused one was lost"
+  joueur=$(section_line joueur)
+  [[ ${joueur:cell:1} == "$fits" ]] ||
+    fail "cell $cell holds '${joueur:cell:1}', not the $fits typed behind the refused $clash"
+  crayon=$(section_line "crayon $((marked + 1))")
+  [[ ${crayon^^} == "$mark" ]] || fail "cell $marked lost its pencil mark $mark: '$crayon'"
+  [[ ${joueur:marked:1} == 0 ]] || fail "the pencil mark of cell $marked became a value"
+  echo "$clash refused, $fits kept behind it in cell $cell; the mark $mark of cell $marked kept"
+  ;;
 *)
-  echo "usage: $0 TAVELO keep-game|build-mouse|build-keys|settings-keep GRIDS N | TAVELO zoom-fits | TAVELO hint GRIDS N CLI" >&2
+  echo "usage: $0 TAVELO keep-game|build-mouse|build-keys|settings-keep|type-ahead GRIDS N | TAVELO zoom-fits | TAVELO hint GRIDS N CLI" >&2
   exit 2
   ;;
 esac
