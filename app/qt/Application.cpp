@@ -86,6 +86,25 @@ class TaveloStyle final : public QProxyStyle {
   }
 };
 
+// Qt 6 asks for some words of its file dialog under names its French catalogue (the one Debian
+// 12 ships, written for Qt 5's names) does not know: "Folder", "Drive", "Shortcut" and "Unknown"
+// under QAbstractFileIconProvider, which the catalogue has under QFileDialog. This translator
+// asks the catalogue under the old name.
+class RenamedContexts final : public QTranslator {
+ public:
+  RenamedContexts(const QTranslator& catalogue, QObject* parent)
+      : QTranslator(parent), catalogue_(catalogue) {}
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    return catalogue_.translate("QFileDialog", source, disambiguation, n);
+  }
+  bool isEmpty() const override { return false; }
+
+ private:
+  const QTranslator& catalogue_;
+};
+
 }  // namespace
 
 bool LoadQtFrench(QApplication& app) {
@@ -99,6 +118,7 @@ bool LoadQtFrench(QApplication& app) {
     return false;
   }
   QCoreApplication::installTranslator(translator);
+  QCoreApplication::installTranslator(new RenamedContexts(*translator, &app));
   return true;
 }
 

@@ -3,28 +3,81 @@
 #include "Dialogs.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "PageViewer.h"
 #include "SettingsDialog.h"
 #include "WindowParts.h"
 #include "files/SettingsForm.h"
 #include "app/print/PuzzlePage.h"
 
 namespace tavelo::qt {
+
+namespace {
+
+// The file list in the program's language: QFileSystemModel writes sizes and dates in the
+// desktop's language (QLocale::system()), whatever the program's.
+class FrenchFileList final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
+      const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+      const QModelIndex source = mapToSource(index);
+      if (files && source.isValid()) {
+        if (index.column() == 3)
+          return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        if (!files->isDir(source)) return QLocale().formattedDataSize(files->size(source));
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
+// Room in a title bar beside the title: up to four buttons (a menu, minimise, maximise,
+// close), the frame's margins, and a little air.
+constexpr int kTitleBarRoom = 4 * 24 + 2 * 16 + 24;
+
+// A box at least as wide as its title needs in the frame the desktop draws (a window manager
+// cuts a title it has no room for to "T…"). QMessageBox sets its own size when shown; an
+// empty item of that width in its layout is what it cannot go under.
+void LeaveRoomForTheTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 WindowDialogs::WindowDialogs(QWidget& window, std::function<bool()> closing,
                              std::function<void(const std::string&)> outsideLink)
@@ -35,44 +88,21 @@ void WindowDialogs::showMessage(std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavelo"), Q(text), QMessageBox::Ok,
                   &window_);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // an address given to copy
+  LeaveRoomForTheTitle(box);
   box.exec();
 }
 
 void WindowDialogs::showHtmlPage(std::string_view file) {
-  if (!pageViewer_) {
-    // A window of its own beside the board, gone with the main window.
-    pageViewer_ = new QTextBrowser(&window_);
-    pageViewer_->setWindowFlag(Qt::Window);
-    pageViewer_->setWindowTitle(QStringLiteral("Mode d'emploi - Tavelo"));
-    pageViewer_->resize(820, 640);
-    pageViewer_->setOpenLinks(false);
-    // Named after the page it shows (the guide, the contact page).
-    QObject::connect(pageViewer_, &QTextBrowser::sourceChanged, pageViewer_, [this] {
-      const QString title = pageViewer_->documentTitle();
-      pageViewer_->setWindowTitle(title.isEmpty() ? QStringLiteral("Mode d'emploi - Tavelo")
-                                                  : title);
-    });
-    auto follow = [this](const QUrl& link) {
-      const QUrl target = pageViewer_->source().resolved(link);
-      if (target.isLocalFile()) {
-        // The guide's own parts and the pages beside it, pictures included.
-        pageViewer_->setSource(target);
-      } else {
-        outsideLink_(S(target.toString()));
-      }
-    };
-    QObject::connect(pageViewer_, &QTextBrowser::anchorClicked, pageViewer_, follow);
-  }
-  pageViewer_->setSource(QUrl::fromLocalFile(Q(file)));
-  pageViewer_->show();
-  pageViewer_->raise();
-  pageViewer_->activateWindow();
+  // A window of its own beside the board, gone with the main window.
+  if (!pageViewer_) pageViewer_ = new PageViewer(&window_, outsideLink_);
+  pageViewer_->showPage(Q(file));
 }
 
 bool WindowDialogs::askYesNo(std::string_view text, std::string_view caption) {
   if (closing_()) return false;
   QMessageBox box(QMessageBox::Warning, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No,
                   &window_);
+  LeaveRoomForTheTitle(box);
   return box.exec() == QMessageBox::Yes;
 }
 
@@ -97,6 +127,25 @@ std::optional<std::string> WindowDialogs::askFileName(std::string_view filter, b
     folder = parent == folder ? QString() : parent;
   }
   QFileDialog dialog(&window_, QString(), folder, QtFilter(filter));
+  // Qt's own dialog, in French whatever the desktop's language (the desktop's would speak its
+  // own), with sizes and dates written the French way.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new FrenchFileList(&dialog));
+  // Room for the French column titles and dates ("Dernière modification").
+  QSize size = dialog.sizeHint().expandedTo(QSize(760, 460));
+  if (const QScreen* screen = window_.screen())
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  dialog.resize(size);
+  if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    const QFontMetrics metrics(list->font());
+    const QString widest = std::max(
+        list->model()->headerData(3, Qt::Horizontal).toString(),
+        QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat),
+        [&](const QString& a, const QString& b) {
+          return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+        });
+    list->header()->resizeSection(3, metrics.horizontalAdvance(widest) + 32);
+  }
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -125,7 +174,14 @@ std::optional<int> WindowDialogs::askChoice(std::string_view title, std::string_
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
-  dialog.resize(420, 320);
+  // As wide as its longest line (a grid's level and rating make long ones), within the screen.
+  const QMargins margins = layout->contentsMargins();
+  const int lines = list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                    list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) + 8;
+  int width = std::max(420, lines + margins.left() + margins.right());
+  if (const QScreen* screen = window_.screen())
+    width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+  dialog.resize(width, 320);
   if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
   return list->currentRow();
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PageViewer.h"
 #include "model/Preferences.h"
 #include "view/Screen.h"
 
@@ -47,7 +48,7 @@ class WindowDialogs {
   QWidget& window_;
   std::function<bool()> closing_;
   std::function<void(const std::string&)> outsideLink_;
-  QPointer<QTextBrowser> pageViewer_;
+  QPointer<PageViewer> pageViewer_;
 };
 
 }  // namespace tavelo::qt

@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWindow>
 #include <stdexcept>
 
 #include "CloseWatch.h"
@@ -67,6 +68,11 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle() && !onScreen_.empty() &&
+      windowHandle()->isExposed()) {
+    // On screen where the desktop put it: what waited for that goes on from the event loop.
+    for (auto& action : std::exchange(onScreen_, {})) QTimer::singleShot(0, this, std::move(action));
+  }
   // The board shows a selected cell once the player has gone to it: a click, a key, a tab into
   // the board. The focus the program gives a cell by itself (at start, after a load) marks
   // nothing, so that the board looks as it always did until the player picks a cell.
@@ -103,6 +109,10 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (QWindow* handle = windowHandle(); handle && !watchingExposure_) {
+    handle->installEventFilter(this);
+    watchingExposure_ = true;
+  }
   // Without a window manager the window may never be activated: its set-up runs anyway.
   QTimer::singleShot(0, this, [this] { activateOnce(); });
 }
@@ -232,17 +242,27 @@ void MainWindow::activateOnce() {
 }
 
 void MainWindow::openFromCommandLine(const std::string& path) {
-  QTimer::singleShot(0, this, [this, path] {
+  whenOnScreen([this, path] {
     activateOnce();  // the first activation's set-up comes before the grid
     if (openGrid) run([&](Program& p) { openGrid(p, path); });
   });
 }
 
 void MainWindow::restoreAtStart() {
-  QTimer::singleShot(0, this, [this] {
+  whenOnScreen([this] {
     activateOnce();
     if (restoreGame) run(restoreGame);
   });
+}
+
+void MainWindow::whenOnScreen(std::function<void()> action) {
+  // The desktop places a new window after it is shown; a box opened before that would be
+  // centred on a window still at the screen's corner.
+  if (const QWindow* handle = windowHandle(); handle && handle->isExposed()) {
+    QTimer::singleShot(0, this, std::move(action));
+    return;
+  }
+  onScreen_.push_back(std::move(action));
 }
 
 // The board's layout and zoom, and the marks painted over the logic's colours.

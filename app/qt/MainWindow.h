@@ -111,11 +111,11 @@ class MainWindow final : public QWidget, public Screen {
   void onWindowKey(const QKeySequence& keys, std::function<void()> action);
   void onWindowClick(QWidget* button, std::function<void()> action);
 
-  // Opens a grid named on the command line, once the window is up.
+  // Opens a grid named on the command line, once the window is on screen.
   void openFromCommandLine(const std::string& path);
   std::function<void(Program&, const std::string&)> openGrid;
   // Without a grid named on the command line: the game saved last comes back, once the window
-  // is up.
+  // is on screen.
   void restoreAtStart();
   std::function<void(Program&)> restoreGame;
 
@@ -181,8 +181,6 @@ class MainWindow final : public QWidget, public Screen {
   // The same for what differs from p.prefs alone: a preference left as it was does not undo
   // what the window did meanwhile (a size given by hand stays).
   void applyChangedPreferences(const Preferences& prefs);
-  // After each handler: the board's marks; once none runs any more, the keys kept meanwhile.
-  void afterHandler();
   // The theme: Preferences::Theme::System follows the desktop's colour scheme.
   void applyTheme(Preferences::Theme theme);
   // Whether the desktop asks for dark colours.
@@ -200,6 +198,11 @@ class MainWindow final : public QWidget, public Screen {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // After each handler: the board's marks; once none runs any more, the keys kept meanwhile.
+  void afterHandler();
+  // Runs the action from the event loop once the window is on screen, where the desktop placed
+  // it (the boxes of the start open over it).
+  void whenOnScreen(std::function<void()> action);
   // The player asked to close the window while a handler runs: boxes are no longer shown.
   bool closing() { return runner_.closing(); }
   struct Control {
@@ -243,6 +246,8 @@ class MainWindow final : public QWidget, public Screen {
 
   int selectedCell_ = -1;
   bool playerOnBoard_ = false;  // the player has picked a cell (see eventFilter)
+  std::vector<std::function<void()>> onScreen_;  // what waits for the window to be on screen
+  bool watchingExposure_ = false;
   bool settingFromLogic_ = false;  // a control set by the logic raises no event
   std::function<void(Program&, int)> tabSwitch_;
   std::function<void(Program&, ShellState&)> activate_;

@@ -1,29 +1,37 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QScreen>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "WindowFixture.h"
 #include "app/shell/Help.h"
 #include "app/qt/QtKeys.h"
+#include "app/qt/Wiring.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
 #include "files/GridFile.h"
@@ -195,6 +203,59 @@ TEST_F(WindowTest, ChoosingTheSolvingModeUnselectsPaPAndSelectsDirect) {
   EXPECT_FALSE(w().checked(Ctl::PaP));
   EXPECT_EQ(w().height(Ctl::Form), 640);
   EXPECT_TRUE(w().enabled(Ctl::Candidat));
+}
+
+// However short its text, a box leaves its title room in the frame the desktop draws: the
+// title in bold with four buttons of a title bar beside it (a narrower box has its title cut to
+// "T…").
+TEST_F(WindowTest, BoxesAreWideEnoughForTheirTitle) {
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  int width = 0;
+  QString title;
+  auto measure = [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    width = box->width();
+    title = box->windowTitle();
+  };
+  const struct {
+    const char* text;
+    bool question;
+  } boxesShown[] = {{"Bravo !", false}, {"Pas possible !", false}, {"Réessayer ?", true}};
+  for (const auto& b : boxesShown) {
+    boxes.message(b.text, measure);
+    if (b.question) {
+      w().askYesNo(b.text, "Problème de connection");
+    } else {
+      w().showMessage(b.text);
+    }
+    ASSERT_TRUE(boxes.allCame());
+    const int needed = QFontMetrics(bold).horizontalAdvance(title) + 4 * 24 + 2 * 16;
+    EXPECT_GE(width, needed) << b.text;
+  }
+}
+
+// The list to choose a grid from shows its longest line whole: a grid's number, givens,
+// level and rating (the test's screen, 800 pixels wide, has room for it).
+TEST_F(WindowTest, TheChooserIsWideEnoughForItsLines) {
+  const std::vector<std::string> items = {
+      "n° 1 — 110 chiffres donnés — niveau 4+",
+      "n° 2 — 23 chiffres donnés — demande un essai — Cote 7.6 — Chaîne alternée (Expert)",
+      "n° 3 — 96 chiffres donnés — niveau 2 — Cote 2.3 — Elimination simple (Facile)"};
+  int hidden = -1, shown = 0, longest = 0;
+  boxes.dialog([&](QDialog* dialog) {
+    auto* list = dialog->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    hidden = list->horizontalScrollBar()->maximum();
+    shown = list->viewport()->width();
+    longest = list->sizeHintForColumn(0);
+    dialog->reject();
+  });
+  EXPECT_FALSE(w().askChoice("Choisir une grille", "Laquelle charger ?", items));
+  ASSERT_TRUE(boxes.allCame());
+  EXPECT_EQ(hidden, 0);
+  EXPECT_GE(shown, longest);
 }
 
 TEST_F(WindowTest, MessagesHaveOkAndQuestionsYesAndNoWithTheWarningIcon) {
@@ -665,6 +726,47 @@ TEST_F(WindowTest, QtsOwnButtonsDialogsAndQuestionsAreInFrench) {
   EXPECT_TRUE(overwrite.contains(QStringLiteral("existe déjà"))) << overwrite.toStdString();
 }
 
+// The file dialog's list is French too, whatever the desktop's language: its columns, a
+// folder's type, a file's size and date.
+TEST_F(WindowTest, TheFileDialogsListSpeaksFrench) {
+  const std::string folder = tempDir() + "/liste";
+  std::filesystem::create_directories(folder + "/dossier");
+  std::ofstream(folder + "/petit.tvl16") << std::string(768, 'x');
+  const QString file = QString::fromStdString(folder + "/petit.tvl16");
+  QStringList headers;
+  std::map<QString, QStringList> rows;
+  boxes.file("", [&](QWidget* d) {
+    auto* dialog = static_cast<QFileDialog*>(d);
+    dialog->setDirectory(QString::fromStdString(folder));
+    auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    // The folder is read beside the event loop.
+    for (int waited = 0; waited < 5000; waited += 20) {
+      const QModelIndex root = view->rootIndex();
+      if (model->rowCount(root) == 2 &&
+          !model->index(1, 1, root).data().toString().isEmpty() &&
+          !model->index(0, 2, root).data().toString().isEmpty())
+        break;
+      QTest::qWait(20);
+    }
+    for (int c = 0; c < 4; ++c) headers << model->headerData(c, Qt::Horizontal).toString();
+    const QModelIndex root = view->rootIndex();
+    for (int r = 0; r < model->rowCount(root); ++r)
+      for (int c = 0; c < 4; ++c)
+        rows[model->index(r, 0, root).data().toString()] << model->index(r, c, root).data().toString();
+  });
+  click(Ctl::Ouvre);
+  ASSERT_TRUE(boxes.allCame());
+  const QLocale french(QLocale::French, QLocale::France);
+  EXPECT_EQ(headers.join(u'|').toStdString(), "Nom|Taille|Type|Dernière modification");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows["dossier"].value(2).toStdString(), "Dossier");
+  EXPECT_EQ(rows["petit.tvl16"].value(1).toStdString(), "768 octets");
+  EXPECT_EQ(rows["petit.tvl16"].value(3).toStdString(),
+            french.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat).toStdString());
+}
+
 // Without a browser, the guide shows in a window of the program, with its pictures, and its
 // links to its own parts work there.
 TEST_F(WindowTest, TheGuideShowsInTheProgramsOwnViewer) {
@@ -693,6 +795,53 @@ TEST_F(WindowTest, TheGuideShowsInTheProgramsOwnViewer) {
   // A link to the page beside it opens that page.
   emit viewer->anchorClicked(QUrl(QStringLiteral("Don.htm")));
   EXPECT_EQ(viewer->source().fileName(), QStringLiteral("Don.htm"));
+}
+
+// The viewer on its screen: the window whole on the screen's free area, each of the guide's
+// figures a block of its own (no blank gap around a picture on a heading's line), no picture
+// wider than the window, and a link to a picture shows that picture, not its bytes as text.
+TEST_F(WindowTest, TheGuideViewerFitsItsScreenAndShowsItsFiguresAndPictures) {
+  const std::string docs = std::string(TAVELO_SOURCE_DIR) + "/docs";
+  w().showHtmlPage(FindDataFile(kGuideFile, {docs}));
+  QTextBrowser* viewer = w().pageViewer();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+  QTest::qWait(20);
+  const QRect room = viewer->screen()->availableGeometry();
+  EXPECT_TRUE(room.contains(viewer->frameGeometry()))
+      << viewer->frameGeometry().width() << "x" << viewer->frameGeometry().height() << " on "
+      << room.width() << "x" << room.height();
+
+  // Each picture alone in its block, and as wide as the window at most.
+  auto pictures = [&] {
+    std::vector<std::pair<QString, double>> found;  // the block's other text, the width
+    for (QTextBlock b = viewer->document()->begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+          found.emplace_back(b.text().remove(QChar::ObjectReplacementCharacter).trimmed(),
+                             it.fragment().charFormat().toImageFormat().width());
+    return found;
+  };
+  const auto guide = pictures();
+  ASSERT_GE(guide.size(), 4u);
+  for (const auto& [text, width] : guide) {
+    EXPECT_TRUE(text.isEmpty()) << text.left(60).toStdString();
+    EXPECT_LE(width, viewer->viewport()->width());
+  }
+
+  // The page of the rating, then one of its pictures, and back.
+  emit viewer->anchorClicked(QUrl(QStringLiteral("Cote des grilles.html")));
+  ASSERT_GE(pictures().size(), 4u);
+  emit viewer->anchorClicked(QUrl(QStringLiteral("guide/avance-ailes.png")));
+  EXPECT_EQ(viewer->source().fileName(), QStringLiteral("avance-ailes.png"));
+  const auto picture = pictures();
+  ASSERT_EQ(picture.size(), 1u);
+  EXPECT_GT(picture[0].second, 0);
+  EXPECT_LE(picture[0].second, viewer->viewport()->width());
+  EXPECT_LT(viewer->toPlainText().size(), 40) << viewer->toPlainText().left(80).toStdString();
+  EXPECT_FALSE(viewer->toPlainText().contains(QStringLiteral("PNG")));
+  emit viewer->anchorClicked(QUrl(QStringLiteral("tavelo:retour")));
+  EXPECT_EQ(viewer->source().fileName(), QStringLiteral("Cote des grilles.html"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -740,6 +889,29 @@ TEST_F(WindowTest, AGridNamedOnTheCommandLineIsOpened) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
   EXPECT_TRUE(tavelo::testing::KeepsGivens(puzzle, grid()));
   EXPECT_EQ(cell(0).text().empty(), puzzle[0] == '0');
+}
+
+// The report of a grid named on the command line waits for the window to be on screen and
+// opens over it: a box opened before the desktop has placed the window goes to the screen's
+// corner.
+TEST_F(WindowTest, TheReportAtStartOpensOverTheWindowOnceItIsOnScreen) {
+  const std::string puzzle = OwnGrid("own-givens200.txt", 7);
+  MainWindow next;
+  Wire(next, online);
+  bool onScreen = false;
+  QRect box, window;
+  boxes.messageStartingWith("Méthodes utilisées", [&] {
+    onScreen = next.windowHandle() && next.windowHandle()->isExposed();
+    box = QApplication::activeModalWidget()->frameGeometry();
+    window = next.frameGeometry();
+  });
+  next.openFromCommandLine(writeGrid("b.tvl16", puzzle));
+  QTest::qWait(50);  // the desktop takes its time to place the window
+  next.move(40, 30);
+  next.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.allCame(); }, 5000));
+  EXPECT_TRUE(onScreen);
+  EXPECT_TRUE(window.contains(box.center())) << box.center().x() << "," << box.center().y();
 }
 
 TEST_F(WindowTest, DepartStartsTheClockTimerAndPauseStopsIt) {
