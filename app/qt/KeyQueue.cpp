@@ -1,5 +1,6 @@
 #include "KeyQueue.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -7,7 +8,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -91,8 +91,7 @@ bool KeyQueue::typedAhead(const QKeyEvent& key) {
 
 bool KeyQueue::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || event == handingOn_)
-    return false;
+  if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || event == handingOn_) return false;
   const auto& key = *static_cast<QKeyEvent*>(event);
   const bool ahead = !typedAhead_.empty() && typedAhead(key);
   if (boxOverBoard()) {
@@ -115,8 +114,8 @@ void KeyQueue::deliver() {
     keys_.pop_front();
     QWidget* target = window_.focusWidget();
     if (!target) continue;
-    QKeyEvent event(k.type, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers,
-                    k.text, k.autoRepeat, k.count);
+    QKeyEvent event(k.type, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, k.text,
+                    k.autoRepeat, k.count);
     handingOn_ = &event;
     QCoreApplication::sendEvent(target, &event);
     handingOn_ = nullptr;
@@ -129,8 +128,9 @@ void KeyQueue::sendHeldKeys() {
   if (held_.empty()) return;
   auto* connection = static_cast<xcb_connection_t*>(connection_);
   for (const auto& event : held_) {
-    xcb_send_event(connection, 0, reinterpret_cast<const xcb_key_press_event_t*>(event.data())->event,
-                   0, event.data());
+    xcb_send_event(connection, 0,
+                   reinterpret_cast<const xcb_key_press_event_t*>(event.data())->event, 0,
+                   event.data());
     ++roundTrips_;
   }
   held_.clear();
@@ -176,8 +176,7 @@ bool KeyQueue::nativeEventFilter(const QByteArray& eventType, void* message, qin
       if (typedAhead_.size() > 256) typedAhead_.erase(typedAhead_.begin());
       typedAhead_.push_back({key->time, key->detail, kind});
     }
-    if (held_.empty())
-      QTimer::singleShot(kWaitForTheBoxMs, this, [this] { sendHeldKeys(); });
+    if (held_.empty()) QTimer::singleShot(kWaitForTheBoxMs, this, [this] { sendHeldKeys(); });
     std::array<char, 32> copy;
     std::memcpy(copy.data(), key, copy.size());
     held_.push_back(copy);

@@ -68,11 +68,9 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == windowHandle() && !onScreen_.empty() &&
-      windowHandle()->isExposed()) {
-    // On screen where the desktop put it: what waited for that goes on from the event loop.
-    for (auto& action : std::exchange(onScreen_, {})) QTimer::singleShot(0, this, std::move(action));
-  }
+  // On screen where the desktop put it: what waited for that goes on.
+  if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+    runWhatWaitedForTheScreen();
   // The board shows a selected cell once the player has gone to it: a click, a key, a tab into
   // the board. The focus the program gives a cell by itself (at start, after a load) marks
   // nothing, so that the board looks as it always did until the player picks a cell.
@@ -262,7 +260,15 @@ void MainWindow::whenOnScreen(std::function<void()> action) {
     QTimer::singleShot(0, this, std::move(action));
     return;
   }
+  // A desktop that starts the window hidden (or never says it shows it) does not hold the start
+  // back for long.
+  if (onScreen_.empty()) QTimer::singleShot(3000, this, [this] { runWhatWaitedForTheScreen(); });
   onScreen_.push_back(std::move(action));
+}
+
+void MainWindow::runWhatWaitedForTheScreen() {
+  for (auto& action : std::exchange(onScreen_, {}))
+    QTimer::singleShot(0, this, std::move(action));
 }
 
 // The board's layout and zoom, and the marks painted over the logic's colours.

@@ -203,6 +203,7 @@ class MainWindow final : public QWidget, public Screen {
   // Runs the action from the event loop once the window is on screen, where the desktop placed
   // it (the boxes of the start open over it).
   void whenOnScreen(std::function<void()> action);
+  void runWhatWaitedForTheScreen();
   // The player asked to close the window while a handler runs: boxes are no longer shown.
   bool closing() { return runner_.closing(); }
   struct Control {

@@ -46,12 +46,13 @@ PageViewer::PageViewer(QWidget* parent, std::function<void(const std::string&)> 
   setWindowTitle(kDefaultTitle);
   setOpenLinks(false);
   // What the pages' own style gives their figures, which Qt does not know.
-  document()->setDefaultStyleSheet(QStringLiteral(
-      "div.figure { margin-top: 12px; margin-bottom: 4px; text-align: center; }"
-      "p.legende { font-style: italic; text-align: center; margin-bottom: 12px; }"));
+  document()->setDefaultStyleSheet(
+      QStringLiteral("div.figure { margin-top: 12px; margin-bottom: 4px; text-align: center; }"
+                     "p.legende { font-style: italic; text-align: center; margin-bottom: 12px; }"));
   QSize size(820, 640);
   // Room for a frame the desktop has not drawn yet; the window's place is checked once shown.
-  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+  if (const QScreen* s = screen())
+    size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
   resize(size);
   // Named after the page it shows (the guide, the contact page).
   connect(this, &QTextBrowser::sourceChanged, this, [this] {
@@ -140,8 +141,8 @@ void PageViewer::fitPictures() {
       if (own.width() <= 0 || own.height() <= 0) {
         QImage picture = PictureOf(doc->resource(QTextDocument::ImageResource, QUrl(image.name())));
         if (picture.isNull())
-          picture = PictureOf(doc->resource(QTextDocument::ImageResource,
-                                            source().resolved(QUrl(image.name()))));
+          picture = PictureOf(
+              doc->resource(QTextDocument::ImageResource, source().resolved(QUrl(image.name()))));
         if (picture.isNull() || picture.width() <= 0) continue;
         if (own.width() > 0) {
           own.setHeight(picture.height() * own.width() / picture.width());

@@ -754,7 +754,8 @@ TEST_F(WindowTest, TheFileDialogsListSpeaksFrench) {
     const QModelIndex root = view->rootIndex();
     for (int r = 0; r < model->rowCount(root); ++r)
       for (int c = 0; c < 4; ++c)
-        rows[model->index(r, 0, root).data().toString()] << model->index(r, c, root).data().toString();
+        rows[model->index(r, 0, root).data().toString()]
+            << model->index(r, c, root).data().toString();
   });
   click(Ctl::Ouvre);
   ASSERT_TRUE(boxes.allCame());

@@ -313,10 +313,12 @@ settings-keep)
       sleep 0.1
     done
     no_box "after Réglages"
-    cmp -s "$conf" "$tmp/ticked.conf" || fail "Réglages answered $answer changed the settings: $(cat "$conf")"
+    cmp -s "$conf" "$tmp/ticked.conf" ||
+      fail "Réglages answered $answer changed the settings: $(cat "$conf")"
   done
   close_window
-  grep -qx 'advanced_techniques=1' "$conf" || fail "the file lost advanced_techniques=1: $(cat "$conf")"
+  grep -qx 'advanced_techniques=1' "$conf" ||
+    fail "the file lost advanced_techniques=1: $(cat "$conf")"
   echo "Techniques avancées kept through Réglages"
   ;;
 type-ahead)
@@ -384,7 +386,8 @@ type-ahead)
   echo "$clash refused, $fits kept behind it in cell $cell; the mark $mark of cell $marked kept"
   ;;
 *)
-  echo "usage: $0 TAVELO keep-game|build-mouse|build-keys|settings-keep|type-ahead GRIDS N | TAVELO zoom-fits | TAVELO hint GRIDS N CLI" >&2
+  echo "usage: $0 TAVELO keep-game|build-mouse|build-keys|settings-keep|type-ahead GRIDS N" \
+    "| TAVELO zoom-fits | TAVELO hint GRIDS N CLI" >&2
   exit 2
   ;;
 esac
