@@ -21,11 +21,19 @@
 #include "generator/Generator.h"
 #include "generator/LadderGrids.h"
 #include "generator/Series.h"
+#include "solver/Explain.h"
 #include "solver/Ladder.h"
 
 namespace tavelo::cli {
 
 namespace {
+
+// Full solutions thinned for one grid of --needs (the ladder's) or --rating before giving up
+// (the help of --tries says it): the targets the search meets at all take a few, seldom twenty
+// (docs/performance.md), while one it never meets ends within a minute or so instead of running
+// on — several minutes at the top of the scale, where every try explains hard grids.
+constexpr int kDefaultTries = 50;
+constexpr int kMaxTries = 100000;
 
 struct FabricationCommand {
   int level = 0;
@@ -38,6 +46,7 @@ struct FabricationCommand {
   // Or a technique of the second ladder, or a rating (tenths of the scale, both ends included).
   std::optional<Tech> ladderNeeds;
   std::optional<std::pair<int, int>> rating;
+  int tries = kDefaultTries;
   int minLevel = 0;
   Symmetry symmetry = Symmetry::None;
   int count = 1;
@@ -65,7 +74,7 @@ std::string LadderTechniqueList() {
   return list;
 }
 
-// "7.4" or "7.0-8.5": tenths of the scale.
+// "7.4" or "7.0-8.5": tenths of the scale, within its ends.
 std::pair<int, int> ParseRating(const std::string& text) {
   auto tenths = [&](const std::string& part) {
     int whole = 0, tenth = 0;
@@ -82,7 +91,10 @@ std::pair<int, int> ParseRating(const std::string& text) {
   const std::size_t dash = text.find('-');
   const int low = tenths(text.substr(0, dash));
   const int high = dash == std::string::npos ? low : tenths(text.substr(dash + 1));
-  if (low < 10 || high < low) throw UsageError{"--rating : une cote de 1.0 au moins, la plus petite d'abord"};
+  if (low < LowestRating() || high > HighestRating())
+    throw UsageError{"--rating : l'échelle va de " + RatingText(LowestRating()) + " à " +
+                     RatingText(HighestRating()) + ", pas « " + Shown(text) + " »"};
+  if (high < low) throw UsageError{"--rating : la plus petite cote d'abord (7.0-8.5), pas « " + Shown(text) + " »"};
   return {low, high};
 }
 
@@ -94,9 +106,9 @@ const Option kSeedOption{"seed", 0, "S", "la graine : une même graine redonne l
 const CommandLine kGenerateLine{
     "generate",
     "--level N [--seed S] [-o FICHIER]\n"
-    "(--level N [--exact] | --needs T | --min-level N)\n"
-    " [--symmetry central|mirror|none] [--count N] [--jobs J] [--seed S]\n"
-    " [-o FICHIER|DOSSIER]",
+    "(--level N [--exact] | --needs T | --min-level N | --rating C[-C])\n"
+    " [--symmetry central|mirror|none] [--count N] [--jobs J] [--tries N]\n"
+    " [--seed S] [-o FICHIER|DOSSIER]",
     "Une nouvelle grille du niveau N, comme \"Générateur automatique de grille\" : ses chiffres\n"
     "donnés en une ligne de 256 caractères, ou dans un fichier .tvl16 avec -o ; les messages\n"
     "vont sur la sortie d'erreur. Sans --seed, la graine vient de l'horloge et s'affiche sur la\n"
@@ -112,10 +124,17 @@ const CommandLine kGenerateLine{
       "aligned-pairs, hidden-pairs, triples, hidden-triples,\n"
       "quadruplets, hidden-quadruplets) et d'aucune après elle ;\n"
       "ou d'une technique de l'échelle avancée (x-wing,\n"
-      "xy-chain… : tavelo-cli explain --help les nomme)"},
+      "xy-chain… : un nom inconnu les fait toutes lister),\n"
+      "alors la plus difficile de l'explication de la grille\n"
+      "(tavelo-cli explain) : rien n'y pèse plus qu'elle"},
      {"rating", 0, "COTE",
       "la cote de la grille (7.4), ou un intervalle (7.0-8.5),\n"
-      "sur l'échelle de tavelo-cli rate"},
+      "sur l'échelle de tavelo-cli rate, de 1.0 à 11.3"},
+     {"tries", 0, "N",
+      "avec --rating ou une technique de l'échelle avancée :\n"
+      "au plus N grilles remplies essayées pour chaque grille\n"
+      "(1 à 100000, 50 par défaut) ; si aucune ne donne ce\n"
+      "qui est demandé, rien n'est écrit et le statut est 1"},
      {"min-level", 0, "N", "\"Info grille\" donne au moins le niveau N (3 à 6 ;\n5 et 6 : \"4+\")"},
      {"symmetry", 0, "SYMETRIE",
       "chiffres donnés symétriques : central (180°), mirror\n(gauche-droite) ou none"},
@@ -145,6 +164,7 @@ FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args,
                        LadderTechniqueList() + ")"};
   }
   if (a.has("rating")) c.rating = ParseRating(*a.value("rating"));
+  if (a.has("tries")) c.tries = static_cast<int>(NumberValue(a, "tries", 1, kMaxTries));
   if (a.has("min-level")) c.minLevel = static_cast<int>(NumberValue(a, "min-level", 3, 6));
   if (a.has("symmetry")) {
     constexpr Symmetry symmetries[] = {Symmetry::Central, Symmetry::Mirror, Symmetry::None};
@@ -164,6 +184,8 @@ FabricationCommand ParseFabricationCommand(const std::vector<std::string>& args,
   if (takesGrid && !operands.empty()) c.grid = operands.front();
   if (operands.size() > (takesGrid ? 1u : 0u))
     throw UsageError{"argument en trop : " + Shown(operands[takesGrid ? 1 : 0])};
+  if (a.has("tries") && !c.ladderNeeds && !c.rating)
+    throw UsageError{"--tries ne sert qu'avec --rating ou une technique de l'échelle avancée"};
   if (c.ladderNeeds || c.rating) {
     if (c.level || c.minLevel || c.exact || (c.ladderNeeds && c.rating))
       throw UsageError{"--rating et --needs (technique de l'échelle avancée) choisissent seuls la "
@@ -232,6 +254,16 @@ std::string GivensLine(const Program& p) {
   return line;
 }
 
+// What a search that gave up did not find: "de cote 7.0 à 8.5", "dont l'explication demande
+// x-wing (X-wing) et rien de plus difficile".
+std::string WhatWasAsked(const FabricationCommand& c) {
+  if (c.ladderNeeds)
+    return "dont l'explication demande " + std::string(TechIdentifier(*c.ladderNeeds)) +
+           " (" + std::string(TechName(*c.ladderNeeds)) + ") et rien de plus difficile";
+  const auto [low, high] = *c.rating;
+  return "de cote " + RatingText(low) + (high > low ? " à " + RatingText(high) : "");
+}
+
 // Grid k of a series goes to DIR/grille-k.tvl16, numbered from 1 on as many digits as the
 // last number needs.
 int WriteSeries(const std::vector<std::string>& grids, int count, const std::string& output) {
@@ -277,13 +309,21 @@ int RunGenerate(const std::vector<std::string>& args) {
     seed = GeneratorRandom::TimeSeed();
     std::cerr << "graine : " << seed << '\n';
   }
+  // A grid the search gave up on ends the whole series: the others would most likely meet
+  // the same end, each after its own tries.
+  std::atomic<bool> stop{false};
+  std::atomic<bool> gaveUp{false};
   GridMaker make;
   if (c.ladderNeeds || c.rating) {
     LadderTarget target;
     target.needs = c.ladderNeeds;
     if (c.rating) std::tie(target.minRating, target.maxRating) = *c.rating;
-    make = [target, symmetry = c.symmetry](std::uint64_t s, const std::atomic<bool>& stop) {
-      return MakeLadderGrid(target, symmetry, s, stop);
+    target.maxAttempts = c.tries;
+    // `stop` is the series' own, passed to each call as well: the search that gives up sets it.
+    make = [target, symmetry = c.symmetry, &stop, &gaveUp](std::uint64_t s, const std::atomic<bool>&) {
+      std::optional<std::string> grid = MakeLadderGrid(target, symmetry, s, stop);
+      if (!grid && !stop.exchange(true)) gaveUp = true;
+      return grid;
     };
   } else if (engine) {
     make = [target = TargetOf(c), symmetry = c.symmetry](std::uint64_t s, const std::atomic<bool>& stop) {
@@ -304,13 +344,19 @@ int RunGenerate(const std::vector<std::string>& args) {
     };
   }
   const bool terminal = isatty(STDERR_FILENO) == 1;
-  std::atomic<bool> stop{false};
   auto progress = [&](const SeriesProgress& now) {
     SayFewerThreads(now.threads, now.threadsAsked, "la série se fait avec, et reste la même");
     if (terminal) std::cerr << "\rgrilles : " << now.done << " / " << now.count << std::flush;
   };
   const std::vector<std::string> grids = MakeSeries(c.count, c.jobs, seed, make, stop, progress);
   if (terminal) std::cerr << '\n';
+  if (gaveUp) {
+    std::cerr << "tavelo-cli : aucune grille " << WhatWasAsked(c) << " en " << c.tries
+              << (c.tries > 1 ? " essais" : " essai")
+              << " (--tries) ; rien n'est écrit. Une telle grille est rare, ou introuvable : "
+                 "un --tries plus grand cherche plus longtemps.\n";
+    return kExitFailed;
+  }
   if (c.count == 1 && !c.output.empty() && !grids.empty()) {
     GridSymbols cells{};
     for (int i = 0; i < kCells; ++i) cells[i] = grids[0][i] == '0' ? '\0' : grids[0][i];

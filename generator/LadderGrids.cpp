@@ -6,6 +6,7 @@
 
 #include "solver/ExactSolver.h"
 #include "solver/Explain.h"
+#include "solver/Ladder.h"
 
 namespace tavelo {
 
@@ -33,30 +34,44 @@ std::string RandomSolution(std::mt19937_64& random) {
   }
 }
 
+// Whether the explanation of a grid the thinning may keep takes this step: nothing heavier than
+// the rating's upper bound, or than the technique asked for (its own steps, which weigh more
+// when they are long chains, always).
+bool Admitted(const Step& step, const LadderTarget& target) {
+  if (target.needs)
+    return step.technique == *target.needs || step.weight <= TechWeight(*target.needs);
+  return step.weight <= target.maxRating;
+}
+
+// Whether a grid the thinning keeps is one asked for: its rating within the bounds, or the
+// technique used — then the ladder without it could not finish the grid, stuck where the
+// explanation takes it.
+bool Wanted(const Explanation& e, const LadderTarget& target) {
+  if (!target.needs) return e.rating >= target.minRating;
+  return std::any_of(e.steps.begin(), e.steps.end(),
+                     [&](const Step& s) { return s.technique == *target.needs; });
+}
+
 }  // namespace
 
 std::optional<std::string> MakeLadderGrid(const LadderTarget& target, Symmetry symmetry,
-                                          std::uint64_t seed, const std::atomic<bool>& stop) {
+                                          std::uint64_t seed, const std::atomic<bool>& stop,
+                                          int* attempts) {
   std::mt19937_64 random(seed);
   std::vector<std::vector<int>> orbits = SymmetryOrbits(symmetry);
   // A removal that leaves several solutions is seen at once by the exact counter; only grids
-  // with one solution are explained, the uniqueness patterns allowed as on any such grid.
+  // with one solution are explained, the uniqueness patterns allowed as on any such grid, as
+  // explain and rate do. The ladder up to the rung asked for explains a grid as the whole
+  // ladder does whenever it finishes it: each stuck position takes the easiest rung that works.
   ExplainOptions options;
   options.uniqueness = true;
   options.lastRung = target.needs;
-  // Without the technique: the ladder up to the rung before it (none of it for the first).
-  ExplainOptions lesser = options;
-  if (target.needs) {
-    const auto rows = LadderRows();
-    std::size_t i = 0;
-    while (i < rows.size() && rows[i].id != *target.needs) ++i;
-    if (i == 0) lesser.ladder = false;
-    else lesser.lastRung = rows[i - 1].id;
-  }
-  auto explain = [&](const std::string& grid, const ExplainOptions& o) {
-    return Explain(Position::FromText(grid), o);
-  };
-  while (!stop) {
+  options.admits = [&](const Step& step) { return Admitted(step, target); };
+  int drawn = 0;
+  if (attempts) *attempts = 0;
+  while (!stop && (target.maxAttempts == 0 || drawn < target.maxAttempts)) {
+    ++drawn;
+    if (attempts) *attempts = drawn;
     std::string grid = RandomSolution(random);
     std::shuffle(orbits.begin(), orbits.end(), random);
     // The last grid of the thinning that was what the target asks: further removals may make
@@ -68,11 +83,9 @@ std::optional<std::string> MakeLadderGrid(const LadderTarget& target, Symmetry s
       for (std::size_t k = 0; k < orbit.size(); ++k) kept[k] = grid[orbit[k]], grid[orbit[k]] = '0';
       bool keep = CountSolutions(grid, 2, {}, 200000).count == 1;
       if (keep) {
-        const Explanation e = explain(grid, options);
-        keep = e.finished && e.rating <= target.maxRating;
-        if (keep && e.rating >= target.minRating &&
-            (!target.needs || !explain(grid, lesser).finished))
-          last = grid;
+        const Explanation e = Explain(Position::FromText(grid), options);
+        keep = e.finished;
+        if (keep && Wanted(e, target)) last = grid;
       }
       if (!keep)
         for (std::size_t k = 0; k < orbit.size(); ++k) grid[orbit[k]] = kept[k];

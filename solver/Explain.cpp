@@ -1,6 +1,7 @@
 #include "solver/Explain.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "solver/Hint.h"
 
@@ -67,6 +68,7 @@ Explanation Explain(const Position& start, const ExplainOptions& options,
       if (!FindLadderStep(p, ladder, found, options.lastRung)) break;
       step = std::move(found);
     }
+    if (options.admits && !options.admits(*step)) break;
     const Position before = p;
     Apply(*step, p);
     if (p == before) break;  // a step that changes nothing would come back for ever
@@ -80,6 +82,18 @@ Explanation Explain(const Position& start, const ExplainOptions& options,
   e.finished = p.solved() && !e.contradiction;
   e.end = p;
   return e;
+}
+
+int LowestRating() {
+  int lowest = CascadeSteps().front().weight;
+  for (const CascadeRow& row : CascadeSteps()) lowest = std::min(lowest, row.weight);
+  return lowest;
+}
+
+int HighestRating() {
+  int heaviest = 0;
+  for (const LadderRow& row : LadderRows()) heaviest = std::max(heaviest, row.weight);
+  return heaviest + LengthBonus(std::numeric_limits<int>::max());
 }
 
 std::string RatingText(int tenths) {

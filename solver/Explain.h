@@ -30,6 +30,9 @@ struct ExplainOptions {
   // asking what a grid needs).
   std::optional<Tech> lastRung;
   bool ladder = true;
+  // When set, the explanation stops, unfinished, at the first step this refuses: a generator
+  // that wants nothing harder than a bound need not explain the rest of a grid.
+  std::function<bool(const Step&)> admits;
 };
 
 struct Explanation {
@@ -43,6 +46,11 @@ struct Explanation {
 
 Explanation Explain(const Position& start, const ExplainOptions& options,
                     const CascadeSource& cascade = CascadeStep);
+
+// The ends of the scale, in tenths: the lightest step, and the heaviest rung with what the
+// longest chain adds to it.
+int LowestRating();
+int HighestRating();
 
 // The rating as the scale writes it: "7.4".
 std::string RatingText(int tenths);

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <vector>
 #include <string>
 
 #include "files/GridFile.h"
+#include "solver/Explain.h"
+#include "solver/Ladder.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestProgram.h"
@@ -193,6 +197,103 @@ TEST(GenerateCli, NeedsALadderTechniqueOrARating) {
                           "--rating 9-8", "--rating 0.5", "--rating sept",
                           "--needs x-wing --rating 7", "--rating 7 --min-level 5"})
     EXPECT_EQ(Cli(std::string("generate ") + bad).status, 2) << bad;
+}
+
+
+// What explain --json says of a grid made for a technique: finished, and the heaviest step of
+// the technique and of every other, in tenths.
+struct Judged {
+  bool finished = false;
+  int own = 0;
+  int other = 0;
+};
+
+Judged JudgeByExplain(const std::string& grid, Tech technique) {
+  Judged j;
+  const std::string json = Cli("explain --json " + grid).out;
+  j.finished = json.starts_with("{\"finished\":true");
+  const std::regex step("\"technique\":\"([^\"]*)\",\"weight\":([0-9]+)\\.([0-9])");
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), step); it != std::sregex_iterator(); ++it) {
+    const int weight = std::stoi((*it)[2]) * 10 + std::stoi((*it)[3]);
+    int& heaviest = (*it)[1].str() == TechName(technique) ? j.own : j.other;
+    heaviest = std::max(heaviest, weight);
+  }
+  return j;
+}
+
+// A technique of the second ladder is the hardest of the grid's explanation as explain gives
+// it: used, and no step weighs more than its heaviest — the cascade's uniqueness rule and
+// quadruplets included, which the ladder only follows.
+TEST(GenerateCli, ALadderTechniqueIsTheHardestOfTheExplanation) {
+  struct Case {
+    const char* name;
+    Tech technique;
+    int seed;
+  };
+  for (const Case& c : {Case{"w-wing", Tech::WWing, 4}, Case{"xy-wing", Tech::XYWing, 1},
+                        Case{"finned-jellyfish", Tech::FinnedJellyfish, 1}}) {
+    const std::string args = std::string("generate --needs ") + c.name + " --seed " + std::to_string(c.seed);
+    const CliRun r = Cli(args);
+    ASSERT_EQ(r.status, 0) << args;
+    const std::string grid = Line(r);
+    ASSERT_EQ(grid.size(), 256u) << args << "\n" << r.out;
+    const Judged j = JudgeByExplain(grid, c.technique);
+    EXPECT_TRUE(j.finished) << args;
+    EXPECT_GT(j.own, 0) << args;
+    EXPECT_LE(j.other, j.own) << args << "\n" << Cli("rate " + grid).out;
+  }
+}
+
+// Standard output and standard error together, the run ended after `seconds` (status 124) so
+// that a search that never ends fails instead of hanging.
+CliRun Bounded(const std::string& args, int seconds = 60) {
+  return testing::RunCommand("timeout " + std::to_string(seconds) + " " + std::string(TAVELO_CLI) +
+                             " " + args + " 2>&1");
+}
+
+// A rating the scale never gives is refused at once, naming the scale's ends; one within it
+// that no grid gets (no step weighs 1.1) or a rung the search does not meet ends after the
+// tries, saying what was not found, writing nothing, with status 1 — a series too.
+TEST(GenerateCli, ARatingOffTheScaleIsRefusedAndASearchEndsWithinItsTries) {
+  const std::string scale =
+      "l'échelle va de " + RatingText(LowestRating()) + " à " + RatingText(HighestRating());
+  for (const char* rating : {"99.9", "20-30", "11.4", "0.9", "0.5-2.0", "8.0-11.4"}) {
+    const CliRun r = Bounded(std::string("generate --seed 1 --rating ") + rating, 20);
+    EXPECT_EQ(r.status, 2) << rating << "\n" << r.out;
+    EXPECT_NE(r.out.find(scale), std::string::npos) << rating << "\n" << r.out;
+  }
+
+  struct Case {
+    const char* args;
+    const char* said;
+  };
+  for (const Case& c : {Case{"--rating 1.1 --tries 2", "aucune grille de cote 1.1 en 2 essais (--tries)"},
+                        Case{"--rating 1.1 --tries 1 --count 3 --jobs 2", "en 1 essai (--tries)"},
+                        Case{"--needs x-wing --tries 1",
+                             "aucune grille dont l'explication demande x-wing (X-wing) et rien "
+                             "de plus difficile en 1 essai"}}) {
+    const CliRun r = Bounded(std::string("generate --seed 1 ") + c.args);
+    EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("0000"), std::string::npos) << "a grid written: " << r.out;
+  }
+  for (const char* bad : {"--rating 7 --tries 0", "--rating 7 --tries 100001", "--level 2 --tries 5",
+                          "--needs pairs --tries 5"})
+    EXPECT_EQ(Cli(std::string("generate ") + bad).status, 2) << bad;
+}
+
+// The usage lines of the command's help name --rating and --tries; the option's text the
+// scale's ends; the tool's own usage names --rating.
+TEST(GenerateCli, TheHelpNamesTheRatingAndItsBound) {
+  const std::string help = Cli("generate --help").out;
+  const std::string usage = help.substr(0, help.find("\n\n"));
+  EXPECT_NE(usage.find("--rating"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("--tries"), std::string::npos) << usage;
+  EXPECT_NE(help.find("de " + RatingText(LowestRating()) + " à " + RatingText(HighestRating())),
+            std::string::npos)
+      << help;
+  const std::string top = Cli("--help").out;
+  EXPECT_NE(top.substr(0, top.find("\n\n")).find("--rating"), std::string::npos) << top;
 }
 
 }  // namespace

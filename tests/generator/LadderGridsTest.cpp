@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "generator/ExactLevel.h"
 #include "solver/ExactSolver.h"
 #include "solver/Explain.h"
@@ -39,6 +41,16 @@ TEST(LadderGrids, ATechniqueTheGridCannotDoWithout) {
   bool used = false;
   for (const Step& s : e.steps) used = used || s.technique == Tech::XYChain;
   EXPECT_TRUE(used);
+  // And the hardest of the whole explanation: no step weighs more than its heaviest chain.
+  const Explanation whole = Explained(*grid);
+  ASSERT_TRUE(whole.finished);
+  int own = 0, other = 0;
+  for (const Step& s : whole.steps) {
+    int& heaviest = s.technique == Tech::XYChain ? own : other;
+    heaviest = std::max(heaviest, s.weight);
+  }
+  EXPECT_GT(own, 0);
+  EXPECT_LE(other, own);
 }
 
 TEST(LadderGrids, ARatingWithinBounds) {
@@ -57,6 +69,18 @@ TEST(LadderGrids, ARatingWithinBounds) {
   EXPECT_EQ(MakeLadderGrid(target, Symmetry::Central, 5, stop), grid);
   stop = true;
   EXPECT_FALSE(MakeLadderGrid(target, Symmetry::None, 5, stop));
+}
+
+// A target no grid meets (no step weighs 1.1) ends after the solutions it may draw.
+TEST(LadderGrids, TheSearchEndsAfterItsAttempts) {
+  LadderTarget target;
+  target.minRating = target.maxRating = 11;
+  target.maxAttempts = 2;
+  std::atomic<bool> stop{false};
+  int attempts = 0;
+  EXPECT_FALSE(MakeLadderGrid(target, Symmetry::None, 3, stop, &attempts));
+  EXPECT_EQ(attempts, 2);
+  EXPECT_FALSE(stop);
 }
 
 }  // namespace
