@@ -282,8 +282,8 @@ TEST(GenerateCli, ARatingOffTheScaleIsRefusedAndASearchEndsWithinItsTries) {
     EXPECT_EQ(Cli(std::string("generate ") + bad).status, 2) << bad;
 }
 
-// The usage lines of the command's help name --rating and --tries; the option's text the
-// scale's ends; the tool's own usage names --rating.
+// The usage lines of the command's help name --rating and --tries, the option's text the
+// scale's ends; so do the tool's own usage and its text.
 TEST(GenerateCli, TheHelpNamesTheRatingAndItsBound) {
   const std::string help = Cli("generate --help").out;
   const std::string usage = help.substr(0, help.find("\n\n"));
@@ -294,6 +294,9 @@ TEST(GenerateCli, TheHelpNamesTheRatingAndItsBound) {
       << help;
   const std::string top = Cli("--help").out;
   EXPECT_NE(top.substr(0, top.find("\n\n")).find("--rating"), std::string::npos) << top;
+  EXPECT_NE(top.find("de " + RatingText(LowestRating()) + " à " + RatingText(HighestRating())),
+            std::string::npos)
+      << top;
 }
 
 }  // namespace
