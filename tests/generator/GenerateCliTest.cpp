@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <vector>
 #include <string>
@@ -212,10 +211,13 @@ Judged JudgeByExplain(const std::string& grid, Tech technique) {
   Judged j;
   const std::string json = Cli("explain --json " + grid).out;
   j.finished = json.starts_with("{\"finished\":true");
-  const std::regex step("\"technique\":\"([^\"]*)\",\"weight\":([0-9]+)\\.([0-9])");
-  for (auto it = std::sregex_iterator(json.begin(), json.end(), step); it != std::sregex_iterator(); ++it) {
-    const int weight = std::stoi((*it)[2]) * 10 + std::stoi((*it)[3]);
-    int& heaviest = (*it)[1].str() == TechName(technique) ? j.own : j.other;
+  const std::string key = "{\"technique\":\"", between = "\",\"weight\":";
+  for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+    const std::size_t name = at + key.size(), end = json.find(between, name);
+    if (end == std::string::npos) break;
+    const std::size_t number = end + between.size();
+    const int weight = std::stoi(json.substr(number)) * 10 + (json[json.find('.', number) + 1] - '0');
+    int& heaviest = json.compare(name, end - name, TechName(technique)) == 0 ? j.own : j.other;
     heaviest = std::max(heaviest, weight);
   }
   return j;
