@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
   }
 #ifndef TAVELO_HAVE_CADICAL
   if (cadical) std::fprintf(stderr, "built without libcadical: no CaDiCaL in process (bench/exact-bench.sh)\n");
-  const bool inProcess = false;
+  [[maybe_unused]] const bool inProcess = false;
 #else
   const bool inProcess = cadical;
 #endif

@@ -35,9 +35,7 @@ struct Session {
     SetNivFab(p, level - 1);
   }
   std::string givens() const {
-    std::string g;
-    for (const Cell& c : p.grand.ThirdGrid) g += c.value ? c.value : '0';
-    return g;
+    return GridLine(p.grand.ThirdGrid);
   }
 };
 

@@ -58,9 +58,7 @@ double TimeRun(Program& p, int level, std::uint64_t seed) {
 }
 
 std::string Givens(const Program& p) {
-  std::string g;
-  for (const Cell& c : p.grand.ThirdGrid) g += c.value ? c.value : '0';
-  return g;
+  return GridLine(p.grand.ThirdGrid);
 }
 
 }  // namespace

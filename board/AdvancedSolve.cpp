@@ -14,10 +14,7 @@ namespace {
 
 // The board as the ladder reads it: the values, and the candidates the cascade kept.
 Position PositionOfBoard(const Grid& work) {
-  std::string values(kCells, '0');
-  for (int i = 0; i < kCells; ++i)
-    if (work[i].value) values[i] = work[i].value;
-  Position position = Position::FromText(values);
+  Position position = Position::FromText(GridLine(work));
   for (int i = 0; i < kCells; ++i) {
     const Cell& c = work[i];
     if (c.value) continue;

@@ -34,7 +34,7 @@ void ChoixClick(Program& p) {
   SelectDirect(p);
   const bool solving = SolvingMode(p);
   for (int i = 0; i < kCells; ++i) {
-    if (!ViewOf(p, i).text().empty()) continue;
+    if (!TextOf(p, i).empty()) continue;
     if (solving) {
       SetInk(p, i, Ink::Player);
     } else {
@@ -79,7 +79,7 @@ void EffaceClick(Program& p) {
     Cell& c = p.grand.WorkGrid[i];
     ClearCell(p, i);
     OpenCellToAllCandidates(c);
-    c.view->setText("");
+    ShowText(p, i, "");
     CellLook look = p.look[i];
     look.shade = Shade::Plain;
     look.ink = Ink::Given;

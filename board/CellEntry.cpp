@@ -17,10 +17,6 @@ namespace tavelo {
 
 namespace {
 
-char UpperSymbol(char c) {
-  return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 void FocusCell(Program& p, int cell) {
   ViewOf(p, cell).setFocus();
   ViewOf(p, cell).selectAll();
@@ -46,7 +42,7 @@ bool KeyEntersText(int key, ShiftState shift) {
 // all its candidates open again.
 void EmptyCell(Program& p, int cell) {
   ClearCell(p, cell);
-  ViewOf(p, cell).setText("");
+  ShowText(p, cell, "");
 }
 
 std::string ClashMessage(int row, int column) {
@@ -118,6 +114,8 @@ void TestAtLevel(Program& p) {
 
 }  // namespace
 
+void CellTyped(Program& p, int cell, std::string_view text) { TakeTypedText(p, cell, text); }
+
 void CellClick(Program& p, int cell) {
   CellView& view = ViewOf(p, cell);
   if (PencilMarkMode(p)) {
@@ -174,7 +172,6 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
   if (!KeyEntersText(key, shift)) return;
   Screen& ui = p.screen;
   Cell& c = Work(p)[cell];
-  CellView& view = *c.view;
   if (const char given = p.grand.ThirdGrid[cell].value;
       given && SolvingMode(p) && !s.FabricationShown) {
     // While playing, a clue is part of the puzzle: whatever the key typed over it, the cell
@@ -184,7 +181,7 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
     return;
   }
   s.RefreshAfterEntry = true;
-  const std::string t = view.text();
+  const std::string t = TextOf(p, cell);
   // A symbol the check found wrong keeps its mark until the cell's next entry.
   if (LookOf(p, cell).shade == Shade::Wrong) SetShade(p, cell, Shade::Plain);
 
@@ -250,11 +247,10 @@ bool ValidateEntry(Program& p, int cell) {
   Screen& ui = p.screen;
   State& s = p.state;
   Cell& c = Work(p)[cell];
-  CellView& view = *c.view;
-  const std::string t = view.text();
+  const std::string t = TextOf(p, cell);
 
   if (t.empty() || t == "0" || (t.size() == 1 && IndexOfSymbol(UpperSymbol(t[0])) == 0)) {
-    view.setText("");
+    ShowText(p, cell, "");
     if (s.FabricationShown) {
       ClearCell(p, cell);
       SolveToEnd(p);
@@ -278,7 +274,7 @@ bool ValidateEntry(Program& p, int cell) {
     ui.showMessage(kMsgNotCandidate);
     ShowCandidates(p, cell, c.candidateString.view());
     ClearCell(p, cell);
-    view.selectAll();
+    ViewOf(p, cell).selectAll();
     return false;
   }
 
@@ -305,7 +301,7 @@ bool ValidateEntry(Program& p, int cell) {
     // a clash between cells whose views still show their candidates.
     if (!IsGridConsistent(p) || (s.FabricationShown && s.StopSearch)) {
       ClearCell(p, cell);
-      view.setText("");
+      ShowText(p, cell, "");
       s.StopSearch = true;
       return false;
     }

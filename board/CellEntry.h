@@ -15,7 +15,11 @@ void CellKeyDown(Program& p, int cell, int key, ShiftState shift);
 // one more mark.
 void CellClick(Program& p, int cell);
 
-// Key-up handler of every cell view: turns the view's text into the cell's value and checks it.
+// The player's typing in a cell view (a symbol added, erased, replaced): the board takes the
+// text the view now shows; the key-up that follows makes it the cell's value, marks or nothing.
+void CellTyped(Program& p, int cell, std::string_view text);
+
+// Key-up handler of every cell view: turns the cell's typed text into its value and checks it.
 void CellKeyUp(Program& p, int cell, int key, ShiftState shift);
 
 // Checks the symbol typed into a cell against the rules (and, while a grid is being built,

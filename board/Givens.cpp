@@ -10,18 +10,17 @@ void VoirClick(Program& p) {
   p.state.QuietPlacement = true;
   for (int i = 0; i < kCells; ++i) {
     Cell& c = p.grand.WorkGrid[i];
-    CellView& view = *c.view;
     CellLook look = p.look[i];
     look.shade = Shade::Plain;
     look.marks = SymbolText();
     if (const char given = p.grand.ThirdGrid[i].value) {
       PlaceSymbol(c, given);  // the candidate list in step with the string
-      view.setText(std::string_view(&given, 1));
+      ShowText(p, i, std::string_view(&given, 1));
       look.ink = Ink::Given;
     } else {
       // The candidate lists stay stale with a count of 16: every solve starts by resetting them.
       OpenCell(c);
-      view.setText("");
+      ShowText(p, i, "");
       look.ink = Ink::Player;
     }
     Paint(p, i, look);

@@ -7,34 +7,29 @@ namespace tavelo {
 
 namespace {
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 }  // namespace
 
 char ShownValue(const Program& p, int cell) {
-  const std::string& t = p.grand.WorkGrid[cell].view->text();
+  const std::string& t = TextOf(p, cell);
   if (t.size() != 1 || !ShowsValuePrint(p, cell)) return '\0';
-  const char c = Upper(t[0]);
+  const char c = UpperSymbol(t[0]);
   return IndexOfSymbol(c) ? c : '\0';
 }
 
 bool SmallPrintHolds(const Program& p, int cell, char symbol) {
   if (!symbol || !ShowsSmallPrint(p, cell)) return false;
-  for (char c : p.grand.WorkGrid[cell].view->text())
-    if (Upper(c) == symbol) return true;
+  for (char c : TextOf(p, cell))
+    if (UpperSymbol(c) == symbol) return true;
   return false;
 }
 
 BoardMarks ComputeBoardMarks(const Program& p, int selected) {
   BoardMarks marks{};
-  const Grid& g = p.grand.WorkGrid;
-  const bool any = selected >= 0 && selected < kCells && g[selected].view;
+  const bool any = selected >= 0 && selected < kCells;
   const int row = any ? selected / 16 : -1, column = any ? selected % 16 : -1;
   const char symbol = any ? ShownValue(p, selected) : '\0';
   for (int i = 0; i < kCells; ++i) {
-    if (!g[i].view) continue;
     std::uint8_t m = ShowsPencilMarks(p, i) ? kMarkPencil : 0;
     if (any) {
       const int r = i / 16, k = i % 16;

@@ -18,11 +18,7 @@ namespace {
 // than 12 000.
 constexpr std::uint64_t kCountBudget = 50000;
 
-std::string BoardValues(const Program& p) {
-  std::string g;
-  for (const Cell& c : p.grand.WorkGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
-  return g;
-}
+std::string BoardValues(const Program& p) { return GridLine(p.grand.WorkGrid); }
 
 void Remember(State& s, const std::string& givens, const ExactResult& r) {
   s.SolutionGivens = givens;
@@ -80,8 +76,8 @@ void Tint(Program& p, const std::vector<int>& cells, Shade shade) {
 }
 
 void ClearHintColours(Program& p) {
+  ClearChainLinks(p);
   for (int i = 0; i < kCells; ++i) {
-    ViewOf(p, i).setLinkMarks(0, 0);
     // A wrong symbol keeps its mark until its cell's next entry.
     if (const Shade shade = LookOf(p, i).shade; shade != Shade::Plain && shade != Shade::Wrong)
       SetShade(p, i, Shade::Plain);
@@ -100,8 +96,8 @@ std::string SymbolsOf(std::uint32_t mask) {
 std::uint32_t ShownSmallPrint(const Program& p, int cell) {
   if (p.grand.WorkGrid[cell].value || !ShowsSmallPrint(p, cell)) return 0;
   std::uint32_t shown = 0;
-  for (char c : p.grand.WorkGrid[cell].view->text())
-    shown |= SymbolBit(c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c);
+  for (char c : TextOf(p, cell))
+    shown |= SymbolBit(UpperSymbol(c));
   return shown;
 }
 
@@ -144,18 +140,17 @@ void ShowWhere(Program& p, const Hint& h) {
 }
 
 // A chain's links on their candidates: true ones and false ones.
-void ShowLinks(Program& p, const Hint& h) {
-  std::array<std::uint32_t, kCells> on{}, off{};
-  for (const auto& [cell, symbol] : h.linksOn) on[cell] |= SymbolBit(symbol);
-  for (const auto& [cell, symbol] : h.linksOff) off[cell] |= SymbolBit(symbol);
+void ShowHintLinks(Program& p, const Hint& h) {
+  BoardLinks links{};
+  for (const auto& [cell, symbol] : h.linksOn) links[cell].on |= SymbolBit(symbol);
+  for (const auto& [cell, symbol] : h.linksOff) links[cell].off |= SymbolBit(symbol);
   // A cell that shows nothing (the player has not asked for its candidates) shows them now, as
   // the hint's deductions do: a link needs its candidate on the board.
   for (const auto& [cell, candidates] : h.chainCandidates) {
-    if (!ViewOf(p, cell).text().empty() || Work(p)[cell].value) continue;
+    if (!TextOf(p, cell).empty() || Work(p)[cell].value) continue;
     ShowCandidates(p, cell, SymbolsOf(candidates));
   }
-  for (int i = 0; i < kCells; ++i)
-    if (on[i] | off[i]) ViewOf(p, i).setLinkMarks(on[i], off[i]);
+  ShowChainLinks(p, links);
 }
 
 // The deduction made on the board: a placed symbol as the player's own, removed candidates as
@@ -171,11 +166,7 @@ void Apply(Program& p, const Hint& h) {
 
 }  // namespace
 
-std::string GivensText(const Program& p) {
-  std::string g;
-  for (const Cell& c : p.grand.ThirdGrid) g += IndexOfSymbol(c.value) ? c.value : '0';
-  return g;
-}
+std::string GivensText(const Program& p) { return GridLine(p.grand.ThirdGrid); }
 
 int KnownSolutionCount(Program& p) { return CountOf(p.state, GivensText(p)); }
 
@@ -326,7 +317,7 @@ void IndiceClick(Program& p) {
       Tint(p, h.chainCells, Shade::HintUnit);
       Tint(p, h.targets, Shade::Target);
       Tint(p, h.causes, Shade::Cause);
-      ShowLinks(p, h);
+      ShowHintLinks(p, h);
       session.stage = 4;
       return;
     default:

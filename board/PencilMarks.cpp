@@ -8,10 +8,6 @@ namespace tavelo {
 
 namespace {
 
-char UpperSymbol(char c) {
-  return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool RunUnderWay(const Program& p) {
   return p.solve || p.state.GeneratorRunning || p.state.AdjustRunning;
 }
@@ -19,16 +15,16 @@ bool RunUnderWay(const Program& p) {
 }  // namespace
 
 bool ShowsSymbol(const Program& p, int cell) {
-  const std::string& text = p.grand.WorkGrid[cell].view->text();
+  const std::string& text = TextOf(p, cell);
   return ShowsValuePrint(p, cell) && text.size() == 1 && IndexOfSymbol(UpperSymbol(text[0])) != 0;
 }
 
 bool FillPencilMarks(Program& p) {
   if (RunUnderWay(p) || p.state.FabricationShown) return false;
-  // The symbols each cell shows, read once: the views are what the player sees.
+  // The symbols each cell shows, read once: what the player sees.
   std::array<std::uint32_t, kCells> shown{};
   for (int i = 0; i < kCells; ++i)
-    if (ShowsSymbol(p, i)) shown[i] = SymbolBit(UpperSymbol(ViewOf(p, i).text()[0]));
+    if (ShowsSymbol(p, i)) shown[i] = SymbolBit(UpperSymbol(TextOf(p, i)[0]));
   for (int i = 0; i < kCells; ++i) {
     if (shown[i]) continue;
     std::uint32_t taken = 0;
@@ -44,17 +40,16 @@ bool FillPencilMarks(Program& p) {
 void CleanPencilMarksAfterEntry(Program& p, int cell) {
   if (!p.prefs.autoClean || p.state.FabricationShown) return;
   if (!ShowsSymbol(p, cell)) return;
-  const char symbol = UpperSymbol(ViewOf(p, cell).text()[0]);
+  const char symbol = UpperSymbol(TextOf(p, cell)[0]);
   const char lower = symbol >= 'A' ? static_cast<char>(symbol - 'A' + 'a') : symbol;
   for (int peer : Work(p)[cell].peers) {
     if (peer == cell || !ShowsSmallPrint(p, peer)) continue;
-    CellView& view = ViewOf(p, peer);
-    std::string marks = view.text();
+    std::string marks = TextOf(p, peer);
     std::erase_if(marks, [&](char c) { return c == symbol || c == lower; });
-    if (marks.size() == view.text().size()) continue;
+    if (marks.size() == TextOf(p, peer).size()) continue;
     // The player's marks stay the player's once cleaned.
     const bool players = ShowsPencilMarks(p, peer);
-    view.setText(marks);
+    ShowText(p, peer, marks);
     if (players) TakeTypedMarks(p, peer);
   }
 }
@@ -64,7 +59,7 @@ std::array<int, 16> SymbolsLeft(const Program& p) {
   left.fill(16);
   for (int i = 0; i < kCells; ++i)
     if (ShowsSymbol(p, i))
-      --left[IndexOfSymbol(UpperSymbol(p.grand.WorkGrid[i].view->text()[0])) - 1];
+      --left[IndexOfSymbol(UpperSymbol(TextOf(p, i)[0])) - 1];
   return left;
 }
 
@@ -73,15 +68,15 @@ std::string CellName(int cell) {
 }
 
 std::string CellContentText(const Program& p, int cell) {
-  const CellView& view = *p.grand.WorkGrid[cell].view;
+  const std::string& shown = TextOf(p, cell);
   std::string text;
   if (ShowsSymbol(p, cell)) {
-    text = std::string(1, UpperSymbol(view.text()[0]));
+    text = std::string(1, UpperSymbol(shown[0]));
     text += ShowsGiven(p, cell) ? ", donnée" : ", jouée";
   } else {
     text = "vide";
     std::string marks;
-    for (char c : view.text()) {
+    for (char c : shown) {
       if (!IndexOfSymbol(UpperSymbol(c))) continue;
       marks += ' ';
       marks += UpperSymbol(c);

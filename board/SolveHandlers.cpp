@@ -30,13 +30,12 @@ bool IsSolveConsistent(const Program& p) { return IsGridConsistent(p) && AreValu
 // as it was rather than on what the failed cascade left.
 class BoardPicture {
  public:
-  explicit BoardPicture(Program& p) : p_(p), work_(p.grand.WorkGrid), looks_(p.look) {
-    for (int i = 0; i < kCells; ++i) texts_[i] = ViewOf(p, i).text();
-  }
+  explicit BoardPicture(Program& p)
+      : p_(p), work_(p.grand.WorkGrid), looks_(p.look), texts_(p.text) {}
   void restore() const {
     p_.grand.WorkGrid = work_;
     for (int i = 0; i < kCells; ++i) {
-      ViewOf(p_, i).setText(texts_[i]);
+      ShowText(p_, i, texts_[i]);
       Paint(p_, i, looks_[i]);
     }
   }
@@ -247,12 +246,54 @@ Outcome Grade(std::string_view givens, const CascadeLimit& limit) {
   return RunToEnd(Solve(p, limit));
 }
 
-Outcome InfoClick(Program& p) {
-  // The report is worked out on a copy of the board with a screen of its own: the player's
-  // symbols, pencil marks and colours stay as they are, no step or guess is shown, and the
-  // board never shows the solution, not even while the report is read.
+namespace {
+
+// One report of "Info grille": the copy of the board it is worked out on, with a screen of its
+// own, and what it found. It lives with the work beside the event loop until its report shows.
+struct InfoRun {
+  explicit InfoRun(Platform& platform) : copy(screen, platform) {}
   HeadlessScreen screen;
-  Program copy(screen, p.platform);
+  Program copy;
+  std::string givens;  // the board's givens when the report was asked for
+  bool advanced = false;
+  Outcome outcome;
+  std::string rating;  // with "Techniques avancées", for a grid with one solution
+};
+
+// Back on the event loop: the state takes what the run learnt of the grid, the boxes show.
+Outcome ShowInfoReport(Program& p, InfoRun& run) {
+  const State& s = run.copy.state;
+  const Outcome& outcome = run.outcome;
+  State& t = p.state;
+  t.DifficultyLevel = s.DifficultyLevel;
+  t.TechniquesUsed = s.TechniquesUsed;
+  t.SolutionGivens = s.SolutionGivens;
+  t.SolutionCount = s.SolutionCount;
+  t.Solution = s.Solution;
+  if (outcome.ending == Ending::Impossible) t.BatchStop = true;
+
+  Screen& ui = p.screen;
+  auto withRating = [&](const std::string& report) {
+    return run.rating.empty() ? report : report + "\n\n" + run.rating;
+  };
+  if (!ConstructionMode(p) && (outcome.guessed || outcome.ending == Ending::Stuck)) {
+    // A level would mean nothing here: the report says what the grid needs.
+    ui.showMessage(withRating(InfoReport(outcome, KnownSolutionCount(p))));
+  } else {
+    const std::vector<std::string>& messages = run.screen.messages;
+    for (std::size_t i = 0; i < messages.size(); ++i)
+      ui.showMessage(i + 1 == messages.size() ? withRating(messages[i]) : messages[i]);
+  }
+  return outcome;
+}
+
+// The report is worked out on a copy of the board with a screen of its own: the player's
+// symbols, pencil marks and colours stay as they are, no step or guess is shown, and the board
+// never shows the solution, not even while the report is read. The copy is taken on the event
+// loop; the solve and the rating touch nothing of the program's, so they can run beside it.
+std::shared_ptr<InfoRun> PrepareInfo(Program& p) {
+  auto run = std::make_shared<InfoRun>(p.platform);
+  Program& copy = run->copy;
   Restore(copy, Capture(p));
   SetFrontTab(copy, FrontTab(p));
   SetConstructionMode(copy, ConstructionMode(p));
@@ -264,33 +305,36 @@ Outcome InfoClick(Program& p) {
   s.SolutionCount = p.state.SolutionCount;
   s.Solution = p.state.Solution;
   s.InfoMode = true;
-  const Outcome outcome = SolveToEnd(copy);
-
-  // What the run learnt of the grid: its report's facts, and its solution count.
-  State& t = p.state;
-  t.DifficultyLevel = s.DifficultyLevel;
-  t.TechniquesUsed = s.TechniquesUsed;
-  t.SolutionGivens = s.SolutionGivens;
-  t.SolutionCount = s.SolutionCount;
-  t.Solution = s.Solution;
-  if (outcome.ending == Ending::Impossible) t.BatchStop = true;
-
-  Screen& ui = p.screen;
+  run->givens = GivensText(p);
   // With "Techniques avancées", the rating of a grid with one solution follows its level.
-  const bool rated = p.prefs.advancedTechniques && !ConstructionMode(p) &&
-                     outcome.ending != Ending::Impossible && KnownSolutionCount(p) == 1;
-  auto withRating = [&](const std::string& report) {
-    return rated ? report + "\n\n" + RatingReport(GivensText(p), true) : report;
-  };
-  if (!ConstructionMode(p) && (outcome.guessed || outcome.ending == Ending::Stuck)) {
-    // A level would mean nothing here: the report says what the grid needs.
-    ui.showMessage(withRating(InfoReport(outcome, KnownSolutionCount(p))));
-  } else {
-    for (std::size_t i = 0; i < screen.messages.size(); ++i)
-      ui.showMessage(i + 1 == screen.messages.size() ? withRating(screen.messages[i])
-                                                     : screen.messages[i]);
-  }
-  return outcome;
+  run->advanced = p.prefs.advancedTechniques && !ConstructionMode(p);
+  return run;
+}
+
+void WorkOut(InfoRun& run) {
+  run.outcome = SolveToEnd(run.copy);
+  if (run.advanced && run.outcome.ending != Ending::Impossible && KnownSolutionCount(run.copy) == 1)
+    run.rating = RatingReport(run.givens, true);
+}
+
+}  // namespace
+
+Outcome InfoNow(Program& p) {
+  const std::shared_ptr<InfoRun> run = PrepareInfo(p);
+  WorkOut(*run);
+  return ShowInfoReport(p, *run);
+}
+
+std::optional<Outcome> InfoClick(Program& p) {
+  std::shared_ptr<InfoRun> run = PrepareInfo(p);
+  auto shown = std::make_shared<std::optional<Outcome>>();
+  p.reports.start([run](const std::atomic<bool>&) { WorkOut(*run); },
+                  [&p, run, shown] {
+        // A report of givens the board no longer has would tell of another grid.
+        if (GivensText(p) != run->givens) return;
+        *shown = ShowInfoReport(p, *run);
+      });
+  return *shown;
 }
 
 }  // namespace tavelo

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The handlers that solve the board: "Résoudre", "Départ" and "Info grille", and the information
 // run on givens alone.
 
@@ -31,7 +32,13 @@ Outcome Grade(std::string_view givens, const CascadeLimit& limit = {});
 // "Info grille": a solve without shown steps, on a copy of the board, that reports the
 // techniques and the level — or, for a grid the techniques cannot finish, that it needs a guess
 // or more. The board stays exactly as it was; the level and techniques go to the state.
-Outcome InfoClick(Program& p);
+// The solve and the rating run beside the event loop (p.reports): the outcome once the report
+// is shown, at once with an immediate background; nullopt while it runs. A newer report, or a
+// board whose givens changed meanwhile, drops it.
+std::optional<Outcome> InfoClick(Program& p);
+// The same report worked out on the spot, for the runs that go on from its outcome (the
+// generator, the command line).
+Outcome InfoNow(Program& p);
 // That report for a grid the techniques alone cannot finish.
 std::string InfoReport(const Outcome& outcome, int solutionCount);
 }  // namespace tavelo

@@ -48,12 +48,11 @@ void ForEachTarget(const Step& step, Colour colour) {
 void Show(Program& p, SolveUnderWay& solve, const Step& step) {
   solve.shown = &step;
   if (step.cascade < 0) {
-    std::array<std::uint32_t, kCells> on{}, off{};
+    BoardLinks links{};
     for (const Chain& chain : step.chains)
       for (const Link& link : chain.links)
-        for (int cell : link.cells) (link.on ? on : off)[cell] |= 1u << link.symbol;
-    for (int i = 0; i < kCells; ++i)
-      if (on[i] | off[i]) ViewOf(p, i).setLinkMarks(on[i], off[i]);
+        for (int cell : link.cells) (link.on ? links[cell].on : links[cell].off) |= 1u << link.symbol;
+    ShowChainLinks(p, links);
     solve.links = true;
   }
   p.screen.appendLog(Describe(step));
@@ -66,7 +65,7 @@ void Show(Program& p, SolveUnderWay& solve, const Step& step) {
 // or goes: the step lives in its frame).
 void Unshow(Program& p, SolveUnderWay& solve) {
   if (solve.links) {
-    for (int i = 0; i < kCells; ++i) ViewOf(p, i).setLinkMarks(0, 0);
+    ClearChainLinks(p);
     solve.links = false;
   }
   if (const Step* step = std::exchange(solve.shown, nullptr)) {

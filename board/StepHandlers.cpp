@@ -47,7 +47,7 @@ void RefaireClick(Program& p) {
       // candidate list is rebuilt by the next solve).
       ClearCell(p, i);
       c.candidateString = SymbolAlphabet;
-      c.view->setText("");
+      ShowText(p, i, "");
     } else {
       PlaceSymbol(c, c.value);
     }
@@ -82,12 +82,17 @@ Solving SolvingOf(Program& p) {
   // Steps can be shown only while step by step is on; it cannot come on during a run, which
   // would have to stop at a step first for the player to choose it. A run begun without it asks
   // nobody.
-  if (!p.state.StepDisplayOn || !p.state.StepModeOn) return {Work(p), p.state};
-  return {Work(p), p.state,
-          [](const void* program, Technique t) {
-            return StepWanted(*static_cast<const Program*>(program), TechniqueBox(t));
-          },
-          &p};
+  Solving solving{Work(p), p.state};
+  solving.showText = [](void* program, int cell, std::string_view text) {
+    ShowText(*static_cast<Program*>(program), cell, text);
+  };
+  solving.board = &p;
+  if (!p.state.StepDisplayOn || !p.state.StepModeOn) return solving;
+  solving.wanted = [](const void* program, Technique t) {
+    return StepWanted(*static_cast<const Program*>(program), TechniqueBox(t));
+  };
+  solving.chooser = &p;
+  return solving;
 }
 
 void SelectDirect(Program& p) {

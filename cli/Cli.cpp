@@ -174,11 +174,7 @@ std::string GridAsText(const Program& p) {
   return text;
 }
 
-std::string GridAsLine(const Program& p) {
-  std::string line;
-  for (const Cell& c : p.grand.WorkGrid) line += c.value ? c.value : '0';
-  return line;
-}
+std::string GridAsLine(const Program& p) { return GridLine(p.grand.WorkGrid); }
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";

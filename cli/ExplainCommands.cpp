@@ -23,11 +23,6 @@ namespace tavelo::cli {
 
 namespace {
 
-std::string Line(const GridSymbols& cells) {
-  std::string line;
-  for (char c : cells) line += c ? c : '0';
-  return line;
-}
 
 double ThreadSeconds() {
   timespec t{};
@@ -249,7 +244,7 @@ class RatedInOrder {
 
 int RunExplain(const std::vector<std::string>& args) {
   const RateArguments a = ParseRate(kExplainLine, args);
-  const std::string line = Line(ReadGridArgument(a.grids[0]));
+  const std::string line = CellsLine(ReadGridArgument(a.grids[0]));
   const Explained r = ExplainGrid(line);
   const Explanation& e = r.e;
   if (a.json) {
@@ -293,7 +288,7 @@ int RunRate(const std::vector<std::string>& args) {
   // before anything is printed.
   std::vector<std::string> single;
   if (!a.all)
-    for (const std::string& argument : a.grids) single.push_back(Line(ReadGridArgument(argument)));
+    for (const std::string& argument : a.grids) single.push_back(CellsLine(ReadGridArgument(argument)));
   const bool numbered = single.size() > 1;
   const bool json = a.json || a.all;
   auto rate = [&](const std::string& grid, std::size_t number) {
@@ -318,7 +313,7 @@ int RunRate(const std::vector<std::string>& args) {
   if (a.all) {
     try {
       for (const std::string& argument : a.grids)
-        ForEachGameArgument(argument, [&](const GridArgument& grid) { rated.add(Line(grid.cells)); });
+        ForEachGameArgument(argument, [&](const GridArgument& grid) { rated.add(CellsLine(grid.cells)); });
     } catch (const UsageError&) {
       // A bad argument is refused after the lines of every grid before it, as info --all does.
       rated.finish();

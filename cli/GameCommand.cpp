@@ -9,11 +9,6 @@ namespace tavelo::cli {
 
 namespace {
 
-std::string Line(const GridSymbols& cells) {
-  std::string line;
-  for (char c : cells) line += c ? c : '0';
-  return line;
-}
 
 const CommandLine kGameLine{
     "game", "[--json] GRILLE",
@@ -38,8 +33,8 @@ int RunGame(const std::vector<std::string>& args) {
   const char* section = grid.game ? "ok" : grid.damagedSection ? "abimee" : "absente";
 
   if (!json) {
-    std::cout << "section " << section << "\ndonnees " << Line(game.givens) << "\njoueur "
-              << Line(game.played) << '\n';
+    std::cout << "section " << section << "\ndonnees " << CellsLine(game.givens) << "\njoueur "
+              << CellsLine(game.played) << '\n';
     for (int i = 0; i < kCells; ++i)
       if (!game.marks[i].empty()) std::cout << "crayon " << i + 1 << ' ' << game.marks[i] << '\n';
     for (int i = 0; i < kCells; ++i)
@@ -64,8 +59,8 @@ int RunGame(const std::vector<std::string>& args) {
     candidates += JsonString(std::to_string(i + 1)) + ":" + JsonString(game.candidates[i]);
   }
   if (!candidates.empty()) marks += candidates + "}";
-  std::cout << "{\"section\":" << JsonString(section) << ",\"givens\":" << JsonString(Line(game.givens))
-            << ",\"player\":" << JsonString(Line(game.played)) << ",\"marks\":" << marks
+  std::cout << "{\"section\":" << JsonString(section) << ",\"givens\":" << JsonString(CellsLine(game.givens))
+            << ",\"player\":" << JsonString(CellsLine(game.played)) << ",\"marks\":" << marks
             << ",\"choix\":" << game.choix << ",\"candidat\":" << (game.candidat ? "true" : "false")
             << ",\"clock\":{\"seconds\":" << game.clockSeconds << ",\"state\":"
             << JsonString(ClockWord(game.clock)) << "}}\n";

@@ -231,9 +231,7 @@ int WritePuzzle(const Program& p, const std::string& output) {
   GridSymbols givens{};
   for (int i = 0; i < kCells; ++i) givens[i] = p.grand.ThirdGrid[i].value;
   if (output.empty()) {
-    std::string line;
-    for (char g : givens) line += g ? g : '0';
-    std::cout << line << '\n';
+    std::cout << CellsLine(givens) << '\n';
     return kExitOk;
   }
   std::string error;
@@ -248,11 +246,7 @@ ExactTarget TargetOf(const FabricationCommand& c) {
   return LevelTarget(c.level, c.exact);
 }
 
-std::string GivensLine(const Program& p) {
-  std::string line;
-  for (const Cell& given : p.grand.ThirdGrid) line += given.value ? given.value : '0';
-  return line;
-}
+std::string GivensLine(const Program& p) { return GridLine(p.grand.ThirdGrid); }
 
 // What a search that gave up did not find: "de cote 7.0 à 8.5", "dont l'explication demande
 // x-wing (X-wing) et rien de plus difficile".

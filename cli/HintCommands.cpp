@@ -76,11 +76,6 @@ GridOptions ParseGridOptions(const CommandLine& line, const std::vector<std::str
   return a;
 }
 
-std::string Line(const GridSymbols& cells) {
-  std::string line;
-  for (char c : cells) line += c ? c : '0';
-  return line;
-}
 
 // The position in a grid argument: a game's file gives its givens, the player's symbols and the
 // small print its board showed; any other grid gives its symbols, all of them givens unless
@@ -92,13 +87,13 @@ struct ReadPosition {
 ReadPosition ReadPositionArguments(const std::string& grid, const std::string& puzzle) {
   const GridArgument read = ReadGameArgument(grid);
   ReadPosition r;
-  r.values = Line(read.game ? read.game->values() : read.cells);
-  if (!puzzle.empty()) r.givens = Line(ReadGridArgument(puzzle));
-  else if (read.game) r.givens = Line(read.game->givens);
+  r.values = CellsLine(read.game ? read.game->values() : read.cells);
+  if (!puzzle.empty()) r.givens = CellsLine(ReadGridArgument(puzzle));
+  else if (read.game) r.givens = CellsLine(read.game->givens);
   if (read.game)
     for (int i = 0; i < kCells; ++i) {
       const std::string& small = read.game->marks[i].empty() ? read.game->candidates[i] : read.game->marks[i];
-      for (char c : small) r.shown[i] |= SymbolBit(c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c);
+      for (char c : small) r.shown[i] |= SymbolBit(UpperSymbol(c));
     }
   return r;
 }
@@ -180,13 +175,13 @@ int RunCount(const std::vector<std::string>& args) {
     int number = 0;
     for (const std::string& argument : arguments)
       ForEachGameArgument(argument, [&](const GridArgument& grid) {
-        grids.push_back(Line(grid.cells));
+        grids.push_back(CellsLine(grid.cells));
         if (grids.size() == kCountBatch) CountBatch(grids, a.jobs, number);
       });
     CountBatch(grids, a.jobs, number);
     return kExitOk;
   }
-  const ExactResult r = Count(Line(ReadGridArgument(a.grid)));
+  const ExactResult r = Count(CellsLine(ReadGridArgument(a.grid)));
   if (a.json)
     std::cout << "{\"solutions\":" << JsonString(CountText(r.count))
               << ",\"first\":" << JsonString(r.first) << "}\n";

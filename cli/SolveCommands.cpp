@@ -75,7 +75,7 @@ int RunEach(const CommandLine& line, const std::vector<std::string>& args,
 
 }  // namespace
 
-int RunInfo(const std::vector<std::string>& args) { return RunEach(kInfoLine, args, InfoClick); }
+int RunInfo(const std::vector<std::string>& args) { return RunEach(kInfoLine, args, InfoNow); }
 
 int RunSolve(const std::vector<std::string>& args) { return RunEach(kSolveLine, args, SolveToEnd); }
 

@@ -33,13 +33,6 @@ bool IsMark(std::string_view text) {
          text.find_first_not_of(kMarkCharacters) == std::string_view::npos;
 }
 
-std::string SymbolsLine(const GridSymbols& cells) {
-  std::string line;
-  line.reserve(256);
-  for (char c : cells) line += c ? c : '0';
-  return line;
-}
-
 std::optional<GridSymbols> SymbolsOfLine(std::string_view line) {
   if (line.size() != 256) return std::nullopt;
   GridSymbols cells{};
@@ -217,8 +210,8 @@ Game CaptureGame(const Program& p) {
     const char given = p.grand.ThirdGrid[i].value;
     g.givens[i] = IndexOfSymbol(given) ? given : '\0';
     if (IndexOfSymbol(c.value) && !g.givens[i]) g.played[i] = c.value;
-    // A cell holding a symbol shows it, whatever small print its view was left with.
-    const std::string& text = c.view->text();
+    // A cell holding a symbol shows it, whatever small print its text was left with.
+    const std::string& text = TextOf(p, i);
     if (g.givens[i] || g.played[i] || !ShowsSmallPrint(p, i) || !IsMark(text)) continue;
     (ShowsPencilMarks(p, i) ? g.marks : g.candidates)[i] = text;
   }
@@ -288,8 +281,8 @@ std::string FormatGameFile(const Game& g) {
     section += "\r\n";
   };
   line(kGameSectionMark);
-  line("donnees " + SymbolsLine(g.givens));
-  line("joueur " + SymbolsLine(g.played));
+  line("donnees " + CellsLine(g.givens));
+  line("joueur " + CellsLine(g.played));
   for (int i = 0; i < 256; ++i)
     if (IsMark(g.marks[i])) line("crayon " + std::to_string(i + 1) + " " + g.marks[i]);
   for (int i = 0; i < 256; ++i)

@@ -1,6 +1,7 @@
 #include "GridFile.h"
 #include "OutsideInput.h"
 #include "ReplaceFile.h"
+#include "model/Grid.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +20,7 @@ namespace {
 std::optional<char> CellOfToken(std::string_view token) {
   if (token == "0") return '\0';
   if (token.size() != 1) return std::nullopt;
-  char c = token[0];
-  if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
+  const char c = UpperSymbol(token[0]);
   if ((c >= '1' && c <= '9') || (c >= 'A' && c <= 'G')) return c;
   return std::nullopt;
 }

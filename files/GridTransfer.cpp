@@ -17,8 +17,7 @@ namespace {
 // What the information run, on an engine of its own, says of the grid: the board stays as it
 // is while the user chooses.
 std::string LevelOf(const GridSymbols& cells, bool rated) {
-  std::string givens;
-  for (char c : cells) givens += IndexOfSymbol(c) ? c : '0';
+  const std::string givens = CellsLine(cells);
   const int count = GivensSolutionCount(givens);
   std::string words = GradeWords(Grade(givens), count);
   if (rated && count == 1)

@@ -134,7 +134,7 @@ Steps ExactAutoRun(Program& p, std::uint64_t seed) {
   BringTabToFront(p, kTabResolution);
   SetChoix(p, kChoixSolving);
   EnableSolveButtons(p);
-  InfoClick(p);
+  InfoNow(p);
   co_return true;
 }
 

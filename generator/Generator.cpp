@@ -74,11 +74,11 @@ bool StopAsked(Program& p) {
 }
 
 void ShowGivens(Program& p) {
-  for (int i = 0; i < kCells; ++i) ViewOf(p, i).setText(ValueText(p.grand.ThirdGrid[i].value));
+  for (int i = 0; i < kCells; ++i) ShowText(p, i, ValueText(p.grand.ThirdGrid[i].value));
 }
 
 void ShowValues(Program& p) {
-  for (int i = 0; i < kCells; ++i) ViewOf(p, i).setText(ValueText(p.grand.WorkGrid[i].value));
+  for (int i = 0; i < kCells; ++i) ShowText(p, i, ValueText(p.grand.WorkGrid[i].value));
 }
 
 void EmptyCellsInRed(Program& p) {
@@ -212,7 +212,7 @@ StepRun<Outcome> AutoRun(Program& p, GeneratorRandom& random) {
   SetChoix(p, kChoixSolving);
   EnableSolveButtons(p);
   PauseClock(p);
-  co_return InfoClick(p);
+  co_return InfoNow(p);
 }
 
 StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random) {
@@ -221,8 +221,8 @@ StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random) {
   Grid& givens = p.grand.ThirdGrid;
 
   EffaceClick(p);
-  // The clash test of the random givens sees a symbol through its view's text, which counts
-  // only at the value size: every view, now empty, is set to it.
+  // The clash test of the random givens sees a symbol through the cell's text, which counts
+  // only at the value size: every cell, now empty, is set to it.
   for (int i = 0; i < kCells; ++i) SetPrint(p, i, Print::Value);
   co_yield WaitHere{};
   if (StopAsked(p)) co_return false;
@@ -238,16 +238,15 @@ StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random) {
     do {
       cell = static_cast<int>(random.Draw31() % kCells);
     } while (work[cell].value);
-    CellView& view = ViewOf(p, cell);
     for (;;) {
       ++tries;
-      view.setText(SymbolOf(static_cast<int>(random.Draw31() % 16) + 1));
+      ShowText(p, cell, SymbolOf(static_cast<int>(random.Draw31() % 16) + 1));
       if (Consistent(p)) break;
-      view.setText("");
+      ShowText(p, cell, "");
       if (tries >= kSymbolTries) break;
     }
-    if (!view.text().empty()) {
-      MakeGiven(p, cell, view.text()[0]);
+    if (!TextOf(p, cell).empty()) {
+      MakeGiven(p, cell, TextOf(p, cell)[0]);
     }
   }
 
@@ -271,7 +270,6 @@ StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random) {
     for (int j = 0; j < work[cell].candidateCount && j < 16; ++j)
       untried.push_back(work[cell].candidates[j]);
     s.GridComplete = false;
-    CellView& view = ViewOf(p, cell);
     for (;;) {
       if (untried.empty()) co_return false;
       const std::size_t j = static_cast<std::size_t>(random.Draw15()) % untried.size();
@@ -279,14 +277,14 @@ StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random) {
       untried.erase(j);
 
       s.StopSearch = false;
-      view.setText(std::string_view(&candidate, 1));
+      ShowText(p, cell, std::string_view(&candidate, 1));
       DrawBoard(p, false);
       co_yield WaitHere{};
       if (StopAsked(p)) co_return false;
       s.StopSearch = !ValidateEntry(p, cell);
       givens[cell].value = candidate;
       if (IsGridComplete(p) && Consistent(p)) {
-        // The views of the cells the cascade solved still show nothing: the clash test sees
+        // The texts of the cells the cascade solved still show nothing: the clash test sees
         // their values for certain only once the board is redrawn.
         DrawBoard(p, false);
         co_yield WaitHere{};
@@ -297,7 +295,7 @@ StepRun<bool> AttemptFullGrid(Program& p, GeneratorRandom& random) {
 
       if (untried.empty()) co_return false;
       ClearCell(p, cell);
-      view.setText("");
+      ShowText(p, cell, "");
       VoirClick(p);
       s.StopSearch = false;
       SolveToEnd(p);
@@ -351,7 +349,7 @@ StepRun<bool> RaiseToLevel(Program& p, GeneratorRandom& random) {
     Cell& c = work[r];
     givens[r].value = symbol;
     PlaceSymbol(c, symbol);
-    c.view->setText(std::string_view(&symbol, 1));
+    ShowText(p, r, std::string_view(&symbol, 1));
     SetInk(p, r, Ink::Given);
     solution[r] = '\0';
     --left;
@@ -419,7 +417,6 @@ StepRun<bool> RemoveUselessGivens(Program& p) {
 
   for (int i = 0; i < kCells; ++i) {
     if (!givens[i].value) continue;
-    CellView& view = ViewOf(p, i);
     SetShade(p, i, Shade::Target);
     co_yield WaitHere{};
     if (StopAsked(p)) {
@@ -434,14 +431,14 @@ StepRun<bool> RemoveUselessGivens(Program& p) {
     if (!FinishedSoundly(p)) {
       // The level needs it: it goes back.
       MakeGiven(p, i, symbol);
-      view.setText(std::string_view(&symbol, 1));
+      ShowText(p, i, std::string_view(&symbol, 1));
     } else if (s.AdjustRunning) {
       VoirClick(p);
-      view.setText(std::string_view(&symbol, 1));
+      ShowText(p, i, std::string_view(&symbol, 1));
       SetShade(p, i, Shade::Target);
       ui.showMessage("Je supprime le " + std::string(1, symbol) + AtCell(work[i]) +
                      ",\nil est inutile");
-      view.setText("");
+      ShowText(p, i, "");
       SetShade(p, i, Shade::Plain);
       DrawBoard(p, false);
       co_yield WaitHere{};

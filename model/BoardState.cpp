@@ -49,9 +49,8 @@ void Capture(const Program& p, BoardState& into) {
   Take(g.ThirdGrid, into.givens);
   into.longTexts.clear();
   for (int i = 0; i < kCells; ++i) {
-    const CellView& view = *g.WorkGrid[i].view;
     ViewFacts& v = into.views[i];
-    const std::string& text = view.text();
+    const std::string& text = p.text[i];
     v.text = {};
     if (text.size() <= v.text.size()) {
       std::memcpy(v.text.data(), text.data(), text.size());
@@ -90,11 +89,8 @@ void Restore(Program& p, const BoardState& s) {
   Put(s.snapshot, g.SnapshotGrid);
   Put(s.givens, g.ThirdGrid);
   for (int i = 0; i < kCells; ++i) {
-    CellView& view = *g.WorkGrid[i].view;
-    const ViewFacts& v = s.views[i];
-    const std::string_view text = ViewText(s, i);
-    if (view.text() != text) view.setText(text);
-    Paint(p, i, v.look);
+    ShowText(p, i, ViewText(s, i));
+    Paint(p, i, s.views[i].look);
   }
   p.state.CurrentCell = s.currentCell;
   Screen& ui = p.screen;

@@ -72,21 +72,49 @@ void SetShade(Program& p, int cell, Shade shade) {
   Repaint(p, cell, p.look[cell].print, p.look[cell].ink, shade);
 }
 
+const std::string& TextOf(const Program& p, int cell) {
+  return p.text[cell];
+}
+
+void ShowText(Program& p, int cell, std::string_view text) {
+  std::string& shown = p.text[cell];
+  if (shown == text) return;
+  shown.assign(text);
+  ViewOf(p, cell).setText(text);
+}
+
+const LinkMarks& LinksOf(const Program& p, int cell) {
+  return p.links[cell];
+}
+
+void ShowLinks(Program& p, int cell, LinkMarks links) {
+  if (p.links[cell] == links) return;
+  p.links[cell] = links;
+  ViewOf(p, cell).setLinkMarks(links.on, links.off);
+}
+
+void ShowChainLinks(Program& p, const BoardLinks& links) {
+  for (int i = 0; i < kCells; ++i) ShowLinks(p, i, links[i]);
+}
+
+void TakeTypedText(Program& p, int cell, std::string_view text) {
+  p.text[cell].assign(text);
+}
+
 void ShowPencilMarks(Program& p, int cell, std::string_view marks) {
   Repaint(p, cell, Print::Small, Ink::Player, p.look[cell].shade);
   p.look[cell].marks = marks;
-  ViewOf(p, cell).setText(marks);
+  ShowText(p, cell, marks);
 }
 
 void TakeTypedMarks(Program& p, int cell) {
-  const std::string& text = ViewOf(p, cell).text();
+  const std::string& text = p.text[cell];
   p.look[cell].marks = text.size() <= SymbolText::kCapacity ? SymbolText(text) : SymbolText();
 }
 
 bool ShowsPencilMarks(const Program& p, int cell) {
   const CellLook& look = p.look[cell];
-  return look.print == Print::Small && !look.marks.empty() &&
-         look.marks.view() == p.grand.WorkGrid[cell].view->text();
+  return look.print == Print::Small && !look.marks.empty() && look.marks.view() == p.text[cell];
 }
 
 }  // namespace tavelo

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "Grid.h"
@@ -43,6 +44,13 @@ struct CellLook {
 };
 using BoardLook = std::array<CellLook, kCells>;
 
+// The links of a chain drawn on a cell's candidates: the symbols (bit k for symbol k, 1-16) the
+// chain makes true and those it makes false.
+struct LinkMarks {
+  std::uint32_t on = 0, off = 0;
+  friend bool operator==(const LinkMarks&, const LinkMarks&) = default;
+};
+
 // The renderer: what a view's font size and colours are for a look.
 int PrintSize(Print print);
 Rgb InkColour(Ink ink);
@@ -66,6 +74,22 @@ void PaintChange(Program& p, int cell, Print print, Ink ink, Shade shade);
 // where nothing changes most of the time; ShowValue, a symbol as a value in the ink of who
 // placed it; ShowCandidates, the logic's candidates (or a solution's small print) in small red
 // print.
+
+// What the cell shows as text: its value, the player's pencil marks, the logic's candidates or
+// a solution's small print. The board's facts are read here, never from a view.
+const std::string& TextOf(const Program& p, int cell);
+// The renderer for the text and the chain's links: the model takes the new text (links) and the
+// view is written only where it shows something else.
+void ShowText(Program& p, int cell, std::string_view text);
+void ShowLinks(Program& p, int cell, LinkMarks links);
+const LinkMarks& LinksOf(const Program& p, int cell);
+using BoardLinks = std::array<LinkMarks, kCells>;
+// Every chain link on the board, the step display's and the hint's alike: the cells not in
+// `links` lose theirs.
+void ShowChainLinks(Program& p, const BoardLinks& links);
+inline void ClearChainLinks(Program& p) { ShowChainLinks(p, BoardLinks{}); }
+// What the player typed into the cell: the view shows it already, the model takes it.
+void TakeTypedText(Program& p, int cell, std::string_view text);
 
 // The player's pencil marks: small red print, drawn by the window as the player's.
 void ShowPencilMarks(Program& p, int cell, std::string_view marks);

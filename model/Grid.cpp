@@ -30,4 +30,18 @@ std::string SymbolOf(int k) {
 
 int IndexOfSymbol(std::string_view text) { return text.size() == 1 ? IndexOfSymbol(text[0]) : 0; }
 
+std::string GridLine(const Grid& g) {
+  std::string line(kCells, '0');
+  for (int i = 0; i < kCells; ++i)
+    if (IndexOfSymbol(g[i].value)) line[i] = g[i].value;
+  return line;
+}
+
+std::string CellsLine(std::span<const char, kCells> cells) {
+  std::string line(kCells, '0');
+  for (int i = 0; i < kCells; ++i)
+    if (IndexOfSymbol(cells[i])) line[i] = cells[i];
+  return line;
+}
+
 }  // namespace tavelo

@@ -28,7 +28,6 @@ struct Cell {
   std::int32_t column = 0;
   std::int32_t row = 0;
   SymbolText candidateString;
-  CellView* view = nullptr;  // the cell's control on the board; not owned
 
   std::span<const std::int32_t, 16> regionPeers() const { return std::span(peers).first<16>(); }
   std::span<const std::int32_t, 16> rowPeers() const {
@@ -62,6 +61,21 @@ inline constexpr int IndexOfSymbol(char symbol) {
   return 0;
 }
 int IndexOfSymbol(std::string_view text);
+// A symbol typed in small letters ('a'-'g') as its capital; any other character unchanged.
+inline constexpr char UpperSymbol(char c) {
+  return c >= 'a' && c <= 'g' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// The symbol at position i of a line of cells, small letters read as capitals; '\0' for an empty
+// cell ('0', '.', anything that is no symbol) and past the line's end.
+inline char SymbolAt(std::string_view line, int i) {
+  if (i < 0 || i >= static_cast<int>(line.size())) return '\0';
+  const char c = UpperSymbol(line[static_cast<std::size_t>(i)]);
+  return IndexOfSymbol(c) ? c : '\0';
+}
+// Cells as a line of 256 characters, '0' for a cell without a symbol: the values of a grid, or
+// cells held as characters ('\0' for an empty one).
+std::string GridLine(const Grid& g);
+std::string CellsLine(std::span<const char, kCells> cells);
 // A one-character text for a cell value ('\0' gives the empty text).
 inline std::string ValueText(char value) { return value ? std::string(1, value) : std::string(); }
 

@@ -57,8 +57,8 @@ bool IsGridConsistent(const Program& p) {
   std::array<std::uint32_t, kCells> shown{};
   for (int i = 0; i < kCells; ++i) {
     const Cell& c = p.grand.WorkGrid[i];
-    if (!c.view || !ShowsValuePrint(p, i)) continue;
-    const std::string& text = c.view->text();
+    if (!ShowsValuePrint(p, i)) continue;
+    const std::string& text = p.text[i];
     const std::uint32_t viewBit = text.size() == 1 ? SymbolBit(text[0]) : 0u;
     shown[i] = viewBit | SymbolBit(c.value) | SymbolBit(p.grand.ThirdGrid[i].value);
   }

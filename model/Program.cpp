@@ -5,10 +5,10 @@
 
 namespace tavelo {
 
-Program::Program(Screen& screen_, Platform& platform_, Background& background_)
-    : screen(screen_), platform(platform_), background(background_) {
+Program::Program(Screen& screen_, Platform& platform_, Background& background_,
+                 Background& reports_)
+    : screen(screen_), platform(platform_), background(background_), reports(reports_) {
   TakeModesFromControls(*this);
-  for (int i = 0; i < kCells; ++i) grand.WorkGrid[i].view = &screen.cellView(i);
   // The clock counts from the start of the program until its first start; a pause before that
   // holds a time of zero.
   state.StartTime = platform.timeOfDay();

@@ -24,7 +24,8 @@ struct Kept {
 // runs beside the window's event loop.
 struct Program {
   explicit Program(Screen& screen, Platform& platform = DefaultPlatform(),
-                   Background& background = DefaultBackground());
+                   Background& background = DefaultBackground(),
+                   Background& reports = DefaultBackground());
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -34,11 +35,18 @@ struct Program {
   Modes modes;
   // How the board shows each cell of WorkGrid besides its text (model/CellLook.h).
   BoardLook look;
+  // What each cell shows as text, and the links of the chain drawn on its candidates
+  // (model/CellLook.h): with the look, the whole picture of the board.
+  std::array<std::string, kCells> text;
+  std::array<LinkMarks, kCells> links;
   State state;
   Preferences prefs;
   Screen& screen;
   Platform& platform;
   Background& background;
+  // The reports of "Info grille", worked out beside the event loop apart from the counts above,
+  // so that the count of a grid just opened is not kept waiting behind its report.
+  Background& reports;
   // The player's game, put aside while the Fabrication tab shows the givens alone: it comes
   // back when the player leaves the tab with the givens unchanged.
   std::unique_ptr<BoardState> gameAside;
@@ -56,7 +64,9 @@ struct Program {
 
 // Shorthands used throughout the handlers.
 inline Grid& Work(Program& p) { return p.grand.WorkGrid; }
-inline CellView& ViewOf(Program& p, int cell) { return *p.grand.WorkGrid[cell].view; }
+// The cell's control on the board: written by the renderer (model/CellLook.h), given the focus
+// and the caret by the entry's handlers; never read for a fact.
+inline CellView& ViewOf(Program& p, int cell) { return p.screen.cellView(cell); }
 // Whether the commands that come and go with the board are available: "Résoudre" (Go),
 // "Départ" (Aller), "Info grille" (Info), "Ajustage" and the box Candidat. The program's facts,
 // shown by enabling the controls; undo puts them back with the board.
@@ -77,12 +87,12 @@ inline void Repaint(Program& p, int cell, Print print, Ink ink, Shade shade) {
 inline void ShowValue(Program& p, int cell, char symbol, Ink ink) {
   Repaint(p, cell, Print::Value, ink, p.look[cell].shade);
   p.look[cell].marks.clear();
-  ViewOf(p, cell).setText(std::string_view(&symbol, 1));
+  ShowText(p, cell, std::string_view(&symbol, 1));
 }
 inline void ShowCandidates(Program& p, int cell, std::string_view text) {
   Repaint(p, cell, Print::Small, Ink::Solver, p.look[cell].shade);
   p.look[cell].marks.clear();
-  ViewOf(p, cell).setText(text);
+  ShowText(p, cell, text);
 }
 
 }  // namespace tavelo

@@ -15,13 +15,6 @@ namespace tavelo {
 
 namespace {
 
-char SymbolAt(std::string_view grid, int i) {
-  if (i >= static_cast<int>(grid.size())) return 0;
-  char c = grid[i];
-  if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
-  return IndexOfSymbol(c) ? c : 0;
-}
-
 bool InUnit(UnitKind kind, int unit, int cell) {
   const int row = cell / 16, column = cell % 16;
   switch (kind) {
@@ -135,12 +128,7 @@ class HintRun {
     for (int i = 0; i < kCells; ++i) now[i] = g()[i].value ? 0 : MaskOf(g()[i]);
     return now;
   }
-  std::string values() const {
-    std::string text(kCells, '0');
-    for (int i = 0; i < kCells; ++i)
-      if (g()[i].value) text[i] = g()[i].value;
-    return text;
-  }
+  std::string values() const { return GridLine(g()); }
 
  private:
   Grid& g() { return grand_.WorkGrid; }

@@ -17,20 +17,13 @@ void AddOnce(std::vector<std::pair<int, char>>& marks, int cell, char symbol) {
   if (std::find(marks.begin(), marks.end(), mark) == marks.end()) marks.push_back(mark);
 }
 
-char SymbolIn(std::string_view text, int i) {
-  if (i >= static_cast<int>(text.size())) return 0;
-  char c = text[i];
-  if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
-  return IndexOfSymbol(c) ? c : 0;
-}
-
 }  // namespace
 
 Position PositionOf(const PlayerPosition& player) {
   std::string values(kCells, '0');
   for (int i = 0; i < kCells; ++i) {
-    const char given = SymbolIn(player.givens, i);
-    const char mine = SymbolIn(player.entries, i);
+    const char given = SymbolAt(player.givens, i);
+    const char mine = SymbolAt(player.entries, i);
     if (given || mine) values[i] = given ? given : mine;
   }
   Position position = Position::FromText(values);

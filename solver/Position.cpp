@@ -13,9 +13,7 @@ Position::Position() {
 Position Position::FromText(std::string_view cells) {
   Position p;
   for (int i = 0; i < kCells && i < static_cast<int>(cells.size()); ++i) {
-    char c = cells[i];
-    if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
-    const int symbol = IndexOfSymbol(c);
+    const int symbol = IndexOfSymbol(UpperSymbol(cells[i]));
     if (symbol && p.value_[i] == 0) p.place(i, symbol);
   }
   return p;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 // What the cascade's ten work on: the grid in place, the solve's flags, and whoever decides which
 // of their steps are shown. Nothing here knows of a screen or of the program around it.
 
@@ -18,6 +19,11 @@ struct Solving {
   // once. Null: no step is shown.
   bool (*wanted)(const void* chooser, Technique technique) = nullptr;
   const void* chooser = nullptr;
+  // The board that shows the grid, if any: the uniqueness rule's column pass writes the
+  // candidates it leaves into the cell's text there, which the board's checks read. Null for a
+  // copy of a position.
+  void (*showText)(void* board, int cell, std::string_view text) = nullptr;
+  void* board = nullptr;
 
   bool shows(Technique technique) const { return wanted && wanted(chooser, technique); }
 };

@@ -143,9 +143,9 @@ class Uniqueness {
     left.erase(left.find(xy[0]));
     left.erase(left.find(xy[1]));
     KeepCandidates(target, left.view());
-    // The column pass writes the cell's view, which the board's checks read (a headless copy
-    // of a position has none).
-    if (pass == Pass::Columns && target.view) target.view->setText(left.view());
+    // The column pass writes the cell's text on the board, which the board's checks read (a
+    // copy of a position has no board).
+    if (pass == Pass::Columns && solving_.showText) solving_.showText(solving_.board, t, left.view());
     return target.candidateCount == 1;
   }
 

@@ -232,8 +232,7 @@ void CellWidget::paintText(QPainter& painter, bool focused) {
   if ((linksOn_ | linksOff_) && !selected) {
     // A chain's candidates in white on their disc, over the run of text.
     for (int at = 0; at < length; ++at) {
-      char c = text_[at];
-      if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
+      const char c = UpperSymbol(text_[at]);
       const std::uint32_t bit = 1u << IndexOfSymbol(c);
       if (!((linksOn_ | linksOff_) & bit)) continue;
       const int line = at / perLine, inLine = at % perLine;
@@ -275,8 +274,8 @@ void CellWidget::paintCandidateGrid(QPainter& painter, bool focused) {
   }
   const qreal ratio = devicePixelRatioF();
   std::uint32_t drawn = 0;
-  for (char c : text_) {
-    if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
+  for (char typed : text_) {
+    const char c = UpperSymbol(typed);
     const int k = IndexOfSymbol(c);
     if (!k || (drawn & (1u << k))) continue;
     drawn |= 1u << k;
@@ -315,6 +314,7 @@ void CellWidget::replaceText(std::string text, int caret) {
   caret_ = caret;
   text_ = std::move(text);
   requestPaint();
+  if (onTyped) onTyped(index_, text_);
 }
 
 bool CellWidget::edit(QKeyEvent& event) {

@@ -56,6 +56,9 @@ class CellWidget final : public QWidget, public CellView {
   std::function<void(int cell)> onFocusIn;
   std::function<void(int cell)> onClick;
 
+  // The player's typing changed the text (the board's model takes it from here).
+  std::function<void(int cell, const std::string& text)> onTyped;
+
   // The entry handlers, with the cell index, the key code and the modifiers.
   std::function<void(int cell, int key, ShiftState shift)> onKeyDown;
   std::function<void(int cell, int key, ShiftState shift)> onKeyUp;

@@ -49,7 +49,12 @@ MainWindow::MainWindow(Platform& platform) : QWidget(nullptr) {
         this, [this, done = std::move(done)] { run([&done](Program&) { done(); }); },
         Qt::QueuedConnection);
   });
-  program_ = std::make_unique<Program>(*this, platform, *background_);
+  reports_ = std::make_unique<ThreadBackground>([this](std::function<void()> done) {
+    QMetaObject::invokeMethod(
+        this, [this, done = std::move(done)] { run([&done](Program&) { done(); }); },
+        Qt::QueuedConnection);
+  });
+  program_ = std::make_unique<Program>(*this, platform, *background_, *reports_);
   runner_.setProgram(*program_);
   layout_.setPreferences(&program_->prefs);
   applyDesignState();
@@ -178,6 +183,11 @@ void MainWindow::onCellKeys(std::function<void(Program&, int, int, ShiftState)> 
 void MainWindow::onCellClick(std::function<void(Program&, int)> handler) {
   for (CellWidget* cell : cells_)
     cell->onClick = [this, handler](int i) { run([&](Program& p) { handler(p, i); }); };
+}
+
+void MainWindow::onCellTyped(std::function<void(Program&, int, std::string_view)> handler) {
+  for (CellWidget* cell : cells_)
+    cell->onTyped = [this, handler](int i, const std::string& text) { handler(*program_, i, text); };
 }
 
 void MainWindow::onTabSwitch(std::function<void(Program&, int)> handler) {

@@ -92,6 +92,9 @@ class MainWindow final : public QWidget, public Screen {
   void onKeyUp(Ctl control, std::function<void(Program&, int key, ShiftState shift)> handler);
   // The cells' key-down and key-up.
   void onCellClick(std::function<void(Program&, int cell)> handler);
+  // The cells' typing: a change of the model alone, so not a handler's run (nothing follows it
+  // until the key-up).
+  void onCellTyped(std::function<void(Program&, int cell, std::string_view text)> handler);
   void onCellKeys(std::function<void(Program&, int cell, int key, ShiftState)> down,
                   std::function<void(Program&, int cell, int key, ShiftState)> up);
   // The user's switch to another tab of Menu.
@@ -258,6 +261,13 @@ class MainWindow final : public QWidget, public Screen {
   Autosave autosave_;
   // The solution count runs there, beside the event loop.
   std::unique_ptr<ThreadBackground> background_;
+  std::unique_ptr<ThreadBackground> reports_;
+
+ public:
+  // An "Info grille" report is still being worked out beside the event loop, or on its way.
+  bool reportsBusy() const { return reports_ && reports_->busy(); }
+
+ private:
   std::unique_ptr<Program> program_;
   std::unique_ptr<CloseWatch> closeWatch_;
   // The keys typed for the board while a box is up over it, handed on once no handler runs.

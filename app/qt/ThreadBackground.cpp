@@ -24,7 +24,9 @@ void ThreadBackground::start(std::function<void(const std::atomic<bool>& cancell
   {
     std::lock_guard lock(mutex_);
     if (current_) *current_->cancelled = true;
+    if (pending_) --*outstanding_;  // replaced before it began
     pending_ = std::move(task);
+    ++*outstanding_;
   }
   wake_.notify_all();
 }
@@ -32,6 +34,7 @@ void ThreadBackground::start(std::function<void(const std::atomic<bool>& cancell
 void ThreadBackground::cancel() {
   std::lock_guard lock(mutex_);
   if (current_) *current_->cancelled = true;
+  if (pending_) --*outstanding_;
   pending_.reset();
 }
 
@@ -46,10 +49,14 @@ void ThreadBackground::loop() {
       current_ = task;
     }
     task->work(*task->cancelled);
-    if (*task->cancelled) continue;
+    if (*task->cancelled) {
+      --*outstanding_;
+      continue;
+    }
     // The flag is read again on the event loop: a newer task may come before `done` runs there.
-    post_([task] {
+    post_([task, outstanding = outstanding_] {
       if (!*task->cancelled) task->done();
+      --*outstanding;
     });
   }
 }

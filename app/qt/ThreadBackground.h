@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ class ThreadBackground final : public Background {
   void start(std::function<void(const std::atomic<bool>& cancelled)> work,
              std::function<void()> done) override;
   void cancel() override;
+  // A task is waiting, being worked on, or has its `done` on the way to the event loop.
+  bool busy() const { return *outstanding_ > 0; }
 
  private:
   struct Task {
@@ -38,6 +41,8 @@ class ThreadBackground final : public Background {
   std::shared_ptr<Task> pending_;  // waiting for the thread
   std::shared_ptr<Task> current_;  // being worked on, or with its `done` on the way
   bool quit_ = false;
+  // Tasks started and not yet ended (done run or dropped); shared with the `done`s posted.
+  std::shared_ptr<std::atomic<int>> outstanding_ = std::make_shared<std::atomic<int>>(0);
   std::thread thread_;
 };
 

@@ -219,6 +219,7 @@ void Wire(MainWindow& window, Online& online) {
         EntryKeyUp(p, history);
       });
   window.onCellClick(CellClick);
+  window.onCellTyped(CellTyped);
   // A tab switch may put the game aside or give it back: a step too.
   window.onTabSwitch([&history](Program& p, int page) {
     RunAsStep(p, history, [&] { MenuUserSwitch(p, page); });

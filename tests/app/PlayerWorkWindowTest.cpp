@@ -108,6 +108,7 @@ TEST_F(PlayerWorkWindow, AGridWithSeveralSolutionsPastedLeavesItsGivensAlone) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), 2000));
   cell(0).setFocus();
   QTest::keyClick(&cell(0), Qt::Key_V, Qt::ControlModifier);
+  settle();
   EXPECT_TRUE(boxes.allCame());
   ASSERT_FALSE(boxes.texts().empty());
   EXPECT_NE(boxes.texts().back().find("Cette grille a plusieurs solutions."), std::string::npos);

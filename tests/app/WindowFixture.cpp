@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -235,6 +237,7 @@ void WindowTest::click(Ctl c) {
     where = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
   }
   QTest::mouseClick(widget, Qt::LeftButton, {}, where);
+  settle();
 }
 
 bool WindowTest::solveOver(int timeoutMs) {
@@ -256,6 +259,15 @@ std::string WindowTest::writeGrid(const std::string& name, const std::string& li
   std::string error;
   EXPECT_TRUE(WriteGridFile(path, *read.cells, &error)) << error;
   return path;
+}
+
+void WindowTest::settle() {
+  // What a click set going beside the event loop (the report of a grid opened) ends the way a
+  // user waits for it; a report takes well under a minute.
+  QElapsedTimer waited;
+  waited.start();
+  while (window_->reportsBusy() && waited.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void WindowTest::open(const std::string& path) {

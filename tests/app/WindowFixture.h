@@ -105,6 +105,8 @@ class WindowTest : public ::testing::Test {
   void typeInto(CellWidget& cell, const QString& text);
   // Loads a grid as "Charger une grille" does after its dialog, answering the report.
   void open(const std::string& path);
+  // Waits for the reports still being worked out beside the event loop, and shown.
+  void settle();
   std::string grid() const;
   // A temporary folder for the files of one test.
   std::string tempDir() const { return tempDir_; }

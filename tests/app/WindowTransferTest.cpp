@@ -63,6 +63,7 @@ TEST_F(WindowTest, CtrlVPastesAGridInAnyNotationAndCtrlCCopiesItInTwoFlavours) {
       QString::fromStdString(WriteNotation(Cells(puzzle), Alphabet::Hex, Layout::Framed)));
   boxes.messageStartingWith("Méthodes utilisées");
   Shortcut(w(), cell(0, 0), Qt::Key_V, Qt::ControlModifier);
+  settle();
   EXPECT_TRUE(boxes.allCame());
   EXPECT_TRUE(KeepsGivens(puzzle, grid()));
   EXPECT_EQ(w().itemIndex(Ctl::Choix), tavelo::kChoixSolving);
@@ -81,6 +82,7 @@ TEST_F(WindowTest, CtrlVPastesAGridInAnyNotationAndCtrlCCopiesItInTwoFlavours) {
       "Ce texte n'est pas une grille : la ligne 1 contient « u », qui n'est ni un symbole ni une "
       "case vide.");
   Shortcut(w(), cell(0, 0), Qt::Key_V, Qt::ControlModifier);
+  settle();
   EXPECT_TRUE(KeepsGivens(puzzle, grid()));
 }
 

@@ -47,7 +47,7 @@ TEST(BoardView, ChoixSetsTheLookOfEmptyViewsForTheMode) {
   TestProgram t;
   Program& p = t.p;
   t.screen.appendLog("une ligne");
-  t.screen.cell(5).setText("7");
+  ShowText(p, 5, "7");
   SetInk(p, 5, Ink::Given);
   SetPrint(p, 6, Print::Small);
 

@@ -29,6 +29,7 @@ class Entry : public ::testing::Test {
   void press(int i, int key, std::string_view textAfter, ShiftState shift = {}) {
     CellKeyDown(p, i, key, shift);
     ui.cell(i).setText(textAfter);
+    CellTyped(p, i, textAfter);
     CellKeyUp(p, i, key, shift);
   }
   // Types a text into cell i, replacing what it showed; the last character's key is released.
@@ -95,7 +96,7 @@ TEST_F(Entry, AClashIsReportedWithTheOtherCellFlashedAndTheEntryCleared) {
     Program& q = fresh.p;
     SetChoix(q, kChoixSolving);
     auto typeIn = [&](int i, const char* text) {
-      fresh.screen.cell(i).setText(text);
+      ShowText(q, i, text);
       CellKeyUp(q, i, KeyOf(text[0]), {});
     };
     typeIn(c.other, "5");
@@ -293,7 +294,7 @@ TEST_F(Entry, ZeroOrAnErasedTextEmptiesTheCellInEveryMode) {
   givens[13].value = '4';
   work[13].value = '4';
   work[13].candidateCount = 1;
-  view(13).setText("4");
+  ShowText(p, 13, "4");
   type(13, "");
   expectEmpty(13);
   EXPECT_EQ(givens[13].value, 0);
@@ -472,7 +473,7 @@ TEST_F(FabricationEntry, TheLastGivenAtLevelTwoEitherSwitchesToSolvingOrShowsWha
       fresh.load(fewer);
       BringTabToFront(q, kTabFabrication);
       SetConstructionLevel(fresh.p, 1);  // "Niveau II"
-      fresh.screen.cell(cell).setText(std::string(1, puzzle[cell]));
+      ShowText(q, cell, std::string(1, puzzle[cell]));
       CellKeyUp(q, cell, KeyOf(puzzle[cell]), {});
       ASSERT_EQ(q.grand.ThirdGrid[cell].value, puzzle[cell]);
       EXPECT_TRUE(q.state.AllTechniques);

@@ -40,7 +40,7 @@ TEST_F(Highlight, PencilMarksAreWhatThePlayerWroteWhateverTheCandidateList) {
   // The candidates the board wrote, a value, and an empty cell are no pencil marks.
   EXPECT_FALSE(pencil(CellIndex(1, 1)));
   EXPECT_FALSE(pencil(CellIndex(0, 0)));
-  ui.cell(CellIndex(1, 1)).setText("");
+  ShowText(p, CellIndex(1, 1), "");
   EXPECT_FALSE(pencil(CellIndex(1, 1)));
 
   // Marks typed, or filled, equal to the cell's candidate list are still the player's.

@@ -195,7 +195,7 @@ TEST_F(Marks, EachCellSaysWhereItIsAndWhatItShows) {
   };
   const int cell = CellIndex(4, 2);
   for (const Case& c : cases) {
-    ui.cell(cell).setText(c.text);
+    ShowText(p, cell, c.text);
     Paint(p, cell, CellLook{c.print, c.ink, c.shade, {}});
     EXPECT_EQ(CellSpokenText(p, cell), c.spoken);
   }

@@ -45,6 +45,7 @@ class PlayerWork : public ::testing::Test {
     if (key == Key::Unknown) key = text.empty() ? Key::Backspace : KeyOf(text.back());
     CellKeyDown(p, i, key, {});
     ui.cell(i).setText(text);
+    CellTyped(p, i, text);
     CellKeyUp(p, i, key, {});
   }
   std::vector<Look> board() {
@@ -79,7 +80,7 @@ TEST_F(PlayerWork, AFailedSolveLeavesTheBoardAsThePlayerLeftIt) {
       fresh.answerSuiteAtOnce();
     }
     auto typeIn = [&](int i, const char* text) {
-      fresh.screen.cell(i).setText(text);
+      ShowText(q, i, text);
       CellKeyUp(q, i, KeyOf(text[0]), {});
     };
     typeIn(wrong, "8");
@@ -278,7 +279,7 @@ TEST_F(PlayerWork, EveryTrueClueIsTakenWhileAGridIsBuiltByHand) {
   for (int i = 0; i < kCells; ++i) {
     if (puzzle[i] == '0') continue;
     SCOPED_TRACE("C" + std::to_string(i % 16 + 1) + " L" + std::to_string(i / 16 + 1));
-    fresh.screen.cell(i).setText(std::string(1, puzzle[i]));
+    ShowText(q, i, std::string(1, puzzle[i]));
     CellKeyUp(q, i, KeyOf(puzzle[i]), {});
     ASSERT_TRUE(fresh.screen.messages.empty()) << fresh.screen.messages[0];
     ASSERT_EQ(q.grand.ThirdGrid[i].value, puzzle[i]);

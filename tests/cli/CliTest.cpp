@@ -626,7 +626,7 @@ TEST(Cli, CountAllOnSeveralThreadsKeepsTheCollectionsOrder) {
 // --jobs is one rule for every command that takes it: 1 to 256.
 TEST(Cli, JobsTakeTheSameBoundsEverywhere) {
   const std::string puzzle = OwnGrid("own-givens200.txt", 0);
-  for (const std::string command : {"count --all " + puzzle, "rate " + puzzle,
+  for (const std::string& command : {"count --all " + puzzle, "rate " + puzzle,
                                     "rate --all " + puzzle, std::string("generate --level 1 --seed 1")}) {
     EXPECT_EQ(Cli(command + " --jobs 256").status, 0) << command;
     EXPECT_EQ(Cli(command + " --jobs 1").status, 0) << command;

@@ -262,7 +262,7 @@ TEST_F(GameFiles, ASectionHoldingWhatNoBoardCanIsDamaged) {
   // What the board shows is always a game the reader takes back: a given or a symbol whose view
   // was left with small print is saved as the symbol alone.
   for (int cell : {given, played[0]}) {
-    ui.cell(cell).setText("12");
+    ShowText(p, cell, "12");
     SetPrint(p, cell, Print::Small);
   }
   const Game captured = CaptureGame(p);

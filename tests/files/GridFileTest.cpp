@@ -340,9 +340,9 @@ TEST_F(FileHandlers, NewGridClearsEverything) {
     EXPECT_EQ(c.candidateCount, 16);
     EXPECT_EQ(c.candidateString, SymbolAlphabet);
     EXPECT_EQ(p.grand.ThirdGrid[i].value, 0);
-    EXPECT_EQ(c.view->text(), "");
-    EXPECT_EQ(c.view->background(), clCream);
-    EXPECT_EQ(c.view->textColor(), clBlack);
+    EXPECT_EQ(TextOf(p, i), "");
+    EXPECT_EQ(ViewOf(p, i).background(), clCream);
+    EXPECT_EQ(ViewOf(p, i).textColor(), clBlack);
   }
   EXPECT_TRUE(ui.log.empty());
   EXPECT_EQ(ui.itemIndex(Ctl::CC), 0);

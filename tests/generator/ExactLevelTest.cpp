@@ -23,7 +23,7 @@ using testing::TestProgram;
 struct InfoRun {
   explicit InfoRun(const std::string& puzzle) {
     t.load(puzzle);
-    outcome = InfoClick(t.p);
+    outcome = *InfoClick(t.p);
   }
   const State& s() const { return t.p.state; }
   TestProgram t;

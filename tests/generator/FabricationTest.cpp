@@ -54,7 +54,7 @@ TEST(VoirClick, LeavesOnlyTheGivensInBlackOnCream) {
 TEST(VoirClick, EmptiesEveryCellOfAnEmptyGrid) {
   TestProgram t;
   t.load(std::string(256, '0'));
-  for (int i : {0, 100, 255}) ViewOf(t.p, i).setText("7");
+  for (int i : {0, 100, 255}) ShowText(t.p, i, "7");
   VoirClick(t.p);
   for (int i = 0; i < kCells; ++i) {
     EXPECT_EQ(t.screen.cell(i).text(), "") << i;
@@ -181,7 +181,7 @@ TEST(Bcandidats, ShowsTheWholeSolutionOfAGridTheCascadeFinishes) {
 
 // The user types a symbol into a cell of the board.
 void Type(TestProgram& t, int cell, char symbol) {
-  ViewOf(t.p, cell).setText(std::string(1, symbol));
+  ShowText(t.p, cell, std::string(1, symbol));
   CellKeyUp(t.p, cell, static_cast<unsigned char>(symbol), ShiftState{});
 }
 

@@ -81,7 +81,7 @@ void ExpectPuzzleOfLevel(const std::string& puzzle, int level) {
   {
     TestProgram t;
     t.load(puzzle);
-    const Outcome outcome = InfoClick(t.p);
+    const Outcome outcome = *InfoClick(t.p);
     EXPECT_EQ(outcome.ending, Ending::Finished) << puzzle;
     EXPECT_FALSE(outcome.guessed) << puzzle;
   }

@@ -47,7 +47,7 @@ Shown ShownOn(const TestProgram& t) {
 
 // The user types a text into a cell and releases the last key.
 void Type(TestProgram& t, int cell, std::string_view text) {
-  ViewOf(t.p, cell).setText(text);
+  ShowText(t.p, cell, text);
   const char last = text.empty() ? '\0' : text.back();
   const int key = last >= '0' && last <= '9' ? Key::Digit0 + (last - '0')
                   : last >= 'A' && last <= 'G' ? Key::A + (last - 'A')
@@ -155,16 +155,16 @@ TEST(BoardState, AGridBeingBuiltOnTheFabricationTabComesBack) {
 TEST(BoardState, AnyTextAViewHoldsComesBackEvenBeyondSixteenCharacters) {
   TestProgram t;
   t.load(OwnGrid("own-givens200.txt", 0));
-  t.screen.cell(7).setText("123456789ABCDEFG123");
-  t.screen.cell(200).setText("0123456789ABCDEF");
+  ShowText(t.p, 7, "123456789ABCDEFG123");
+  ShowText(t.p, 200, "0123456789ABCDEF");
   ExpectRoundTrip(t, [&] {
-    t.screen.cell(7).setText("");
-    t.screen.cell(200).setText("x");
+    ShowText(t.p, 7, "");
+    ShowText(t.p, 200, "x");
   });
   EXPECT_EQ(t.screen.cell(7).text(), "123456789ABCDEFG123");
   // A second capture into the same value drops the long text it no longer needs.
   BoardState reused = Capture(t.p);
-  t.screen.cell(7).setText("5");
+  ShowText(t.p, 7, "5");
   Capture(t.p, reused);
   EXPECT_TRUE(reused.longTexts.empty());
   EXPECT_TRUE(reused == Capture(t.p));

@@ -104,8 +104,7 @@ TEST_F(GridOps, ResetCandidatesKeepsValuesAndOpensEveryOtherCell) {
   setCandidates(3, "5");
   cell(3).value = '5';
   setCandidates(4, "58");
-  cell(4).view->setText("58");  // pencil marks on the board change nothing
-  cell(4).view->setFontSize(CandidateFontSize);
+  ShowPencilMarks(p, 4, "58");  // pencil marks on the board change nothing
   ResetCandidates(p);
   EXPECT_EQ(cell(3).value, '5');
   EXPECT_EQ(cell(3).candidateString, "5");
@@ -128,7 +127,7 @@ TEST_F(GridOps, ConsistencyReadsTheBoardAndTheGivens) {
   SetPencilMarkMode(t.p, false);
   p.grand.ThirdGrid[9].value = 0;
   // A symbol typed in region 1 counts at the value size, not in small print.
-  cell(17).view->setText("7");
+  ShowText(p, 17, "7");
   SetPrint(p, 17, Print::Small);
   EXPECT_TRUE(IsGridConsistent(p));
   SetPrint(p, 17, Print::Value);

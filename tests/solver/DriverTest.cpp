@@ -283,7 +283,7 @@ TEST(Driver, InfoReportsTheLevelAndLeavesTheBoardAsItWas) {
   BoardState whileReportOpen;
   t.screen.onMessage = [&](std::string_view) { whileReportOpen = Capture(t.p); };
 
-  const Outcome outcome = InfoClick(t.p);
+  const Outcome outcome = *InfoClick(t.p);
   EXPECT_EQ(outcome.ending, Ending::Finished);
   EXPECT_FALSE(outcome.guessed);
   EXPECT_EQ(outcome.level, 2);
@@ -333,7 +333,7 @@ TEST(Driver, InfoSaysPlainlyWhenAGridNeedsAGuessOrHasSeveralSolutions) {
     TestProgram t;
     t.load(c.puzzle);
     const BoardState before = Capture(t.p);
-    const Outcome outcome = InfoClick(t.p);
+    const Outcome outcome = *InfoClick(t.p);
     EXPECT_EQ(outcome.ending, c.ending);
     EXPECT_EQ(outcome.guessed, c.guessed);
     EXPECT_TRUE(Capture(t.p) == before);
@@ -364,7 +364,7 @@ TEST(Driver, GradeAgreesWithInfoOnAGridJustLoaded) {
     SCOPED_TRACE(puzzle);
     TestProgram t;
     t.load(puzzle);
-    const Outcome info = InfoClick(t.p);
+    const Outcome info = *InfoClick(t.p);
     const Outcome grade = Grade(puzzle);
     EXPECT_EQ(grade.ending, info.ending);
     EXPECT_EQ(grade.guessed, info.guessed);

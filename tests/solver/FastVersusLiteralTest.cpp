@@ -156,9 +156,7 @@ class LockStep {
       to.candidateCount = from.candidateCount;
       to.candidateString = from.candidateString;
       pb.grand.ThirdGrid[i].value = pa.grand.ThirdGrid[i].value;
-      auto& va = a.t.screen.cell(i);
-      auto& vb = b.t.screen.cell(i);
-      vb.setText(va.text());
+      ShowText(pb, i, TextOf(pa, i));
       Paint(pb, i, pa.look[i]);
     }
     pb.state = pa.state;

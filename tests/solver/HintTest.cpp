@@ -203,7 +203,7 @@ TEST(Hint, TheReportOfAGridThatNeedsAGuessListsTheTechniquesUsedBeforeIt) {
     SCOPED_TRACE(c.file + std::string(":") + std::to_string(c.line));
     testing::TestProgram t;
     t.load(testing::OwnGrid(c.file, c.line));
-    const Outcome outcome = InfoClick(t.p);
+    const Outcome outcome = *InfoClick(t.p);
     ASSERT_TRUE(outcome.guessed);
     ASSERT_FALSE(t.screen.messages.empty());
     EXPECT_EQ(t.screen.messages.back(), std::string(c.opening) + c.lines +

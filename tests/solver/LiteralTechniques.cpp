@@ -612,7 +612,7 @@ bool ApplyUniquenessRule(Program& p) {
     T.candidateString = t;
     T.candidateCount = static_cast<int>(t.size());
     for (int k = 0; k < T.candidateCount; ++k) T.candidates[k] = t[k];
-    if (setView) T.view->setText(t);
+    if (setView) ShowText(p, static_cast<int>(&T - &g[0]), t);
     if (T.candidateCount == 1) {
       T.value = t[0];
       SimpleElimination(p);

@@ -104,7 +104,7 @@ TEST_F(StepDisplay, DrawBoardShowsValuesAndCandidatesOnlyWhenAsked) {
   const int given = static_cast<int>(t.givens().find_first_not_of('0'));
   testing::SetValue(p, empty, '5');  // a found symbol: red
   const int other = static_cast<int>(t.givens().find('0', empty + 1));
-  ViewOf(p, other).setText("whatever");
+  ShowText(p, other, "whatever");
   DrawBoard(p, false);
   EXPECT_EQ(ViewOf(p, empty).text(), "5");
   EXPECT_EQ(ViewOf(p, empty).textColor(), clRed);
@@ -128,9 +128,9 @@ TEST_F(StepDisplay, RefaireKeepsTheGivensAndReopensEverythingElse) {
   EXPECT_EQ(t.givens(), puzzle);
   for (int i = 0; i < kCells; ++i) {
     const Cell& c = p.grand.WorkGrid[i];
-    EXPECT_EQ(c.view->background(), clCream);
+    EXPECT_EQ(ViewOf(p, i).background(), clCream);
     if (puzzle[i] == '0') {
-      EXPECT_EQ(c.view->text(), "");
+      EXPECT_EQ(TextOf(p, i), "");
       EXPECT_EQ(c.candidateCount, 16);
     } else {
       EXPECT_EQ(c.candidateString.view(), std::string(1, puzzle[i]));

@@ -97,6 +97,7 @@ void TestProgram::answerSuiteAtOnce() {
 void TestProgram::press(int cell, int key, std::string_view textAfter, ShiftState shift) {
   CellKeyDown(p, cell, key, shift);
   screen.cell(cell).setText(textAfter);
+  CellTyped(p, cell, textAfter);
   CellKeyUp(p, cell, key, shift);
 }
 
