@@ -88,6 +88,7 @@ Explained ExplainGrid(const std::string& line, const std::atomic<bool>* cancel =
   ExplainOptions options;
   options.uniqueness = exact.count == 1;
   options.cancel = cancel;
+  options.deeper = true;
   r.e = Explain(Position::FromText(line), options);
   r.seconds = ThreadSeconds() - start;
   return r;

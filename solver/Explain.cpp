@@ -58,7 +58,7 @@ Explanation Explain(const Position& start, const ExplainOptions& options,
   Explanation e;
   Position p = start;
   LadderScratch scratch;
-  const LadderOptions ladder{options.uniqueness, &scratch, options.cancel};
+  const LadderOptions ladder{options.uniqueness, &scratch, options.cancel, options.deeper};
   auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
   while (!p.solved() && e.steps.size() < options.maxSteps) {
     if (p.broken()) break;

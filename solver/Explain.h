@@ -36,6 +36,8 @@ struct ExplainOptions {
   std::function<bool(const Step&)> admits;
   // Set from elsewhere (a time limit): the explanation stops, unfinished and marked cancelled.
   const std::atomic<bool>* cancel = nullptr;
+  // The ladder's deeper nested chains may be used (LadderOptions::deeper).
+  bool deeper = false;
 };
 
 struct Explanation {

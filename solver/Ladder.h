@@ -36,6 +36,9 @@ struct LadderOptions {
   // return nothing found.
   const std::atomic<bool>* cancel = nullptr;
   bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+  // The deeper nested chains may be used: searches of seconds where everything else takes
+  // milliseconds, for an explanation that asks for them (explain, rate), not for a hint.
+  bool deeper = false;
 };
 
 using LadderFunction = bool (*)(const Position&, const LadderOptions&, Step&);
@@ -48,6 +51,7 @@ struct LadderRow {
   int weight;              // tenths of the scale; chains add for their length
   LadderFunction find;
   bool uniqueness = false;  // a uniqueness pattern: used only on a grid with one solution
+  bool deep = false;        // a deeper nested chain: used only when LadderOptions::deeper
 };
 
 // The kinds of step of the cascade's ten, with their weights.

@@ -137,6 +137,8 @@ TEST(Explain, EveryRungIsSoundWhereTheCascadeStops) {
     std::optional<Step> first;
     for (const LadderRow& row : LadderRows()) {
       Step s;
+      // The deeper nested chains search for seconds at each position: their own test below.
+      if (row.deep) continue;
       if (!row.find(p, options, s)) continue;
       SCOPED_TRACE(Describe(s));
       EXPECT_EQ(s.technique == row.id || (row.id == Tech::DynamicPlus && s.technique == Tech::DynamicPlus), true);
