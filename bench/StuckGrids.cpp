@@ -5,11 +5,13 @@
 // explanation is bounded at that rung, so the search finds the same grids whatever rungs the
 // ladder gains above it.
 //
-//   tavelo-stuck-grids --seed S --tries N [--fewer]
+//   tavelo-stuck-grids --seed S --tries N [--fewer] [--at-least RATING]
 //
 // tries the seeds S, S+1, … S+N-1 on one thread and prints each grid kept as soon as it is
-// found: the grid (256 characters, 0 for an empty cell), its givens, its seed, the steps the
-// explanation made before it stopped. A line per try on standard error says how it went.
+// found: the grid (256 characters, 0 for an empty cell), its givens, its seed, the steps of the
+// explanation, and "stuck" or its rating. With --at-least, the grids the explanation finishes
+// with at least that rating (11.3) are kept too: where stuck grids are rare, the hardest there
+// are. A line per try on standard error says how it went.
 
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +36,7 @@ tavelo::Explanation Stopped(const std::string& grid) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: tavelo-stuck-grids --seed S --tries N [--fewer]\n");
+  std::fprintf(stderr, "usage: tavelo-stuck-grids --seed S --tries N [--fewer] [--at-least RATING]\n");
   return 2;
 }
 
@@ -45,12 +47,15 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   std::uint64_t tries = 1;
   bool fewer = false;
+  int atLeast = 1000;  // tenths: none
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--fewer") {
       fewer = true;
     } else if (i + 1 < argc && option == "--seed") {
       seed = std::stoull(argv[++i]);
+    } else if (i + 1 < argc && option == "--at-least") {
+      atLeast = static_cast<int>(std::stod(argv[++i]) * 10 + 0.5);
     } else if (i + 1 < argc && option == "--tries") {
       tries = std::stoull(argv[++i]);
     } else {
@@ -80,10 +85,11 @@ int main(int argc, char** argv) {
                    e.finished ? ("rated " + RatingText(e.rating)).c_str() : "stuck");
     }
     const double explained = bench::CpuSeconds();
-    if (!e.finished) {
+    if (!e.finished || e.rating >= atLeast) {
       ++kept;
-      std::printf("%s %d %llu %zu\n", grid.c_str(), bench::Givens(grid),
-                  static_cast<unsigned long long>(s), e.steps.size());
+      std::printf("%s %d %llu %zu %s\n", grid.c_str(), bench::Givens(grid),
+                  static_cast<unsigned long long>(s), e.steps.size(),
+                  e.finished ? RatingText(e.rating).c_str() : "stuck");
       std::fflush(stdout);
     }
     std::fprintf(stderr, "seed %llu: %d givens (%d trades), made in %.1f s, %s in %.1f s (%d kept)\n",
