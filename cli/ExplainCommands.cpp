@@ -4,12 +4,18 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "Cli.h"
@@ -69,13 +75,15 @@ struct Explained {
   double seconds = 0;
 };
 
-Explained ExplainGrid(const std::string& line) {
+Explained ExplainGrid(const std::string& line, const std::atomic<bool>* cancel = nullptr) {
   Explained r;
   const double start = ThreadSeconds();
   const ExactResult exact = CountSolutions(line);
   r.solutions = exact.count;
   ExplainOptions options;
   options.uniqueness = exact.count == 1;
+  options.cancel = cancel;
+  options.deeper = true;
   r.e = Explain(Position::FromText(line), options);
   r.seconds = ThreadSeconds() - start;
   return r;
@@ -95,11 +103,60 @@ std::string HardestJson(const Explanation& e) {
 }
 
 const CommandLine kExplainLine{
-    "explain", "[--json] GRILLE",
+    "explain", "[--json] [--max-seconds S] GRILLE",
     "L'explication complète de la grille, sans essai : les dix techniques de la cascade, puis\n"
     "l'échelle avancée là où elles s'arrêtent, chaque pas avec sa phrase et ses changements ;\n"
     "à la fin, la cote de la grille (le poids de son pas le plus dur).",
-    {{"json", 0, "", "un objet JSON : finished, guessed, rating, hardest, grid et steps"}}};
+    {{"json", 0, "", "un objet JSON : finished, guessed, rating, hardest, grid et steps"},
+     {"max-seconds", 0, "S",
+      "au plus S secondes (0 à 86400, décimales permises) : une explication\n"
+      "plus longue s'arrête, rien n'est écrit et le statut est 1"}}};
+
+// The longest --max-seconds: a day.
+constexpr double kMaxSeconds = 86400;
+
+double SecondsValue(const Arguments& parsed) {
+  const std::string text = parsed.value("max-seconds").value_or("");
+  double value = -1;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !(value >= 0 && value <= kMaxSeconds))
+    throw UsageError{"--max-seconds : un nombre de secondes de 0 à 86400, pas « " + Shown(text) + " »"};
+  return value;
+}
+
+// Raises the flag once the time is up, unless it is ended first; a limit of 0 is up at once.
+class Deadline {
+ public:
+  explicit Deadline(double seconds) : up_(seconds <= 0) {
+    if (up_) return;
+    try {
+      timer_ = std::thread([this, seconds] {
+        std::unique_lock lock(mutex_);
+        if (!ended_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return done_; }))
+          up_ = true;
+      });
+    } catch (const std::system_error&) {
+      // No thread to keep the time: the explanation runs to its end, as without the limit.
+    }
+  }
+  ~Deadline() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_all();
+    if (timer_.joinable()) timer_.join();
+  }
+  const std::atomic<bool>& up() const { return up_; }
+
+ private:
+  std::atomic<bool> up_;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread timer_;
+};
 const CommandLine kRateLine{
     "rate", "[--all] [--json] [--jobs J] GRILLE...",
     "La cote de chaque grille, sa technique la plus dure, le nombre de pas et le temps pris.",
@@ -111,6 +168,8 @@ const CommandLine kRateLine{
 struct RateArguments {
   bool json = false, all = false;
   int jobs = 1;
+  std::optional<double> maxSeconds;
+  std::string maxSecondsText;
   std::vector<std::string> grids;
 };
 
@@ -120,6 +179,10 @@ RateArguments ParseRate(const CommandLine& line, const std::vector<std::string>&
   a.json = parsed.has("json");
   a.all = parsed.has("all");
   if (parsed.has("jobs")) a.jobs = JobsValue(parsed);
+  if (parsed.has("max-seconds")) {
+    a.maxSeconds = SecondsValue(parsed);
+    a.maxSecondsText = *parsed.value("max-seconds");
+  }
   a.grids = parsed.operands();
   if (a.grids.empty()) throw UsageError{"il manque la grille (fichier, ligne de 256 caractères ou -)"};
   if (&line == &kExplainLine && a.grids.size() > 1) throw UsageError{"une seule grille à la fois"};
@@ -245,8 +308,17 @@ class RatedInOrder {
 int RunExplain(const std::vector<std::string>& args) {
   const RateArguments a = ParseRate(kExplainLine, args);
   const std::string line = CellsLine(ReadGridArgument(a.grids[0]));
-  const Explained r = ExplainGrid(line);
+  std::optional<Deadline> deadline;
+  if (a.maxSeconds) deadline.emplace(*a.maxSeconds);
+  const Explained r = ExplainGrid(line, deadline ? &deadline->up() : nullptr);
+  deadline.reset();
   const Explanation& e = r.e;
+  if (e.cancelled) {
+    std::cerr << "tavelo-cli : l'explication n'a pas pu finir en " << Shown(a.maxSecondsText)
+              << " s (--max-seconds) ; rien n'est écrit. Les techniques les plus poussées "
+                 "demandent plus de temps sur cette grille.\n";
+    return kExitFailed;
+  }
   if (a.json) {
     std::ostringstream out;
     out << "{\"finished\":" << (e.finished ? "true" : "false") << ",\"guessed\":false"

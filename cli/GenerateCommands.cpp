@@ -129,7 +129,7 @@ const CommandLine kGenerateLine{
       "(tavelo-cli explain) : rien n'y pèse plus qu'elle"},
      {"rating", 0, "COTE",
       "la cote de la grille (7.4), ou un intervalle (7.0-8.5),\n"
-      "sur l'échelle de tavelo-cli rate, de 1.0 à 11.3"},
+      "sur l'échelle de tavelo-cli rate, de 1.0 à 12.1"},
      {"tries", 0, "N",
       "avec --rating ou une technique de l'échelle avancée :\n"
       "au plus N grilles remplies essayées pour chaque grille\n"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <random>
 
 #include "solver/ExactSolver.h"
@@ -67,6 +68,9 @@ std::optional<std::string> MakeLadderGrid(const LadderTarget& target, Symmetry s
   options.uniqueness = true;
   options.lastRung = target.needs;
   options.admits = [&](const Step& step) { return Admitted(step, target); };
+  // The deeper nested chains only for a target beyond the nested ones: they cost seconds a try.
+  options.deeper = target.needs ? TechWeight(*target.needs) > TechWeight(Tech::Nested)
+                                : target.maxRating > TechWeight(Tech::Nested) + LengthBonus(INT_MAX);
   int drawn = 0;
   if (attempts) *attempts = 0;
   while (!stop && (target.maxAttempts == 0 || drawn < target.maxAttempts)) {

@@ -220,10 +220,19 @@ std::string ChainStepText(const Step& s, const char* name) {
   return text + " : " + Changes(s);
 }
 
+// The chains of a forcing step that no link of another chain points to: its branches.
+std::size_t BranchCount(const Step& s) {
+  std::vector<bool> inner(s.chains.size(), false);
+  for (const Chain& c : s.chains)
+    for (const Link& l : c.links)
+      if (l.nested >= 0 && l.nested < static_cast<int>(inner.size())) inner[l.nested] = true;
+  return static_cast<std::size_t>(std::count(inner.begin(), inner.end(), false));
+}
+
 std::string ForcingText(const Step& s, const std::string& name, bool plain) {
   std::string text = name + " : ";
-  // A nested step's first chain is the whole proof; the others sit inside it.
-  const std::size_t branches = s.technique == Tech::Nested ? 1 : s.chains.size();
+  // The branches come first; the chains behind them (a nested step's) sit inside them.
+  const std::size_t branches = BranchCount(s);
   for (std::size_t k = 0; k < branches; ++k) {
     if (k) text += " ; ";
     const Chain& c = s.chains[k];
@@ -241,6 +250,13 @@ std::string ForcingName(const Step& s) {
     default: break;
   }
   if (s.technique == Tech::Nested) return "CHAINES FORCEES IMBRIQUEES";
+  if (s.technique == Tech::NestedPlus) return "CHAINES FORCEES IMBRIQUEES ETENDUES";
+  if (s.technique == Tech::Nested2) return "CHAINES FORCEES IMBRIQUEES SUR DEUX NIVEAUX";
+  if (s.technique == Tech::NestedCell)
+    return "CHAINES FORCEES IMBRIQUEES depuis " + CellLabel(s.chains[0].links[0].cells[0]);
+  if (s.technique == Tech::NestedUnit)
+    return "CHAINES FORCEES IMBRIQUEES depuis le " + Sym(s.chains[0].links[0].symbol) + " de la " +
+           UnitLabel(s.unit);
   std::string name = s.chains.size() == 1 ? "CHAINE FORCEE DYNAMIQUE" : "CHAINES FORCEES DYNAMIQUES";
   if (s.technique == Tech::DynamicPlus) name += s.chains.size() == 1 ? " ETENDUE" : " ETENDUES";
   if (s.chains.size() > 1 && s.chains[0].links[0].cells == s.chains[1].links[0].cells &&
@@ -413,7 +429,11 @@ std::string Describe(const Step& s) {
     case Tech::DynamicCell:
     case Tech::DynamicUnit:
     case Tech::DynamicPlus:
-    case Tech::Nested: return ForcingText(s, ForcingName(s), false);
+    case Tech::Nested:
+    case Tech::NestedPlus:
+    case Tech::NestedCell:
+    case Tech::NestedUnit:
+    case Tech::Nested2: return ForcingText(s, ForcingName(s), false);
     default: break;
   }
   if (s.technique >= Tech::XWing && s.technique <= Tech::SashimiFish8) return FishText(s);

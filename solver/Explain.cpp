@@ -58,14 +58,23 @@ Explanation Explain(const Position& start, const ExplainOptions& options,
   Explanation e;
   Position p = start;
   LadderScratch scratch;
-  const LadderOptions ladder{options.uniqueness, &scratch};
+  const LadderOptions ladder{options.uniqueness, &scratch, options.cancel, options.deeper};
+  auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
   while (!p.solved() && e.steps.size() < options.maxSteps) {
     if (p.broken()) break;
+    if (cancelled()) {
+      e.cancelled = true;
+      break;
+    }
     std::optional<Step> step = cascade ? cascade(p, options.uniqueness) : std::nullopt;
     if (!step) {
       if (!options.ladder) break;
       Step found;
-      if (!FindLadderStep(p, ladder, found, options.lastRung)) break;
+      if (!FindLadderStep(p, ladder, found, options.lastRung)) {
+        // A search cut short proves nothing: the grid is not known to be beyond the ladder.
+        e.cancelled = cancelled();
+        break;
+      }
       step = std::move(found);
     }
     if (options.admits && !options.admits(*step)) break;

@@ -3,6 +3,7 @@
 // second ladder only where the ten are stuck, from its easiest rung, then the ten again from the
 // top; every step kept, and the rating: the weight of the hardest step.
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct ExplainOptions {
   // When set, the explanation stops, unfinished, at the first step this refuses: a generator
   // that wants nothing harder than a bound need not explain the rest of a grid.
   std::function<bool(const Step&)> admits;
+  // Set from elsewhere (a time limit): the explanation stops, unfinished and marked cancelled.
+  const std::atomic<bool>* cancel = nullptr;
+  // The ladder's deeper nested chains may be used (LadderOptions::deeper).
+  bool deeper = false;
 };
 
 struct Explanation {
@@ -40,6 +45,7 @@ struct Explanation {
   Position end;                // the position the explanation ends on
   bool finished = false;       // the grid is complete
   bool contradiction = false;  // the position contradicts itself: the puzzle has no solution
+  bool cancelled = false;      // stopped by ExplainOptions::cancel before it could end
   int rating = 0;              // tenths: the weight of the hardest step
   std::optional<Tech> hardest;
 };

@@ -102,6 +102,10 @@ constexpr LadderRow kRungs[] = {
   {Tech::DynamicUnit, "dynamic-unit", "Chaînes forcées dynamiques depuis une unité", 89, FindDynamicUnit},
   {Tech::DynamicPlus, "dynamic-plus", "Chaînes forcées dynamiques étendues", 93, FindDynamicPlus},
   {Tech::Nested, "nested", "Chaînes forcées imbriquées", 98, FindNested},
+  {Tech::NestedPlus, "nested-plus", "Chaînes forcées imbriquées étendues", 100, FindNestedPlus, false, true},
+  {Tech::NestedUnit, "nested-unit", "Chaînes forcées imbriquées depuis une unité", 102, FindNestedUnit, false, true},
+  {Tech::NestedCell, "nested-cell", "Chaînes forcées imbriquées depuis une case", 102, FindNestedCell, false, true},
+  {Tech::Nested2, "nested-2", "Chaînes forcées imbriquées sur deux niveaux", 106, FindNested2, false, true},
 };
 // clang-format on
 
@@ -161,7 +165,8 @@ bool FindLadderStep(const Position& position, const LadderOptions& given, Step& 
   LadderOptions options = given;
   if (!options.scratch) options.scratch = &own;
   for (const LadderRow& row : kRungs) {
-    if (row.uniqueness && !options.uniqueness) {
+    if (options.cancelled()) return false;
+    if ((row.uniqueness && !options.uniqueness) || (row.deep && !options.deeper)) {
       if (last && row.id == *last) break;
       continue;
     }

@@ -5,6 +5,7 @@
 // step it finds there; none changes the position.
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,9 +20,11 @@ namespace tavelo {
 // the forcing chains, with the next positions of an explanation).
 struct ForcingMemory;
 struct FishMemory;
+struct NestedMemory;
 struct LadderScratch {
   std::shared_ptr<ForcingMemory> forcing;
   std::shared_ptr<FishMemory> fish;
+  std::shared_ptr<NestedMemory> nested;
 };
 
 struct LadderOptions {
@@ -29,6 +32,13 @@ struct LadderOptions {
   bool uniqueness = false;
   // Shared between the rungs of one search; FindLadderStep brings its own when none is given.
   LadderScratch* scratch = nullptr;
+  // Set from elsewhere (a time limit) to have the searches give up: they look at it often and
+  // return nothing found.
+  const std::atomic<bool>* cancel = nullptr;
+  bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+  // The deeper nested chains may be used: searches of seconds where everything else takes
+  // milliseconds, for an explanation that asks for them (explain, rate), not for a hint.
+  bool deeper = false;
 };
 
 using LadderFunction = bool (*)(const Position&, const LadderOptions&, Step&);
@@ -41,6 +51,7 @@ struct LadderRow {
   int weight;              // tenths of the scale; chains add for their length
   LadderFunction find;
   bool uniqueness = false;  // a uniqueness pattern: used only on a grid with one solution
+  bool deep = false;        // a deeper nested chain: used only when LadderOptions::deeper
 };
 
 // The kinds of step of the cascade's ten, with their weights.
@@ -101,5 +112,14 @@ bool FindDynamicCell(const Position& p, const LadderOptions&, Step& out);
 bool FindDynamicUnit(const Position& p, const LadderOptions&, Step& out);
 bool FindDynamicPlus(const Position& p, const LadderOptions&, Step& out);
 bool FindNested(const Position& p, const LadderOptions&, Step& out);
+// The deeper nested chains (LadderNested.cpp), each search bounded by kNestedBudget.
+bool FindNestedPlus(const Position& p, const LadderOptions&, Step& out);
+bool FindNestedCell(const Position& p, const LadderOptions&, Step& out);
+bool FindNestedUnit(const Position& p, const LadderOptions&, Step& out);
+bool FindNested2(const Position& p, const LadderOptions&, Step& out);
+
+// What one search of the deeper nested chains may spend, in hypotheses followed (a run of
+// Propagation each): past it, the rung gives up and finds nothing.
+inline constexpr long kNestedBudget = 3'000'000;
 
 }  // namespace tavelo

@@ -490,6 +490,7 @@ bool FindNested(const Position& p, const LadderOptions& o, Step& out) {
   std::vector<Taken> taken;
   if (order.size() > kNestedHypotheses) order.resize(kNestedHypotheses);
   for (const auto& [facts, h] : order) {
+    if (o.cancelled()) return false;
     const Candidate x = scan.candidates[h / 2];
     const bool xOn = h % 2 == 0;
     if (!RunNested(outer, x, xOn, taken)) continue;

@@ -97,8 +97,13 @@ enum class Tech : std::uint8_t {
   DynamicUnit,
   DynamicPlus,
   Nested,
+  // Deeper nesting, where the nested chains above find nothing.
+  NestedPlus,  // every hypothesis, both ways, with locked candidates, inner proofs both ways
+  NestedCell,  // every candidate of a cell, each followed with nested proofs, to one conclusion
+  NestedUnit,  // every place of a symbol in a unit, the same way
+  Nested2,     // inner proofs that are themselves nested chains
 };
-inline constexpr int kTechCount = static_cast<int>(Tech::Nested) + 1;
+inline constexpr int kTechCount = static_cast<int>(Tech::Nested2) + 1;
 
 inline constexpr Tech FishTech(int size, int form) {
   return static_cast<Tech>(static_cast<int>(Tech::XWing) + 3 * (size - 2) + form);

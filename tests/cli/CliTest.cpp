@@ -902,5 +902,35 @@ TEST(Cli, ExplainAndRate) {
   EXPECT_EQ(Cli("explain --all " + puzzle).status, 2);
 }
 
+// explain --max-seconds: a limit the explanation cannot meet (none at all, or a thousandth of a
+// second for a grid that needs nested forcing chains) stops it with status 1, the reason on
+// standard error and nothing on standard output; a limit it meets changes nothing; a value
+// outside 0 to a day is refused.
+TEST(Cli, ExplainWithinATimeLimit) {
+  const std::string puzzle = OwnGrid("own-nested.txt", 0);
+  for (const std::string limit : {"0", "0.001"}) {
+    SCOPED_TRACE(limit);
+    const CliRun stopped = Cli("explain --max-seconds " + limit + " " + puzzle);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(stopped.out, "");
+    EXPECT_EQ(Cli("explain --max-seconds " + limit + " " + puzzle, true).out,
+              "tavelo-cli : l'explication n'a pas pu finir en " + limit +
+                  " s (--max-seconds) ; rien n'est écrit. Les techniques les plus poussées "
+                  "demandent plus de temps sur cette grille.\n");
+  }
+  const std::string easy = OwnGrid("own-givens200.txt", 0);
+  const CliRun within = Cli("explain --json --max-seconds 3600 " + easy);
+  EXPECT_EQ(within.status, 0);
+  EXPECT_EQ(within.out, Cli("explain --json " + easy).out);
+  for (const std::string bad : {"-1", "86401", "x", "1e9", ""}) {
+    const CliRun refused = Cli("explain --max-seconds='" + bad + "' " + easy, true);
+    EXPECT_EQ(refused.status, 2) << bad;
+    EXPECT_NE(refused.out.find("--max-seconds : un nombre de secondes de 0 à 86400, pas « " + bad + " »"),
+              std::string::npos)
+        << refused.out;
+  }
+  EXPECT_NE(Cli("explain --help").out.find("--max-seconds S"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavelo

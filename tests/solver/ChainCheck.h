@@ -256,8 +256,29 @@ inline std::string CheckStep(const Position& pos, const Step& step) {
     case Tech::DynamicCell:
     case Tech::DynamicUnit:
     case Tech::DynamicPlus:
-    case Tech::Nested: {
-      const std::size_t branches = step.technique == Tech::Nested ? 1 : step.chains.size();
+    case Tech::Nested:
+    case Tech::NestedPlus:
+    case Tech::NestedCell:
+    case Tech::NestedUnit:
+    case Tech::Nested2: {
+      // The branches are the chains no link proves by; they come first, the inner chains after.
+      std::vector<bool> inner(step.chains.size(), false);
+      for (const Chain& c : step.chains)
+        for (const Link& l : c.links)
+          if (l.nested >= 0 && l.nested < static_cast<int>(inner.size())) inner[l.nested] = true;
+      const std::size_t branches =
+          static_cast<std::size_t>(std::find(inner.begin(), inner.end(), true) - inner.begin());
+      if (std::find(inner.begin() + static_cast<long>(branches), inner.end(), false) != inner.end())
+        return "a chain that is neither a branch nor inside one";
+      const bool oneBranch = step.technique == Tech::Nested || step.technique == Tech::NestedPlus ||
+                             step.technique == Tech::Nested2;
+      if (oneBranch && branches != 1) return "a nested contradiction with other than one branch";
+      if (!oneBranch && step.technique >= Tech::Nested) {
+        for (std::size_t k = 0; k < branches; ++k)
+          if (step.chains[k].links.front().reason != LinkReason::Assumed ||
+              (step.chains[k].links.size() > 1 && step.chains[k].links[1].reason == LinkReason::Assumed))
+            return "a branch of nested forcing chains with other than one hypothesis";
+      }
       if (branches == 0) return "a forcing step without chains";
       for (std::size_t k = 0; k < branches; ++k) {
         const Chain& c = step.chains[k];
@@ -276,7 +297,7 @@ inline std::string CheckStep(const Position& pos, const Step& step) {
           return "a contradiction that does not prove the hypothesis' opposite";
         return {};
       }
-      if (step.technique == Tech::DynamicContradiction || step.technique == Tech::Nested)
+      if (step.technique == Tech::DynamicContradiction || oneBranch)
         return "a contradiction step that ends in no contradiction";
       if (branches < 2) return "a forcing step with one branch";
       // The branches cover every case: a candidate on and off, every candidate of a cell, or

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,6 +137,8 @@ TEST(Explain, EveryRungIsSoundWhereTheCascadeStops) {
     std::optional<Step> first;
     for (const LadderRow& row : LadderRows()) {
       Step s;
+      // The deeper nested chains search for seconds at each position: their own test below.
+      if (row.deep) continue;
       if (!row.find(p, options, s)) continue;
       SCOPED_TRACE(Describe(s));
       EXPECT_EQ(s.technique == row.id || (row.id == Tech::DynamicPlus && s.technique == Tech::DynamicPlus), true);
@@ -235,8 +239,68 @@ TEST(Rating, TextsAndBands) {
     EXPECT_FALSE(TechName(t).empty()) << i;
     EXPECT_EQ(TechByIdentifier(TechIdentifier(t)), t) << TechIdentifier(t);
     EXPECT_GE(TechWeight(t), 10);
-    EXPECT_LE(TechWeight(t), 100);
+    EXPECT_LE(TechWeight(t), 106);
   }
+}
+
+// Where the dynamic forcing chains are stuck, each deeper nested rung, asked directly, finds a
+// step that agrees with the solution and holds link by link, inner chains within inner chains
+// included; a cancelled search finds nothing.
+TEST(Explain, TheDeeperNestedRungsAreSoundWhereTheDynamicChainsStop) {
+  const std::string puzzle = testing::OwnGrid("own-nested.txt", 0);
+  const ExactResult exact = CountSolutions(puzzle);
+  ASSERT_EQ(exact.count, 1);
+  ExplainOptions upTo;
+  upTo.uniqueness = true;
+  upTo.lastRung = Tech::DynamicPlus;
+  const Position p = Explain(Position::FromText(puzzle), upTo).end;
+  ASSERT_FALSE(p.solved());
+  const std::pair<LadderFunction, std::vector<Tech>> rungs[] = {
+      {FindNestedPlus, {Tech::NestedPlus}},
+      {FindNestedUnit, {Tech::NestedUnit}},
+      // The deepest search tells the step by the depth its proof needed.
+      {FindNested2, {Tech::Nested2, Tech::NestedPlus}},
+  };
+  for (const auto& [find, kinds] : rungs) {
+    LadderScratch scratch;
+    const LadderOptions options{true, &scratch};
+    Step s;
+    ASSERT_TRUE(find(p, options, s));
+    SCOPED_TRACE(Describe(s));
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), s.technique), kinds.end());
+    EXPECT_EQ(s.placements.size() + s.removals.size(), 1u);
+    for (const Candidate& c : s.placements) EXPECT_EQ(SymbolChar(c.symbol), exact.first[c.cell]);
+    for (const Candidate& c : s.removals) EXPECT_NE(SymbolChar(c.symbol), exact.first[c.cell]);
+    EXPECT_EQ(testing::CheckStep(p, s), "");
+    bool inner = false;
+    for (const Chain& c : s.chains)
+      for (const Link& l : c.links) inner = inner || l.reason == LinkReason::Chained;
+    EXPECT_TRUE(inner) << "a nested step proves a link by a chain of its own";
+    EXPECT_GE(s.weight, TechWeight(s.technique));
+
+    const std::atomic<bool> cancel{true};
+    const LadderOptions cancelled{true, nullptr, &cancel};
+    EXPECT_FALSE(find(p, cancelled, s));
+  }
+}
+
+// A cancelled explanation stops before its first step and says so; it is neither finished nor
+// taken for a grid beyond the ladder.
+TEST(Explain, ACancelledExplanationStopsAndSaysSo) {
+  const std::string puzzle = testing::OwnGrid("own-nested.txt", 0);
+  const std::atomic<bool> cancel{true};
+  ExplainOptions options;
+  options.uniqueness = true;
+  options.cancel = &cancel;
+  const Explanation e = Explain(Position::FromText(puzzle), options);
+  EXPECT_TRUE(e.cancelled);
+  EXPECT_FALSE(e.finished);
+  EXPECT_TRUE(e.steps.empty());
+  ExplainOptions free;
+  free.uniqueness = true;
+  const Explanation whole = Explain(Position::FromText(puzzle), free);
+  EXPECT_FALSE(whole.cancelled);
+  EXPECT_TRUE(whole.finished);
 }
 
 // The guide's page of the scale lists every kind of step with the weight the program gives it.
