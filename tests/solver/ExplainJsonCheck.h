@@ -21,6 +21,7 @@ struct ExplainJsonReport {
   std::string fault;          // empty when every step holds
   int steps = 0, trees = 0;   // steps read, trees judged
   int links = 0;              // links judged, nested ones included
+  int colourLinks = 0;        // of which the cells of colours
   int longest = 0;            // the longest sentence, in characters
   std::string longestTechnique;
 };
@@ -151,7 +152,9 @@ inline ExplainJsonReport CheckExplainJson(const std::string& puzzle, const std::
       std::vector<ChainTree> trees;
       for (const Json& c : j["chains"].items) {
         trees.emplace_back();
+        const int before = r.links;
         if (std::string f = TreeOf(c, trees.back(), r.links); !f.empty()) return r.fault = where + f, r;
+        if (trees.back().end == ChainEnd::Colours) r.colourLinks += r.links - before;
         // The step's own chains carry its changes; the judge compares them with the step's.
         std::vector<Candidate> placed, removed;
         if (!ChangesOf(c["conclusion"]["placed"], placed) || !ChangesOf(c["conclusion"]["removed"], removed) ||
