@@ -632,7 +632,8 @@ std::string DetailText(const Link& l) {
   return Fact(l) + (why.empty() ? "" : " (" + why + ")");
 }
 
-void TreeLines(const ChainTree& t, int depth, std::vector<TreeLine>& out) {
+// `proves`: the link a nested chain proves, by the contradiction its opposite leads to.
+void TreeLines(const ChainTree& t, int depth, std::vector<TreeLine>& out, const Link* proves = nullptr) {
   if (!t.branches.empty()) {
     for (std::size_t k = 0; k < t.branches.size(); ++k) {
       const ChainTree& b = t.branches[k];
@@ -667,7 +668,7 @@ void TreeLines(const ChainTree& t, int depth, std::vector<TreeLine>& out) {
     }
     const bool proved = l.nested >= 0 && l.nested < static_cast<int>(t.nested.size());
     out.push_back({depth, line + (proved ? ", car :" : "")});
-    if (proved) TreeLines(t.nested[l.nested], depth + 1, out);
+    if (proved) TreeLines(t.nested[l.nested], depth + 1, out, &l);
   }
   if (t.links.empty()) return;
   const Link& last = t.links.back();
@@ -679,7 +680,9 @@ void TreeLines(const ChainTree& t, int depth, std::vector<TreeLine>& out) {
       break;
     }
     case ChainEnd::Contradiction:
-      if (t.premise.size() == 1) {
+      if (proves) {
+        out.push_back({depth, "Contradiction : donc " + Fact(*proves) + "."});
+      } else if (t.premise.size() == 1) {
         Link opposite = t.premise.front();
         opposite.on = !opposite.on;
         out.push_back({depth, "Contradiction : donc " + Fact(opposite) + "."});
