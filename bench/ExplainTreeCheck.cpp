@@ -18,12 +18,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PUZZLE < explain.json\n", argv[0]);
     return 2;
   }
-  const std::string json((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  const std::string json((std::istreambuf_iterator<char>(std::cin)),
+                         std::istreambuf_iterator<char>());
   const tavelo::testing::ExplainJsonReport r = tavelo::testing::CheckExplainJson(argv[1], json);
   if (!r.fault.empty()) {
     std::printf("fault %s\n", r.fault.c_str());
     return 1;
   }
-  std::printf("ok %d %d %d %d %s\n", r.steps, r.trees, r.links, r.longest, r.longestTechnique.c_str());
+  std::printf("ok %d %d %d %d %s\n", r.steps, r.trees, r.links, r.longest,
+              r.longestTechnique.c_str());
   return 0;
 }

@@ -24,7 +24,8 @@ ChainTree TreeOf(const Step& step, std::size_t k, ChainEnd end, int depth) {
   tree.end = end;
   const std::vector<Link>& links = step.chains[k].links;
   std::size_t i = 0;
-  while (i < links.size() && links[i].reason == LinkReason::Assumed) tree.premise.push_back(links[i++]);
+  while (i < links.size() && links[i].reason == LinkReason::Assumed)
+    tree.premise.push_back(links[i++]);
   for (; i < links.size(); ++i) {
     Link link = links[i];
     if (link.nested >= 0) {
@@ -55,9 +56,12 @@ std::vector<ChainTree> ChainTrees(const Step& step) {
   std::vector<ChainTree> trees;
   if (top.empty()) return trees;
   const bool forcing = step.technique >= Tech::CellForcing;
-  const bool colours = step.technique == Tech::SimpleColours || step.technique == Tech::MultiColours;
+  const bool colours =
+      step.technique == Tech::SimpleColours || step.technique == Tech::MultiColours;
   if (!forcing || top.size() == 1) {
-    const ChainEnd end = colours ? ChainEnd::Colours : forcing ? ChainEnd::Result : ChainEnd::Either;
+    const ChainEnd end = colours   ? ChainEnd::Colours
+                         : forcing ? ChainEnd::Result
+                                   : ChainEnd::Either;
     for (std::size_t k : top) trees.push_back(TreeOf(step, k, end, 0));
     return trees;
   }

@@ -18,11 +18,11 @@
 namespace tavelo::testing {
 
 struct ExplainJsonReport {
-  std::string fault;          // empty when every step holds
-  int steps = 0, trees = 0;   // steps read, trees judged
-  int links = 0;              // links judged, nested ones included
-  int colourLinks = 0;        // of which the cells of colours
-  int longest = 0;            // the longest sentence, in characters
+  std::string fault;         // empty when every step holds
+  int steps = 0, trees = 0;  // steps read, trees judged
+  int links = 0;             // links judged, nested ones included
+  int colourLinks = 0;       // of which the cells of colours
+  int longest = 0;           // the longest sentence, in characters
   std::string longestTechnique;
 };
 
@@ -38,7 +38,9 @@ inline int Characters(const std::string& text) {
 inline int CellOf(const std::string& label) {
   int column = 0, row = 0;
   if (std::sscanf(label.c_str(), "C%d L%d", &column, &row) != 2) return -1;
-  if (column < 1 || column > 16 || row < 1 || row > 16 || CellLabel(CellIndex(row - 1, column - 1)) != label) return -1;
+  if (column < 1 || column > 16 || row < 1 || row > 16 ||
+      CellLabel(CellIndex(row - 1, column - 1)) != label)
+    return -1;
   return CellIndex(row - 1, column - 1);
 }
 
@@ -51,11 +53,11 @@ inline int UnitOf(const std::string& label) {
 
 inline bool ReasonOf(const std::string& why, LinkReason& out) {
   static const std::pair<const char*, LinkReason> kWhys[] = {
-      {"assumed", LinkReason::Assumed},         {"same-cell", LinkReason::SameCell},
-      {"same-unit", LinkReason::SameUnit},      {"last-candidate", LinkReason::OnlyInCell},
-      {"last-place", LinkReason::OnlyInUnit},   {"locked", LinkReason::Locked},
-      {"chained", LinkReason::Chained},         {"no-candidate", LinkReason::NoCandidate},
-      {"no-place", LinkReason::NoPlace},        {"clash", LinkReason::Clash}};
+      {"assumed", LinkReason::Assumed},       {"same-cell", LinkReason::SameCell},
+      {"same-unit", LinkReason::SameUnit},    {"last-candidate", LinkReason::OnlyInCell},
+      {"last-place", LinkReason::OnlyInUnit}, {"locked", LinkReason::Locked},
+      {"chained", LinkReason::Chained},       {"no-candidate", LinkReason::NoCandidate},
+      {"no-place", LinkReason::NoPlace},      {"clash", LinkReason::Clash}};
   for (const auto& [name, reason] : kWhys)
     if (why == name) return out = reason, true;
   return false;
@@ -63,8 +65,10 @@ inline bool ReasonOf(const std::string& why, LinkReason& out) {
 
 inline bool EndOf(const std::string& kind, ChainEnd& out) {
   static const std::pair<const char*, ChainEnd> kEnds[] = {
-      {"either", ChainEnd::Either},   {"colours", ChainEnd::Colours},
-      {"result", ChainEnd::Result},   {"common", ChainEnd::Common},
+      {"either", ChainEnd::Either},
+      {"colours", ChainEnd::Colours},
+      {"result", ChainEnd::Result},
+      {"common", ChainEnd::Common},
       {"contradiction", ChainEnd::Contradiction}};
   for (const auto& [name, end] : kEnds)
     if (kind == name) return out = end, true;
@@ -117,7 +121,8 @@ inline std::string TreeOf(const Json& j, ChainTree& t, int& links) {
   int ignored = 0;
   // A tree of branches lists their cases as its premise: the branches count them.
   const bool branching = !j["branches"].items.empty();
-  if (std::string f = LinksOf(j["premise"], t.premise, t, branching ? ignored : links); !f.empty()) return f;
+  if (std::string f = LinksOf(j["premise"], t.premise, t, branching ? ignored : links); !f.empty())
+    return f;
   if (std::string f = LinksOf(j["links"], t.links, t, links); !f.empty()) return f;
   if (j["branches"].kind != Json::Kind::Array) return "branches that are no list";
   for (const Json& b : j["branches"].items) {
@@ -138,12 +143,14 @@ inline ExplainJsonReport CheckExplainJson(const std::string& puzzle, const std::
   if (!doc) return r.fault = "not one JSON document", r;
   Position p = Position::FromText(puzzle);
   for (const Json& j : (*doc)["steps"].items) {
-    const std::string where = "step " + std::to_string(++r.steps) + " (" + j["technique"].text + "): ";
+    const std::string where =
+        "step " + std::to_string(++r.steps) + " (" + j["technique"].text + "): ";
     Step s;
     s.technique = static_cast<Tech>(kTechCount);
     for (int t = 0; t < kTechCount; ++t)
       if (TechName(static_cast<Tech>(t)) == j["technique"].text) s.technique = static_cast<Tech>(t);
-    if (s.technique == static_cast<Tech>(kTechCount)) return r.fault = where + "an unknown technique", r;
+    if (s.technique == static_cast<Tech>(kTechCount))
+      return r.fault = where + "an unknown technique", r;
     if (!ChangesOf(j["placed"], s.placements) || !ChangesOf(j["removed"], s.removals))
       return r.fault = where + "changes that are not read", r;
     const int length = Characters(j["sentence"].text);
@@ -153,12 +160,14 @@ inline ExplainJsonReport CheckExplainJson(const std::string& puzzle, const std::
       for (const Json& c : j["chains"].items) {
         trees.emplace_back();
         const int before = r.links;
-        if (std::string f = TreeOf(c, trees.back(), r.links); !f.empty()) return r.fault = where + f, r;
+        if (std::string f = TreeOf(c, trees.back(), r.links); !f.empty())
+          return r.fault = where + f, r;
         if (trees.back().end == ChainEnd::Colours) r.colourLinks += r.links - before;
         // The step's own chains carry its changes; the judge compares them with the step's.
         std::vector<Candidate> placed, removed;
-        if (!ChangesOf(c["conclusion"]["placed"], placed) || !ChangesOf(c["conclusion"]["removed"], removed) ||
-            placed != s.placements || removed != s.removals)
+        if (!ChangesOf(c["conclusion"]["placed"], placed) ||
+            !ChangesOf(c["conclusion"]["removed"], removed) || placed != s.placements ||
+            removed != s.removals)
           return r.fault = where + "a conclusion that is not the step's changes", r;
       }
       if (std::string f = CheckTrees(p, s, trees); !f.empty()) return r.fault = where + f, r;

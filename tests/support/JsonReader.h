@@ -50,7 +50,9 @@ class Reader {
 
  private:
   void space() {
-    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\n' || s_[at_] == '\r' || s_[at_] == '\t')) ++at_;
+    while (at_ < s_.size() &&
+           (s_[at_] == ' ' || s_[at_] == '\n' || s_[at_] == '\r' || s_[at_] == '\t'))
+      ++at_;
   }
   bool take(char c) {
     space();
@@ -87,12 +89,26 @@ class Reader {
       if (at_ >= s_.size()) return std::nullopt;
       c = s_[at_++];
       switch (c) {
-        case '"': case '\\': case '/': out += c; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
+        case '"':
+        case '\\':
+        case '/':
+          out += c;
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
         case 'u': {
           if (at_ + 4 > s_.size()) return std::nullopt;
           const std::string hex(s_.substr(at_, 4));
@@ -103,7 +119,8 @@ class Reader {
           Utf8(code, out);
           break;
         }
-        default: return std::nullopt;
+        default:
+          return std::nullopt;
       }
     }
     if (at_ >= s_.size()) return std::nullopt;
@@ -167,6 +184,8 @@ class Reader {
 }  // namespace json
 
 // The document, or nothing when the text is not one whole JSON value.
-inline std::optional<Json> ReadJson(std::string_view text) { return json::Reader(text).document(); }
+inline std::optional<Json> ReadJson(std::string_view text) {
+  return json::Reader(text).document();
+}
 
 }  // namespace tavelo::testing
