@@ -107,10 +107,11 @@ TEST(Explain, NoSentenceOfOurGridsIsLongerThanTheLimit) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     const auto puzzles = testing::OwnGrids(name);
-    // The minimal grids cost most by far; their first four already hold every kind of chain
-    // (nested ones in the second and fourth).
-    const std::size_t count = name == "own-givens0.txt" ? 4 : puzzles.size();
-    for (std::size_t i = 0; i < count && i < puzzles.size(); ++i) {
+    // The minimal grids cost most by far: the fourth holds every kind of chain (plain, colours,
+    // forcing chains of several branches, nested ones), and the sample above checks the first
+    // two.
+    const bool minimal = name == "own-givens0.txt";
+    for (std::size_t i = minimal ? 3 : 0; i < (minimal ? 4 : puzzles.size()) && i < puzzles.size(); ++i) {
       ExplainOptions options;
       options.uniqueness = true;  // our grids have one solution each (checked elsewhere)
       const Explanation e = Explain(Position::FromText(puzzles[i]), options);
