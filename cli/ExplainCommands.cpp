@@ -55,16 +55,100 @@ std::string CellArray(const std::vector<int>& cells) {
   return out;
 }
 
+// Why a link holds, as the JSON names it.
+const char* WhyJson(LinkReason reason) {
+  switch (reason) {
+    case LinkReason::Assumed: return "assumed";
+    case LinkReason::SameCell: return "same-cell";
+    case LinkReason::SameUnit: return "same-unit";
+    case LinkReason::OnlyInCell: return "last-candidate";
+    case LinkReason::OnlyInUnit: return "last-place";
+    case LinkReason::Locked: return "locked";
+    case LinkReason::Chained: return "chained";
+    case LinkReason::NoCandidate: return "no-candidate";
+    case LinkReason::NoPlace: return "no-place";
+    case LinkReason::Clash: return "clash";
+  }
+  return "";
+}
+
+const char* EndJson(ChainEnd end) {
+  switch (end) {
+    case ChainEnd::Either: return "either";
+    case ChainEnd::Colours: return "colours";
+    case ChainEnd::Result: return "result";
+    case ChainEnd::Common: return "common";
+    case ChainEnd::Contradiction: return "contradiction";
+  }
+  return "";
+}
+
+std::string TreeJson(const ChainTree& t, const Step* step);
+
+// Written by appending: GCC 12 warns of overlapping copies in `"," + std::string(...)`.
+std::string LinksJson(const std::vector<Link>& links, const ChainTree& t) {
+  std::string out;
+  for (const Link& l : links) {
+    if (!out.empty()) out += ',';
+    out += "{\"cells\":[";
+    out += CellArray(l.cells);
+    out += "],\"symbol\":";
+    out += JsonString(l.symbol ? std::string(1, SymbolChar(l.symbol)) : "");
+    out += l.on ? ",\"on\":true" : ",\"on\":false";
+    out += ",\"why\":\"";
+    out += WhyJson(l.reason);
+    out += '"';
+    if (l.unit >= 0) {
+      out += ",\"unit\":";
+      out += JsonString(UnitLabel(l.unit));
+    }
+    if (!l.from.empty()) {
+      out += ",\"from\":[";
+      for (std::size_t i = 0; i < l.from.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(l.from[i]);
+      }
+      out += ']';
+    }
+    if (l.nested >= 0 && l.nested < static_cast<int>(t.nested.size())) {
+      out += ",\"proof\":";
+      out += TreeJson(t.nested[l.nested], nullptr);
+    }
+    out += '}';
+  }
+  return out;
+}
+
+// A chain as a tree; the step's own chains (`step` given) carry its changes in their
+// conclusion.
+std::string TreeJson(const ChainTree& t, const Step* step) {
+  std::string out = "{\"premise\":[";
+  out += LinksJson(t.premise, t);
+  out += "],\"links\":[";
+  out += LinksJson(t.links, t);
+  out += "],\"branches\":[";
+  for (std::size_t i = 0; i < t.branches.size(); ++i) {
+    if (i) out += ',';
+    out += TreeJson(t.branches[i], nullptr);
+  }
+  out += "],\"conclusion\":{\"kind\":\"";
+  out += EndJson(t.end);
+  out += '"';
+  if (step) {
+    out += ",\"placed\":[";
+    out += Changes(step->placements, true);
+    out += "],\"removed\":[";
+    out += Changes(step->removals, true);
+    out += ']';
+  }
+  return out + "}}";
+}
+
 std::string ChainsJson(const Step& s) {
   std::string out;
-  for (const Chain& chain : s.chains) {
-    std::string links;
-    for (const Link& l : chain.links) {
-      links += (links.empty() ? "" : ",") + std::string("{\"cells\":[") + CellArray(l.cells) +
-               "],\"symbol\":" + JsonString(l.symbol ? std::string(1, SymbolChar(l.symbol)) : "") +
-               ",\"on\":" + (l.on ? "true" : "false") + "}";
-    }
-    out += (out.empty() ? "" : ",") + ("[" + links + "]");
+  for (const ChainTree& t : ChainTrees(s)) {
+    if (!out.empty()) out += ',';
+    out += TreeJson(t, &s);
   }
   return out;
 }
@@ -103,11 +187,13 @@ std::string HardestJson(const Explanation& e) {
 }
 
 const CommandLine kExplainLine{
-    "explain", "[--json] [--max-seconds S] GRILLE",
+    "explain", "[--json] [--detail] [--max-seconds S] GRILLE",
     "L'explication complète de la grille, sans essai : les dix techniques de la cascade, puis\n"
     "l'échelle avancée là où elles s'arrêtent, chaque pas avec sa phrase et ses changements ;\n"
     "à la fin, la cote de la grille (le poids de son pas le plus dur).",
     {{"json", 0, "", "un objet JSON : finished, guessed, rating, hardest, grid et steps"},
+     {"detail", 0, "",
+      "sous chaque pas, ses chaînes maillon par maillon : hypothèses, branches,\nchaînes imbriquées et conclusion"},
      {"max-seconds", 0, "S",
       "au plus S secondes (0 à 86400, décimales permises) : une explication\n"
       "plus longue s'arrête, rien n'est écrit et le statut est 1"}}};
@@ -166,7 +252,7 @@ const CommandLine kRateLine{
      {"jobs", 0, "J", "sur J fils d'exécution (1 à 256), dans l'ordre des grilles"}}};
 
 struct RateArguments {
-  bool json = false, all = false;
+  bool json = false, all = false, detail = false;
   int jobs = 1;
   std::optional<double> maxSeconds;
   std::string maxSecondsText;
@@ -178,6 +264,7 @@ RateArguments ParseRate(const CommandLine& line, const std::vector<std::string>&
   RateArguments a;
   a.json = parsed.has("json");
   a.all = parsed.has("all");
+  a.detail = parsed.has("detail");
   if (parsed.has("jobs")) a.jobs = JobsValue(parsed);
   if (parsed.has("max-seconds")) {
     a.maxSeconds = SecondsValue(parsed);
@@ -348,6 +435,9 @@ int RunExplain(const std::vector<std::string>& args) {
     if (!s.placements.empty()) std::cout << "   Placé : " << Changes(s.placements, false) << '\n';
     if (!s.removals.empty())
       std::cout << "   Candidats retirés : " << Changes(s.removals, false) << '\n';
+    if (a.detail)
+      for (const TreeLine& l : DescribeChains(s))
+        std::cout << std::string(3 + 2 * static_cast<std::size_t>(l.depth), ' ') << l.text << '\n';
   }
   if (!e.finished) std::cout << "Les techniques ne vont pas plus loin sans essai.\n";
   std::cout << RatingLine(e) << '\n';

@@ -14,6 +14,17 @@ namespace {
 
 std::string Sym(int s) { return std::string(1, SymbolChar(s)); }
 
+// "C5", "L12", as ColumnName and RowName write them; built by appending, where GCC 12 warns of
+// overlapping copies in the headers' "C" + number once it stops inlining them here.
+std::string Column(int column) {
+  std::string name = "C";
+  return name += std::to_string(column + 1);
+}
+std::string Row(int row) {
+  std::string name = "L";
+  return name += std::to_string(row + 1);
+}
+
 // "A", "A et B", "A, B et C".
 std::string Joined(const std::vector<std::string>& parts) {
   std::string out;
@@ -47,8 +58,8 @@ std::string Symbols(const std::vector<int>& symbols) {
 std::string CellsIn(int unit, const std::vector<int>& cells) {
   std::vector<std::string> names;
   for (int c : cells)
-    names.push_back(KindOfUnit(unit) == UnitKind::Row      ? ColumnName(c % 16)
-                    : KindOfUnit(unit) == UnitKind::Column ? RowName(c / 16)
+    names.push_back(KindOfUnit(unit) == UnitKind::Row      ? Column(c % 16)
+                    : KindOfUnit(unit) == UnitKind::Column ? Row(c / 16)
                                                            : CellLabel(c));
   return Joined(names);
 }
@@ -83,9 +94,9 @@ std::string NodeName(const std::vector<int>& cells) {
   std::string out;
   if (oneRow) {
     for (int c : cells) out += (out.empty() ? "C" : "/C") + std::to_string(c % 16 + 1);
-    return out + " " + RowName(cells[0] / 16);
+    return out + " " + Row(cells[0] / 16);
   }
-  out = ColumnName(cells[0] % 16) + " ";
+  out = Column(cells[0] % 16) + " ";
   for (std::size_t i = 0; i < cells.size(); ++i)
     out += (i ? "/L" : "L") + std::to_string(cells[i] / 16 + 1);
   return out;
@@ -272,8 +283,8 @@ std::string ForcingName(const Step& s) {
 // row, the row down a column, the whole name in a region.
 std::string CellInUnit(int unit, int cell) {
   switch (KindOfUnit(unit)) {
-    case UnitKind::Row: return ColumnName(cell % 16);
-    case UnitKind::Column: return RowName(cell / 16);
+    case UnitKind::Row: return Column(cell % 16);
+    case UnitKind::Column: return Row(cell / 16);
     case UnitKind::Region: return CellLabel(cell);
   }
   return {};
@@ -302,9 +313,9 @@ std::string CascadeText(const Step& s) {
       const int c = s.causes[0];
       std::string line = "CANDIDAT ISOLE : " + x;
       switch (kind) {
-        case UnitKind::Row: return line + " seul sur la " + RowName(c / 16) + " en " + ColumnName(c % 16);
+        case UnitKind::Row: return line + " seul sur la " + Row(c / 16) + " en " + Column(c % 16);
         case UnitKind::Column:
-          return line + " seul sur la " + ColumnName(c % 16) + " en " + RowName(c / 16);
+          return line + " seul sur la " + Column(c % 16) + " en " + Row(c / 16);
         case UnitKind::Region:
           return line + " seul en " + RegionName(RegionOf(c)) + " en " + CellLabel(c);
       }
@@ -356,11 +367,8 @@ std::string CascadeText(const Step& s) {
   return Changes(s);
 }
 
-}  // namespace
-
-std::string Describe(const Step& s) {
-  if (!s.sentence.empty()) return s.sentence;
-  if (s.cascade >= 0) return CascadeText(s);
+// The sentence as it tells everything: every link of every chain, every change.
+std::string FullText(const Step& s) {
   const std::string x = s.symbols.empty() ? std::string() : Sym(s.symbols[0]);
   switch (s.technique) {
     case Tech::LockedRegion:
@@ -438,6 +446,288 @@ std::string Describe(const Step& s) {
   }
   if (s.technique >= Tech::XWing && s.technique <= Tech::SashimiFish8) return FishText(s);
   return Changes(s);
+}
+
+// Characters, not bytes: the sentences are in UTF-8.
+int Characters(const std::string& text) {
+  int n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// "1 maillon", "14 maillons".
+std::string Count(int n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+bool IsContradiction(const Link& l) {
+  return l.reason == LinkReason::NoCandidate || l.reason == LinkReason::NoPlace ||
+         l.reason == LinkReason::Clash;
+}
+
+// A link without why it holds: "C3 L4 = 5", or the contradiction it is.
+std::string Fact(const Link& l) {
+  if (IsContradiction(l)) return LinkText(l);
+  return NodeName(l.cells) + (l.on ? " = " : " ≠ ") + Sym(l.symbol);
+}
+
+// The changes with only the first `keep` of them named (placements first, then the removals
+// by symbol, as Changes writes them), and how many are left: "élimination du 5 en C2 L12, C7
+// L14 et 12 autres éliminations".
+std::string SomeChanges(const Step& step, std::size_t keep) {
+  std::vector<std::string> parts;
+  std::size_t named = 0;
+  for (const Candidate& c : step.placements)
+    if (named < keep) parts.push_back("le " + Sym(c.symbol) + " va en " + CellLabel(c.cell)), ++named;
+  std::vector<int> order;
+  for (const Candidate& r : step.removals)
+    if (std::find(order.begin(), order.end(), r.symbol) == order.end()) order.push_back(r.symbol);
+  std::string removed;
+  for (int s : order) {
+    std::string cells;
+    for (const Candidate& r : step.removals)
+      if (r.symbol == s && named < keep) cells += (cells.empty() ? "" : ", ") + CellLabel(r.cell), ++named;
+    if (!cells.empty()) removed += (removed.empty() ? "élimination du " : " ; du ") + Sym(s) + " en " + cells;
+  }
+  if (!removed.empty()) parts.push_back(removed);
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : " ; ") + p;
+  const std::size_t total = step.placements.size() + step.removals.size();
+  const int left = static_cast<int>(total - named);
+  if (left <= 0) return out;
+  if (named < step.placements.size()) return out + " et " + Count(left, "autre changement", "autres changements");
+  return out + (left == 1 ? " et une autre élimination" : " et " + std::to_string(left) + " autres éliminations");
+}
+
+// The changes in at most `room` characters when they can be: all of them, or as many as fit
+// before the count of the others (at least one).
+std::string ChangesWithin(const Step& step, int room) {
+  std::string all = Changes(step);
+  if (Characters(all) <= room) return all;
+  const std::size_t total = step.placements.size() + step.removals.size();
+  std::string best = SomeChanges(step, 1);
+  for (std::size_t keep = 2; keep < total; ++keep) {
+    std::string some = SomeChanges(step, keep);
+    if (Characters(some) > room) break;
+    best = std::move(some);
+  }
+  return best;
+}
+
+std::string SizeText(const ChainTree& tree) {
+  const TreeSize size = SizeOf(tree);
+  std::string text;
+  if (size.branches) text = Count(size.branches, "branche", "branches") + ", ";
+  text += Count(size.links, "maillon", "maillons");
+  if (size.nested) text += ", " + Count(size.nested, "chaîne imbriquée", "chaînes imbriquées");
+  return text;
+}
+
+// The cases of a forcing step's branches, as the short sentence names them before what each
+// leads to.
+std::string CasesText(const ChainTree& tree) {
+  const std::vector<Link>& cases = tree.premise;
+  const std::size_t n = cases.size();
+  if (n == 2 && cases[0].cells == cases[1].cells && cases[0].symbol == cases[1].symbol &&
+      cases[0].on != cases[1].on)
+    return "que " + NodeName(cases[0].cells) + " ait le " + Sym(cases[0].symbol) + " ou non, on arrive à ";
+  const bool allOn = std::all_of(cases.begin(), cases.end(), [](const Link& l) { return l.on; });
+  const bool oneCell = allOn && std::all_of(cases.begin(), cases.end(),
+                                            [&](const Link& l) { return l.cells == cases[0].cells; });
+  const bool oneSymbol = allOn && std::all_of(cases.begin(), cases.end(),
+                                              [&](const Link& l) { return l.symbol == cases[0].symbol; });
+  if (oneCell) {
+    std::vector<std::string> symbols;
+    for (const Link& l : cases) symbols.push_back(Sym(l.symbol));
+    return "chacun des candidats " + Joined(symbols) + " mène à ";
+  }
+  if (oneSymbol && n <= 4) {
+    std::vector<std::string> places;
+    for (const Link& l : cases) places.push_back(NodeName(l.cells));
+    return "chacune des places " + Joined(places) + " mène à ";
+  }
+  if (oneSymbol) return "chacune des " + std::to_string(n) + " places mène à ";
+  return "chacune des " + std::to_string(n) + " branches mène à ";
+}
+
+// What a long sentence keeps of a chain: where it starts, where it ends and its size, in front
+// of the changes.
+std::string ShortBody(const Step& s) {
+  const std::vector<ChainTree> trees = ChainTrees(s);
+  if (trees.empty()) return {};
+  const std::string x = s.symbols.empty() ? std::string() : Sym(s.symbols[0]);
+  switch (s.technique) {
+    case Tech::XChain:
+    case Tech::XYChain:
+    case Tech::Aic:
+    case Tech::GroupedAic: {
+      const char* name = s.technique == Tech::XChain    ? "CHAINE X"
+                         : s.technique == Tech::XYChain ? "CHAINE XY"
+                         : s.technique == Tech::Aic     ? "CHAINE ALTERNEE"
+                                                        : "CHAINE ALTERNEE GROUPEE";
+      const ChainTree& t = trees[0];
+      if (t.links.empty()) return {};
+      const Link& first = t.premise.empty() ? t.links.front() : t.premise.front();
+      const Link& last = t.links.back();
+      std::string text = name;
+      if (s.technique == Tech::XChain) text += " de " + Sym(first.symbol);
+      return text + " : de " + Fact(first) + " à " + Fact(last) + " en " + SizeText(t) + ", donc " +
+             NodeName(first.cells) + " = " + Sym(first.symbol) + " ou " + NodeName(last.cells) +
+             " = " + Sym(last.symbol) + " : ";
+    }
+    case Tech::SimpleColours:
+    case Tech::MultiColours: {
+      std::string text = std::string(s.technique == Tech::SimpleColours ? "COLORIAGE SIMPLE" : "COLORIAGE MULTIPLE") +
+                         " de " + x;
+      for (std::size_t k = 0; k < trees.size(); ++k)
+        text += (k ? " ; autre groupe : " : " : ") +
+                Count(static_cast<int>(trees[k].premise.size() + trees[k].links.size()), "case", "cases") +
+                " en deux couleurs";
+      return text + " : ";
+    }
+    default: break;
+  }
+  if (s.technique < Tech::CellForcing) return {};
+  const ChainTree& t = trees[0];
+  std::string text = ForcingName(s) + " : ";
+  if (!t.branches.empty()) {
+    const ChainTree& b = t.branches[0];
+    if (b.links.empty()) return {};
+    text += CasesText(t) + Fact(b.links.back());
+  } else {
+    std::vector<std::string> supposed;
+    for (const Link& l : t.premise) supposed.push_back(Fact(l));
+    text += "si " + Joined(supposed) + ", ";
+    if (t.links.empty()) return {};
+    text += t.end == ChainEnd::Contradiction ? "on aboutit à une contradiction : " + LinkText(t.links.back())
+                                             : "on arrive à " + Fact(t.links.back());
+  }
+  return text + " (" + SizeText(t) + ") ; donc ";
+}
+
+// A sentence too long to read: the same with its changes counted past what fits, and for a
+// chain its start, end and size instead of every link.
+std::string ShortText(const Step& s, const std::string& full) {
+  // The shortest changes worth writing: one of them and the count of the others.
+  constexpr int kChangesRoom = 70;
+  const std::string changes = Changes(s);
+  std::string body;
+  if (full.size() > changes.size() && full.ends_with(changes))
+    body = full.substr(0, full.size() - changes.size());
+  if (body.empty() || Characters(body) > kLongestSentence - kChangesRoom) {
+    std::string shorter = ShortBody(s);
+    if (shorter.empty()) return full;
+    body = std::move(shorter);
+  }
+  return body + ChangesWithin(s, kLongestSentence - Characters(body));
+}
+}  // namespace
+
+std::string Describe(const Step& s) {
+  if (!s.sentence.empty()) return s.sentence;
+  if (s.cascade >= 0) return CascadeText(s);
+  std::string full = FullText(s);
+  if (Characters(full) <= kLongestSentence) return full;
+  return ShortText(s, full);
+}
+
+namespace {
+
+// A link as the detail writes it on its line: what it says and why it holds.
+std::string DetailText(const Link& l) {
+  if (IsContradiction(l)) return LinkText(l);
+  const std::string x = Sym(l.symbol);
+  const std::string in = l.unit >= 0 ? " en " + UnitLabel(l.unit) : std::string();
+  std::string why;
+  switch (l.reason) {
+    case LinkReason::Assumed: why = "supposé"; break;
+    case LinkReason::SameCell: why = "la case est prise"; break;
+    case LinkReason::SameUnit: why = "le " + x + " est pris" + in; break;
+    case LinkReason::OnlyInCell: why = "dernier candidat"; break;
+    case LinkReason::OnlyInUnit: why = "seule place" + in; break;
+    case LinkReason::Locked: why = "les " + x + " de la " + UnitLabel(l.unit) + " sont alignés"; break;
+    case LinkReason::Chained: why = "chaîne imbriquée"; break;
+    default: break;
+  }
+  return Fact(l) + (why.empty() ? "" : " (" + why + ")");
+}
+
+// `proves`: the link a nested chain proves, by the contradiction its opposite leads to.
+void TreeLines(const ChainTree& t, int depth, std::vector<TreeLine>& out, const Link* proves = nullptr) {
+  if (!t.branches.empty()) {
+    for (std::size_t k = 0; k < t.branches.size(); ++k) {
+      const ChainTree& b = t.branches[k];
+      std::vector<std::string> supposed;
+      for (const Link& l : b.premise) supposed.push_back(Fact(l));
+      out.push_back({depth, "Branche " + std::to_string(k + 1) + " : si " + Joined(supposed)});
+      TreeLines(b, depth + 1, out);
+    }
+    const ChainTree& first = t.branches.front();
+    if (!first.links.empty()) out.push_back({depth, "Chaque branche mène à " + Fact(first.links.back()) + "."});
+    return;
+  }
+  if (t.end == ChainEnd::Colours) {
+    std::vector<int> colour[2];
+    for (const std::vector<Link>* part : {&t.premise, &t.links})
+      for (const Link& l : *part) colour[l.on ? 0 : 1].insert(colour[l.on ? 0 : 1].end(), l.cells.begin(), l.cells.end());
+    const std::string x = t.premise.empty() ? std::string() : Sym(t.premise.front().symbol);
+    out.push_back({depth, "Une couleur : " + Cells(colour[0])});
+    out.push_back({depth, "L'autre : " + Cells(colour[1])});
+    out.push_back({depth, "L'une des deux couleurs a le " + x + "."});
+    return;
+  }
+  // Numbered as `from` numbers them: the premise first.
+  int n = 0;
+  for (const Link& l : t.premise) out.push_back({depth, std::to_string(++n) + ". " + DetailText(l)});
+  for (const Link& l : t.links) {
+    std::string line = std::to_string(++n) + ". " + DetailText(l);
+    if (!l.from.empty()) {
+      std::vector<std::string> from;
+      for (int f : l.from) from.push_back(std::to_string(f + 1));
+      line += ", d'après " + Joined(from);
+    }
+    const bool proved = l.nested >= 0 && l.nested < static_cast<int>(t.nested.size());
+    out.push_back({depth, line + (proved ? ", car :" : "")});
+    if (proved) TreeLines(t.nested[l.nested], depth + 1, out, &l);
+  }
+  if (t.links.empty()) return;
+  const Link& last = t.links.back();
+  switch (t.end) {
+    case ChainEnd::Either: {
+      const Link& first = t.premise.empty() ? t.links.front() : t.premise.front();
+      out.push_back({depth, "Donc " + NodeName(first.cells) + " = " + Sym(first.symbol) + " ou " +
+                                NodeName(last.cells) + " = " + Sym(last.symbol) + "."});
+      break;
+    }
+    case ChainEnd::Contradiction:
+      if (proves) {
+        out.push_back({depth, "Contradiction : donc " + Fact(*proves) + "."});
+      } else if (t.premise.size() == 1) {
+        Link opposite = t.premise.front();
+        opposite.on = !opposite.on;
+        out.push_back({depth, "Contradiction : donc " + Fact(opposite) + "."});
+      } else {
+        out.push_back({depth, "Contradiction : ces hypothèses ne tiennent pas ensemble."});
+      }
+      break;
+    case ChainEnd::Result: out.push_back({depth, "Elle mène à " + Fact(last) + "."}); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::vector<TreeLine> DescribeChains(const Step& step) {
+  std::vector<TreeLine> out;
+  const std::vector<ChainTree> trees = ChainTrees(step);
+  for (std::size_t k = 0; k < trees.size(); ++k) {
+    const ChainTree& t = trees[k];
+    std::string head = t.end == ChainEnd::Colours ? "Groupe" : "Chaîne";
+    if (trees.size() > 1) head += ' ' + std::to_string(k + 1);
+    out.push_back({0, head + " :"});
+    TreeLines(t, 1, out);
+  }
+  return out;
 }
 
 void Apply(const Step& step, Position& position) {

@@ -144,6 +144,43 @@ struct Chain {
   std::vector<Link> links;
 };
 
+// How a chain ends.
+enum class ChainEnd : std::uint8_t {
+  Either,         // a plain chain: its first link is on or its last is; what both rule out goes
+  Colours,        // a cluster of two colours: one colour holds; what both see goes
+  Result,         // a branch: what its hypothesis forces, the same in every branch of the step
+  Common,         // a forcing step of several branches: what every branch forces holds
+  Contradiction,  // its last link is a contradiction: what it supposes cannot hold
+};
+
+// A chain as a reader follows it: what it supposes, what follows link by link, each branch of a
+// forcing step as a chain of its own, a link proved by a whole chain with that chain inside it,
+// and how it ends. A step's chains are recorded flat (the links a display marks, one chain per
+// branch, a nested chain named by its index); ChainTrees reads the trees from that record.
+struct ChainTree {
+  // Supposed: a hypothesis, several at once (inside a nested chain), or, for a step of several
+  // branches, the cases the branches take one by one.
+  std::vector<Link> premise;
+  // What follows, in order. A link's `from` numbers the premise first, then these links; its
+  // `nested` is an index of `nested` below.
+  std::vector<Link> links;
+  std::vector<ChainTree> branches;
+  std::vector<ChainTree> nested;
+  ChainEnd end = ChainEnd::Result;
+};
+
+// A tree's size as its sentence tells it: links (every chain's, branches and nested chains
+// included), branches and nested chains.
+struct TreeSize {
+  int links = 0, branches = 0, nested = 0;
+};
+TreeSize SizeOf(const ChainTree& tree);
+
+// The longest sentence Describe writes for a step beyond the cascade, in characters: a longer
+// one is told in short (its technique, premise, conclusion and the chain's size), the whole
+// chain staying in the record.
+inline constexpr int kLongestSentence = 300;
+
 struct Step {
   Tech technique = Tech::NakedSingle;
   // The step's weight on the rating scale, in tenths (32 is 3.2): the technique's, plus what a
@@ -171,6 +208,18 @@ struct Step {
 
 // The French sentence of a step, as the step-by-step log writes it.
 std::string Describe(const Step& step);
+
+// The step's chains as trees: one per chain that no link names as its proof, a forcing step of
+// several branches as one tree whose branches they are. Empty for a step without chains.
+std::vector<ChainTree> ChainTrees(const Step& step);
+
+// The step's chains link by link, as a reader follows them (`explain --detail`): a line per
+// link, branch, nested chain and conclusion, each with its depth in the tree.
+struct TreeLine {
+  int depth = 0;
+  std::string text;
+};
+std::vector<TreeLine> DescribeChains(const Step& step);
 
 // Applies the step's placements and removals to the position.
 void Apply(const Step& step, Position& position);

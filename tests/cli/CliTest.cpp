@@ -14,6 +14,7 @@
 #include "files/GameFile.h"
 #include "board/SolveHandlers.h"
 #include "solver/ExactSolver.h"
+#include "tests/solver/ExplainJsonCheck.h"
 #include "tests/support/ExactCover.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestProgram.h"
@@ -826,7 +827,7 @@ TEST(Cli, ExplainAndRate) {
   const double hardest = *std::max_element(weights.begin(), weights.end());
   EXPECT_EQ(std::stod(JsonField(r.out, "rating")), hardest);
   EXPECT_GE(hardest, 6.5);  // a chain
-  EXPECT_NE(r.out.find("\"chains\":[[{\"cells\":["), std::string::npos);
+  EXPECT_NE(r.out.find("\"chains\":[{\"premise\":[{\"cells\":["), std::string::npos);
   // Its first step past the singles is the hint's, in the same words and shape; the singles
   // before it are the placements the hint makes first.
   const CliRun hint = Cli("hint --json " + puzzle);
@@ -930,6 +931,41 @@ TEST(Cli, ExplainWithinATimeLimit) {
         << refused.out;
   }
   EXPECT_NE(Cli("explain --help").out.find("--max-seconds S"), std::string::npos);
+// explain --json tells every chain as a tree a reader can follow and check: read back from the
+// JSON alone, each tree holds link by link and branch by branch on the position its step was
+// found on (the judge of ChainCheck.h), and every sentence stays short. --detail writes every
+// link of those trees, one a line, under its step.
+TEST(Cli, ExplainTellsEachChainAsATreeThatHolds) {
+  // Plain chains, colours, forcing chains of several branches and nested ones (minimal grid 4),
+  // a dynamic unit's forcing chains (minimal grid 8), an X-chain (own-givens110 line 3).
+  const std::pair<const char*, int> sample[] = {{"own-givens0.txt", 3}, {"own-givens0.txt", 7}, {"own-givens110.txt", 2}};
+  for (const auto& [file, line] : sample) {
+    SCOPED_TRACE(std::string(file) + " line " + std::to_string(line + 1));
+    const std::string puzzle = OwnGrid(file, line);
+    const CliRun json = Cli("explain --json " + puzzle);
+    ASSERT_EQ(json.status, 0);
+    const testing::ExplainJsonReport report = testing::CheckExplainJson(puzzle, json.out);
+    EXPECT_EQ(report.fault, "");
+    EXPECT_GT(report.trees, 0);
+    EXPECT_LE(report.longest, kLongestSentence) << report.longestTechnique;
+
+    // Every link of the trees on a numbered line of its own, below its step's lines; colours
+    // are written by colour.
+    const CliRun detail = Cli("explain --detail " + puzzle);
+    ASSERT_EQ(detail.status, 0);
+    int numbered = 0;
+    std::istringstream lines(detail.out);
+    for (std::string l; std::getline(lines, l);) {
+      const std::size_t text = l.find_first_not_of(' ');
+      if (text < 5 || text == std::string::npos) continue;
+      const std::size_t dot = l.find(". ", text);
+      numbered += dot != std::string::npos && dot > text &&
+                  l.find_first_not_of("0123456789", text) == dot;
+    }
+    EXPECT_EQ(numbered, report.links - report.colourLinks);
+    // Without --detail, the text is the same less those lines.
+    EXPECT_LT(Cli("explain " + puzzle).out.size(), detail.out.size());
+  }
 }
 
 }  // namespace

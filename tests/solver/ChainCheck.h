@@ -325,4 +325,112 @@ inline std::string CheckStep(const Position& pos, const Step& step) {
   }
 }
 
+namespace chaincheck {
+
+inline bool IsEnd(const Link& l) {
+  return l.reason == LinkReason::NoCandidate || l.reason == LinkReason::NoPlace ||
+         l.reason == LinkReason::Clash;
+}
+
+// The shape of one chain of a tree: its premise supposed, its links implied, its end agreeing
+// with its last link, and every nested chain under exactly one link it proves.
+inline std::string CheckShape(const ChainTree& t, bool nestedChain, int depth) {
+  if (depth > 8) return "nested chains too deep";
+  for (const Link& l : t.premise)
+    if (l.reason != LinkReason::Assumed) return "a premise that is not supposed: " + Name(l);
+  if (!t.branches.empty()) {
+    if (!t.links.empty() || !t.nested.empty()) return "a tree of branches with links of its own";
+    if (t.end != ChainEnd::Common) return "branches without a common end";
+    if (t.premise.size() != t.branches.size()) return "a premise that is not the branches' cases";
+    for (std::size_t k = 0; k < t.branches.size(); ++k) {
+      const ChainTree& b = t.branches[k];
+      if (!b.branches.empty()) return "a branch of branches";
+      if (b.premise.size() != 1 || !Same(b.premise[0], t.premise[k])) return "a branch that does not take its case";
+      if (std::string f = CheckShape(b, false, depth + 1); !f.empty()) return f;
+      if (b.end != ChainEnd::Result) return "a branch that does not end on a result";
+    }
+    return {};
+  }
+  if (t.links.empty()) return "a chain without links";
+  if (t.premise.empty()) return "a chain without premise";
+  for (const Link& l : t.links)
+    if (l.reason == LinkReason::Assumed) return "a supposed link after the premise: " + Name(l);
+  const bool contradiction = IsEnd(t.links.back());
+  if (contradiction != (t.end == ChainEnd::Contradiction)) return "an end that is not the last link's";
+  if (nestedChain && !contradiction) return "a nested chain that ends in no contradiction";
+  std::vector<int> uses(t.nested.size(), 0);
+  for (const Link& l : t.links) {
+    if ((l.reason == LinkReason::Chained) != (l.nested >= 0)) return "a chained link without its chain: " + Name(l);
+    if (l.nested < 0) continue;
+    if (l.nested >= static_cast<int>(t.nested.size())) return "a link proved by a missing chain: " + Name(l);
+    ++uses[l.nested];
+  }
+  for (std::size_t k = 0; k < t.nested.size(); ++k) {
+    if (uses[k] != 1) return "a nested chain under no link, or under several";
+    if (std::string f = CheckShape(t.nested[k], true, depth + 1); !f.empty()) return f;
+  }
+  return {};
+}
+
+// The judge's own flattening: the chains a record would hold, top chains (or branches) first,
+// nested chains after them, named by their index as the record names them.
+inline void Flatten(const ChainTree& t, std::size_t at, std::vector<Chain>& chains) {
+  Chain c;
+  c.links = t.premise;
+  for (Link l : t.links) {
+    if (l.nested >= 0 && l.nested < static_cast<int>(t.nested.size())) {
+      const std::size_t inner = chains.size();
+      chains.emplace_back();
+      Flatten(t.nested[l.nested], inner, chains);
+      l.nested = static_cast<int>(inner);
+    }
+    c.links.push_back(std::move(l));
+  }
+  chains[at] = std::move(c);
+}
+
+}  // namespace chaincheck
+
+// A step's chains told as trees (as ChainTrees reads them from the record, or as a reader reads
+// them back from explain --json): each tree must have the shape of its technique, branch by
+// branch, and the chains it holds must be what the judge accepts in a record, link by link.
+// A unit's forcing step read back without its unit is judged on the unit whose places its
+// branches take, when one exists.
+inline std::string CheckTrees(const Position& pos, const Step& step, const std::vector<ChainTree>& trees) {
+  using namespace chaincheck;
+  if (trees.empty()) return "a step without chains";
+  const bool plain = step.technique >= Tech::XChain && step.technique <= Tech::GroupedAic &&
+                     step.technique != Tech::AlsXz;
+  const bool colours = step.technique == Tech::SimpleColours || step.technique == Tech::MultiColours;
+  const bool forcing = step.technique >= Tech::CellForcing;
+  if (forcing && trees.size() != 1) return "a forcing step told as several trees";
+  std::vector<const ChainTree*> top;
+  for (const ChainTree& t : trees) {
+    if (std::string f = CheckShape(t, false, 0); !f.empty()) return f;
+    if (plain && (t.end != ChainEnd::Either || t.premise.size() != 1 || t.premise[0].on))
+      return "a plain chain that does not start from a candidate off";
+    if (colours && t.end != ChainEnd::Colours) return "colours that do not end on their colours";
+    if (forcing && t.end != ChainEnd::Common && t.end != ChainEnd::Contradiction)
+      return "a forcing step that ends in neither a common result nor a contradiction";
+    if (!t.branches.empty() && !forcing) return "branches outside a forcing step";
+    if (t.branches.empty()) top.push_back(&t);
+    for (const ChainTree& b : t.branches) top.push_back(&b);
+  }
+  Step flat = step;
+  flat.chains.assign(top.size(), Chain{});
+  for (std::size_t k = 0; k < top.size(); ++k) Flatten(*top[k], k, flat.chains);
+  if (flat.unit < 0 && (step.technique == Tech::UnitForcing || forcing) && !trees[0].premise.empty()) {
+    const Link& first = trees[0].premise[0];
+    CellSet cells;
+    for (const Link& l : trees[0].premise)
+      for (int c : l.cells) cells.add(c);
+    if (first.cells.size() == 1)
+      for (int k = 0; k < 3; ++k) {
+        const int u = kBoard.unitsOf[first.cells[0]][k];
+        if ((kBoard.unitCells[u] & pos.cellsOf(first.symbol)) == cells) flat.unit = u;
+      }
+  }
+  return CheckStep(pos, flat);
+}
+
 }  // namespace tavelo::testing

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <tuple>
 #include <string>
 
 #include "solver/ExactSolver.h"
@@ -26,6 +28,12 @@ namespace {
 bool UsesUniqueness(Tech t) {
   return t == Tech::CascadeUniqueness || t == Tech::Bug1 ||
          (t >= Tech::UniqueRectangle1 && t <= Tech::UniqueRectangle4);
+}
+
+int Characters(const std::string& text) {
+  int n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
 }
 
 // Checks every step of the explanation against the solution and the judge of chains, replaying
@@ -43,8 +51,18 @@ int CheckExplanation(const std::string& puzzle, const Explanation& e, const std:
       EXPECT_TRUE(p.has(c.cell, c.symbol)) << CellLabel(c.cell);
     }
     EXPECT_EQ(testing::CheckStep(p, s), "");
+    // The same chains read as trees hold too, and keep every link of the record.
+    if (!s.chains.empty()) {
+      const std::vector<ChainTree> trees = ChainTrees(s);
+      EXPECT_EQ(testing::CheckTrees(p, s, trees), "");
+      std::size_t links = 0, told = 0;
+      for (const Chain& c : s.chains) links += c.links.size();
+      for (const ChainTree& t : trees) told += static_cast<std::size_t>(SizeOf(t).links);
+      EXPECT_EQ(told, links);
+    }
     EXPECT_GE(s.weight, TechWeight(s.technique));
     EXPECT_FALSE(Describe(s).empty());
+    EXPECT_LE(Characters(Describe(s)), kLongestSentence);
     if (s.sentence.empty()) ++ladder;
     hardest = std::max(hardest, s.weight);
     Apply(s, p);
@@ -80,6 +98,105 @@ TEST(Explain, OurGridsAreFinishedSoundlyWithoutGuessing) {
     const auto puzzles = testing::OwnGrids(file);
     for (int i = 0; i < count && i < static_cast<int>(puzzles.size()); ++i)
       ExplainAndCheck(std::string(file) + " line " + std::to_string(i + 1), puzzles[i]);
+  }
+}
+
+// Every sentence of every explanation of our grids reads in a breath: long chains are told by
+// their start, end and size, long lists of changes by their first items and a count.
+TEST(Explain, NoSentenceOfOurGridsIsLongerThanTheLimit) {
+  const std::string dir = std::string(TAVELO_SOURCE_DIR) + "/tests/grids";
+  int grids = 0, shortened = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const auto puzzles = testing::OwnGrids(name);
+    // The minimal grids cost most by far: the fourth holds every kind of chain (plain, colours,
+    // forcing chains of several branches, nested ones), and the sample above checks the first
+    // two.
+    const bool minimal = name == "own-givens0.txt";
+    for (std::size_t i = minimal ? 3 : 0; i < (minimal ? 4 : puzzles.size()) && i < puzzles.size(); ++i) {
+      ExplainOptions options;
+      options.uniqueness = true;  // our grids have one solution each (checked elsewhere)
+      const Explanation e = Explain(Position::FromText(puzzles[i]), options);
+      ++grids;
+      for (const Step& s : e.steps) {
+        const std::string sentence = Describe(s);
+        EXPECT_LE(Characters(sentence), kLongestSentence) << name << " line " << i + 1 << ": " << sentence;
+        shortened += sentence.find(" maillons") != std::string::npos;
+      }
+    }
+  }
+  EXPECT_GE(grids, 70);
+  EXPECT_GT(shortened, 0);  // the limit is met by telling long chains in short, not by luck
+}
+
+// The judge of trees is no rubber stamp: each way of breaking a true step's tree is caught.
+TEST(Explain, TheJudgeRejectsBrokenTrees) {
+  // The fourth minimal grid's explanation has plain chains, colours, forcing chains of several
+  // branches and nested ones.
+  const std::string puzzle = testing::OwnGrid("own-givens0.txt", 3);
+  ExplainOptions options;
+  options.uniqueness = true;
+  const Explanation e = Explain(Position::FromText(puzzle), options);
+  Position p = Position::FromText(puzzle);
+  std::optional<std::pair<Position, Step>> plain, branching, nested;
+  for (const Step& s : e.steps) {
+    if (!plain && s.technique == Tech::Aic) plain = {p, s};
+    if (!branching && ChainTrees(s).size() == 1 && ChainTrees(s)[0].branches.size() >= 3) branching = {p, s};
+    if (!nested && s.technique == Tech::Nested) nested = {p, s};
+    Apply(s, p);
+  }
+  ASSERT_TRUE(plain && branching && nested);
+  using Break = void (*)(std::vector<ChainTree>&);
+  const std::tuple<const char*, const std::pair<Position, Step>*, Break> cases[] = {
+      {"nothing broken: a plain chain", &*plain, [](std::vector<ChainTree>&) {}},
+      {"nothing broken: branches", &*branching, [](std::vector<ChainTree>&) {}},
+      {"nothing broken: nested chains", &*nested, [](std::vector<ChainTree>&) {}},
+      {"a plain chain starting on", &*plain, [](std::vector<ChainTree>& t) { t[0].premise[0].on = true; }},
+      {"a plain chain's middle link flipped", &*plain,
+       [](std::vector<ChainTree>& t) { t[0].links[1].on = !t[0].links[1].on; }},
+      {"a plain chain told as a contradiction", &*plain,
+       [](std::vector<ChainTree>& t) { t[0].end = ChainEnd::Contradiction; }},
+      {"a branch left out", &*branching,
+       [](std::vector<ChainTree>& t) { t[0].branches.pop_back(), t[0].premise.pop_back(); }},
+      {"a branch's case not in the premise", &*branching, [](std::vector<ChainTree>& t) { t[0].premise.pop_back(); }},
+      {"a branch's link taken out", &*branching,
+       [](std::vector<ChainTree>& t) {
+         std::vector<Link>& links = t[0].branches.back().links;
+         links.erase(links.begin());
+       }},
+      {"a branch ending elsewhere", &*branching,
+       [](std::vector<ChainTree>& t) { t[0].branches[0].links.pop_back(); }},
+      {"a proof taken from its link", &*nested,
+       [](std::vector<ChainTree>& t) {
+         for (Link& l : t[0].links)
+           if (l.nested >= 0) l.nested = -1;
+       }},
+      {"a proof without its contradiction", &*nested,
+       [](std::vector<ChainTree>& t) { t[0].nested[0].links.pop_back(); }},
+      {"a proof under two links", &*nested,
+       [](std::vector<ChainTree>& t) {
+         int first = -1;
+         for (Link& l : t[0].links)
+           if (l.nested >= 0) (first < 0 ? first = l.nested : l.nested = first);
+       }},
+      {"a proof supposing something else", &*nested,
+       [](std::vector<ChainTree>& t) {
+         Link& h = t[0].nested[0].premise.back();
+         h.on = !h.on;
+       }},
+      {"a contradiction told as a result", &*nested,
+       [](std::vector<ChainTree>& t) { t[0].end = ChainEnd::Result; }},
+  };
+  for (const auto& [what, found, breakIt] : cases) {
+    SCOPED_TRACE(what);
+    std::vector<ChainTree> trees = ChainTrees(found->second);
+    breakIt(trees);
+    const std::string fault = testing::CheckTrees(found->first, found->second, trees);
+    if (std::string_view(what).starts_with("nothing broken")) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_NE(fault, "");
+    }
   }
 }
 

@@ -107,6 +107,127 @@ TEST(LadderChains, AlsXz) {
   EXPECT_TRUE(Describe(s).starts_with("ALS-XZ : ")) << Describe(s);
 }
 
+Link MakeLink(int cell, int symbol, bool on, LinkReason why, std::vector<int> from = {}, int unit = -1) {
+  Link l;
+  l.cells = {cell};
+  l.symbol = symbol;
+  l.on = on;
+  l.reason = why;
+  l.from = std::move(from);
+  l.unit = unit;
+  return l;
+}
+
+int Characters(const std::string& text) {
+  int n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Records made by hand, as long as the longest the ladder tells: each sentence is told in short,
+// by its technique, premise, conclusion and size, within the limit.
+TEST(LadderChains, LongSentencesAreToldInShort) {
+  // A plain chain of 30 links along rows 1 and 2.
+  Step plain;
+  plain.technique = Tech::Aic;
+  plain.chains.emplace_back();
+  for (int i = 0; i < 30; ++i)
+    plain.chains[0].links.push_back(MakeLink(At(i / 16, i % 16), 1 + i % 2, i % 2 == 1,
+                                             i == 0 ? LinkReason::Assumed
+                                             : i % 2 ? LinkReason::OnlyInCell
+                                                     : LinkReason::SameCell));
+  plain.removals = {{At(5, 5), 1}};
+
+  // Forcing chains from the three candidates of C1 L1, thirteen links each, all to C5 L5 ≠ 4.
+  Step branches;
+  branches.technique = Tech::DynamicCell;
+  branches.causes = {At(0, 0)};
+  for (int s = 1; s <= 3; ++s) {
+    Chain c;
+    c.links.push_back(MakeLink(At(0, 0), s, true, LinkReason::Assumed));
+    for (int i = 1; i < 12; ++i)
+      c.links.push_back(MakeLink(At(2, i), 5 + i % 3, i % 2 == 0, LinkReason::SameUnit, {i - 1}));
+    c.links.push_back(MakeLink(At(4, 4), 4, false, LinkReason::SameUnit, {11}));
+    branches.chains.push_back(std::move(c));
+  }
+  branches.removals = {{At(4, 4), 4}};
+
+  // A nested contradiction: C1 L1 = 1 takes 1 and (by a chain of its own) 3 from C2 L1, whose
+  // last candidate 2 then empties C9 L9, after twenty links more.
+  Step nested;
+  nested.technique = Tech::Nested;
+  nested.chains.resize(2);
+  std::vector<Link>& outer = nested.chains[0].links;
+  outer = {MakeLink(At(0, 0), 1, true, LinkReason::Assumed),
+           MakeLink(At(0, 1), 1, false, LinkReason::SameUnit, {0}, RowUnit(0)),
+           MakeLink(At(0, 1), 3, false, LinkReason::Chained, {0}),
+           MakeLink(At(0, 1), 2, true, LinkReason::OnlyInCell, {1, 2})};
+  outer[2].nested = 1;
+  for (int i = 0; i < 20; ++i)
+    outer.push_back(MakeLink(At(5 + i / 16, i % 16), 7, false, LinkReason::SameUnit, {3}));
+  outer.push_back(MakeLink(At(8, 8), 0, false, LinkReason::NoCandidate, {3}));
+  nested.chains[1].links = {MakeLink(At(0, 0), 1, true, LinkReason::Assumed),
+                            MakeLink(At(0, 1), 3, true, LinkReason::Assumed),
+                            MakeLink(At(0, 2), 3, false, LinkReason::SameUnit, {1}, RowUnit(0)),
+                            MakeLink(At(0, 2), 0, false, LinkReason::NoCandidate, {2})};
+  nested.removals = {{At(0, 0), 1}};
+
+  // A short pattern whose changes alone run long: the first of them, and a count.
+  Step many;
+  many.technique = Tech::XWing;
+  many.symbols = {1};
+  many.baseUnits = {RowUnit(0), RowUnit(1)};
+  many.coverUnits = {ColumnUnit(0), ColumnUnit(1)};
+  for (int r = 2; r < 16; ++r)
+    for (int c = 0; c < 3; ++c) many.removals.push_back({At(r, c), 1});
+
+  const std::pair<const Step*, const char*> cases[] = {
+      {&plain,
+       "CHAINE ALTERNEE : de C1 L1 ≠ 1 à C14 L2 = 2 en 30 maillons, donc C1 L1 = 1 ou C14 L2 = 2 : "
+       "élimination du 1 en C6 L6"},
+      {&branches,
+       "CHAINES FORCEES DYNAMIQUES depuis C1 L1 : chacun des candidats 1, 2 et 3 mène à C5 L5 ≠ 4 "
+       "(3 branches, 39 maillons) ; donc élimination du 4 en C5 L5"},
+      {&nested,
+       "CHAINES FORCEES IMBRIQUEES : si C1 L1 = 1, on aboutit à une contradiction : C9 L9 n'a plus "
+       "de candidat (29 maillons, 1 chaîne imbriquée) ; donc élimination du 1 en C1 L1"},
+      {&many,
+       "X-WING de 1 sur les L1 et L2 (C1 et C2) : élimination du 1 en C1 L3, C2 L3, C3 L3, C1 L4, "
+       "C2 L4, C3 L4, C1 L5, C2 L5, C3 L5, C1 L6, C2 L6, C3 L6, C1 L7, C2 L7, C3 L7, C1 L8, C2 L8, "
+       "C3 L8, C1 L9, C2 L9, C3 L9, C1 L10, C2 L10, C3 L10, C1 L11, C2 L11, C3 L11, C1 L12, C2 L12 "
+       "et 13 autres éliminations"},
+  };
+  for (const auto& [step, sentence] : cases) {
+    EXPECT_EQ(Describe(*step), sentence);
+    EXPECT_LE(Characters(Describe(*step)), kLongestSentence);
+  }
+
+  // Without its twenty links more, the nested step is short enough to be told whole; --detail
+  // tells it link by link, its nested chain under the link it proves.
+  outer.erase(outer.begin() + 4, outer.end() - 1);
+  outer.back().from = {3};
+  EXPECT_EQ(Describe(nested),
+            "CHAINES FORCEES IMBRIQUEES : si C1 L1 = 1 : C2 L1 ≠ 1, C2 L1 ≠ 3 [si C1 L1 = 1 et C2 L1 = 3 : "
+            "C3 L1 ≠ 3, C3 L1 n'a plus de candidat], C2 L1 = 2 (dernier candidat), C9 L9 n'a plus de "
+            "candidat ; donc élimination du 1 en C1 L1");
+  const std::vector<std::pair<int, std::string>> detail = {
+      {0, "Chaîne :"},
+      {1, "1. C1 L1 = 1 (supposé)"},
+      {1, "2. C2 L1 ≠ 1 (le 1 est pris en L1), d'après 1"},
+      {1, "3. C2 L1 ≠ 3 (chaîne imbriquée), d'après 1, car :"},
+      {2, "1. C1 L1 = 1 (supposé)"},
+      {2, "2. C2 L1 = 3 (supposé)"},
+      {2, "3. C3 L1 ≠ 3 (le 3 est pris en L1), d'après 2"},
+      {2, "4. C3 L1 n'a plus de candidat, d'après 3"},
+      {2, "Contradiction : donc C2 L1 ≠ 3."},
+      {1, "4. C2 L1 = 2 (dernier candidat), d'après 2 et 3"},
+      {1, "5. C9 L9 n'a plus de candidat, d'après 4"},
+      {1, "Contradiction : donc C1 L1 ≠ 1."}};
+  std::vector<std::pair<int, std::string>> told;
+  for (const TreeLine& l : DescribeChains(nested)) told.push_back({l.depth, l.text});
+  EXPECT_EQ(told, detail);
+}
+
 TEST(LadderChains, LengthBonusGrowsWithTheChain) {
   EXPECT_EQ(LengthBonus(4), 0);
   EXPECT_EQ(LengthBonus(5), 1);
