@@ -193,7 +193,11 @@ HelpTally Statistics::takeHelp(const std::string& givens) {
 
 std::string FormatStatistics(const Statistics& s) {
   std::string text;
-  auto line = [&](const std::string& l) { text += l + "\n"; };
+  text.reserve(64 * (s.grids.size() + kBandCount) + 320 * s.inProgress.size() + 64);
+  auto line = [&](const std::string& l) {
+    text += l;
+    text += '\n';
+  };
   line(std::string(kMark));
   for (int b = 0; b < kBandCount; ++b) {
     const BandTotals& t = s.totals[b];
