@@ -183,28 +183,33 @@ TEST_F(PlayerRecords, HelpOnAGridInProgressSurvivesAClosedOrKilledWindow) {
   EXPECT_EQ(Kept().grids.back().help, (HelpTally{.hints = 1, .checks = 1}));
 }
 
-TEST_F(PlayerRecords, NothingIsCountedForAGridTheProgramFinished) {
-  Window w;
-  w.open(Puzzle());
-  RunAsStep(w.t.p, w.history, [&] { Go(w.t.p); });  // "Résoudre"
-  EXPECT_EQ(w.t.grid(), solution);
-  w.open(Puzzle());
-  RunAsStep(w.t.p, w.history, [&] { ShowSolution(w.t.p); });
-  EXPECT_EQ(w.t.grid(), solution);
-  for (const std::string& m : w.t.screen.messages) EXPECT_EQ(m.find("Bravo"), std::string::npos);
-  EXPECT_FALSE(fs::exists(StatisticsPath()) && !Kept().grids.empty());
+TEST_F(PlayerRecords, AGridTheProgramFinishedIsNotCountedAndItsSolutionIsSeen) {
+  const std::pair<const char*, std::function<void(Program&)>> helps[] = {
+      {"Résoudre", [](Program& p) { Go(p); }},
+      {"the solution shown", [](Program& p) { ShowSolution(p); }},
+  };
+  std::size_t kept = 0;
+  for (const auto& [name, help] : helps) {
+    SCOPED_TRACE(name);
+    Window w;
+    w.open(Puzzle());
+    RunAsStep(w.t.p, w.history, [&] { help(w.t.p); });
+    EXPECT_EQ(w.t.grid(), solution);
+    for (const std::string& m : w.t.screen.messages) EXPECT_EQ(m.find("Bravo"), std::string::npos);
+    EXPECT_EQ(fs::exists(StatisticsPath()) ? Kept().grids.size() : 0, kept);
 
-  // The solution seen, then taken back: the player's finish is counted, with it.
-  AnnulerClick(w.t.p, w.history);
-  ASSERT_EQ(w.t.grid(), Puzzle());
-  DepartClick(w.t.p);
-  w.seconds(10);
-  for (int cell : kOpen) w.type(cell, solution[cell]);
-  EXPECT_EQ(w.t.screen.messages.back(), "Bravo !");
-  const Statistics s = Kept();
-  ASSERT_EQ(s.grids.size(), 1u);
-  EXPECT_TRUE(s.grids[0].help.solutionShown);
-  EXPECT_EQ(s.totals[static_cast<int>(Band::Level1)].best, -1);
+    // Taken back, and the grid finished by the player: counted, with the solution seen.
+    AnnulerClick(w.t.p, w.history);
+    ASSERT_EQ(w.t.grid(), Puzzle());
+    DepartClick(w.t.p);
+    w.seconds(10);
+    for (int cell : kOpen) w.type(cell, solution[cell]);
+    EXPECT_EQ(w.t.screen.messages.back(), "Bravo !");
+    const Statistics s = Kept();
+    ASSERT_EQ(s.grids.size(), ++kept);
+    EXPECT_TRUE(s.grids.back().help.solutionShown);
+    EXPECT_EQ(s.totals[static_cast<int>(Band::Level1)].best, -1);
+  }
 }
 
 // Finishes that are no new game of the player's: "Bravo !" as ever, nothing counted.
