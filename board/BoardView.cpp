@@ -3,6 +3,7 @@
 #include "Highlight.h"
 #include "board/HintHandlers.h"
 #include "model/GridOperations.h"
+#include "model/PlayRecords.h"
 #include "board/StepHandlers.h"
 #include "board/SolveRun.h"
 
@@ -95,6 +96,7 @@ void EffaceClick(Program& p) {
   ForgetHints(p);
   ui.setText(Ctl::Indication, "");
   ui.setVisible(Ctl::Indication, false);
+  NoteBoardRestarted(p);
 }
 
 }  // namespace tavelo

@@ -12,6 +12,7 @@
 #include "board/HintHandlers.h"
 #include "board/Givens.h"
 #include "model/Names.h"
+#include "model/PlayRecords.h"
 
 namespace tavelo {
 
@@ -240,7 +241,10 @@ void CellKeyUp(Program& p, int cell, int key, ShiftState shift) {
   CleanPencilMarksAfterEntry(p, cell);
   // A grid being set up or built says at once when it has no solution or several.
   if (!SolvingMode(p) || s.FabricationShown) ShowSolutionCount(p, true);
-  if (IsGridComplete(p) && !s.FabricationShown) ui.showMessage(kMsgBravo);
+  if (IsGridComplete(p) && !s.FabricationShown) {
+    const std::string kept = p.records ? p.records->gridFinished(p) : std::string();
+    ui.showMessage(kept.empty() ? std::string(kMsgBravo) : kMsgBravo + ("\n\n" + kept));
+  }
 }
 
 bool ValidateEntry(Program& p, int cell) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/GridOperations.h"
+#include "model/PlayRecords.h"
 #include "solver/ExactSolver.h"
 #include "solver/Hint.h"
 #include "solver/LadderHint.h"
@@ -168,6 +169,12 @@ void Apply(Program& p, const Hint& h) {
 
 std::string GivensText(const Program& p) { return GridLine(p.grand.ThirdGrid); }
 
+PlayerPosition PlayerSeenPosition(const Program& p) {
+  return SeenPosition(p, GivensText(p), Played(p));
+}
+
+void ShowLeftInSmallPrint(Program& p, int cell, std::uint32_t left) { ShowLeft(p, cell, left); }
+
 int KnownSolutionCount(Program& p) { return CountOf(p.state, GivensText(p)); }
 
 int GivensSolutionCount(const std::string& givens) {
@@ -223,6 +230,7 @@ void ShowSolution(Program& p) {
     if (LookOf(p, i).shade == Shade::Wrong) SetShade(p, i, Shade::Plain);
   }
   Session(p).stage = 0;
+  NoteHelp(p, Help::Solution);
 }
 
 void VerifierClick(Program& p) {
@@ -233,6 +241,7 @@ void VerifierClick(Program& p) {
   }
   const std::vector<int> wrong = WrongCells(GivensText(p), Played(p), p.state.Solution);
   for (int c : wrong) SetShade(p, c, Shade::Wrong);
+  NoteHelp(p, Help::Check);
   ui.showMessage(wrong.empty()       ? std::string(kMsgNoError)
                  : wrong.size() == 1 ? std::string("1 case fausse")
                                      : std::to_string(wrong.size()) + " cases fausses");
@@ -290,6 +299,7 @@ void IndiceClick(Program& p) {
       case Hint::Kind::Solved: ui.showMessage(kHintSolved); return;
       case Hint::Kind::Unsolvable: ui.showMessage(kHintUnsolvable); return;
     }
+    NoteHelp(p, Help::Hint);
     if (!h.foldedPlaced.empty() || !h.foldedRemovals.empty()) {
       // What a player does at a glance comes first, made and said, in a press of its own.
       MakeFolded(p, h);

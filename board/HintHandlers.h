@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/Program.h"
+#include "solver/Hint.h"
 
 namespace tavelo {
 
@@ -25,6 +26,13 @@ void ForgetHints(Program& p);
 // "Vérifier" (Ctrl+K): marks every player's symbol that contradicts the solution, and says how
 // many there are.
 void VerifierClick(Program& p);
+
+// The position the player sees, as the hint starts from it: the givens, their symbols and the
+// small print of the board.
+PlayerPosition PlayerSeenPosition(const Program& p);
+// An open cell's small print narrowed to `left` (bits 1-16), as a hint narrows it: the player's
+// pencil marks stay theirs.
+void ShowLeftInSmallPrint(Program& p, int cell, std::uint32_t left);
 
 // Fills the board with the solution, in a colour of its own.
 void ShowSolution(Program& p);

@@ -15,6 +15,7 @@
 #include "model/GridOperations.h"
 #include "model/Modes.h"
 #include "model/Names.h"
+#include "model/PlayRecords.h"
 #include "SolveRun.h"
 #include "view/HeadlessScreen.h"
 
@@ -63,7 +64,11 @@ CascadeLimit CurrentLimit(const Program& p) {
           .uniqueness = !ConstructionMode(p)};
 }
 
-Outcome GoClick(Program& p) { return StartSolve(p, Solve(p, CurrentLimit(p))); }
+Outcome GoClick(Program& p) {
+  // The player has seen the grid solved on the board: no time of theirs can rest on it.
+  NoteHelp(p, Help::Solution);
+  return StartSolve(p, Solve(p, CurrentLimit(p)));
+}
 
 Outcome SolveToEnd(Program& p) { return RunToEnd(Solve(p, CurrentLimit(p))); }
 

@@ -2,6 +2,7 @@
 
 #include "model/GridOperations.h"
 #include "model/Modes.h"
+#include "model/PlayRecords.h"
 #include "solver/Techniques.h"
 #include "board/SolveRun.h"
 
@@ -56,6 +57,7 @@ void RefaireClick(Program& p) {
   p.screen.setItemIndex(Ctl::CC, 0);
   EnableSolveButtons(p);
   p.screen.clearLog();
+  NoteBoardRestarted(p);
 }
 
 bool StepWanted(const Program& p, Ctl box) {

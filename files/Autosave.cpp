@@ -31,15 +31,6 @@ std::string HomeDir() {
   return ".";
 }
 
-// Makes the folder and its missing parents, the new ones readable by the user only.
-bool MakeDirs(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
-  }
-}
-
 // The small file whose lock says that a running window writes the slot. It is never removed:
 // a window could lock a removed file while another makes a new one under the name.
 std::string LockPath(int slot) {
@@ -73,9 +64,20 @@ bool Later(const timespec& a, const timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// Renames a saved game aside as "<stem>-DATE.tvl16" (DATE: when it was last written), never
-// over another file. The new path, or empty when it could not be moved.
-std::string MoveAside(const std::string& path, const char* stem, const timespec& written) {
+std::string Shown(const std::string& path) { return ShownOutsideText(path, 400); }
+
+}  // namespace
+
+bool MakeDirs(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
+}
+
+std::string MoveAside(const std::string& path, const char* stem, const timespec& written,
+                      const char* extension) {
   std::tm local{};
   const std::time_t t = written.tv_sec;
   localtime_r(&t, &local);
@@ -83,7 +85,7 @@ std::string MoveAside(const std::string& path, const char* stem, const timespec&
   std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
   const std::string base = StateDir() + "/" + stem + "-" + date;
   for (int n = 1; n < 100; ++n) {
-    const std::string aside = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".tvl16";
+    const std::string aside = base + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
       return aside;
     if (errno == EEXIST) continue;
@@ -95,10 +97,6 @@ std::string MoveAside(const std::string& path, const char* stem, const timespec&
   }
   return std::string();
 }
-
-std::string Shown(const std::string& path) { return ShownOutsideText(path, 400); }
-
-}  // namespace
 
 std::string StateDir() {
   const char* xdg = std::getenv("XDG_STATE_HOME");

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "model/Program.h"
@@ -16,6 +17,14 @@ std::string StateDir();
 std::string SavedGamePath(int slot = 1);
 // The most windows that keep their game at once; a window beyond them keeps none.
 inline constexpr int kMaxGameSlots = 32;
+
+// Makes the folder and its missing parents, the new ones readable by the user only.
+bool MakeDirs(const std::string& path);
+// Renames a file of the state folder aside as "<stem>-DATE<extension>" in that folder (DATE:
+// `written`, as AAAAMMJJ-HHMMSS), never over another file. The new path, or empty when it
+// could not be moved.
+std::string MoveAside(const std::string& path, const char* stem, const timespec& written,
+                      const char* extension = ".tvl16");
 
 // Writes the game on the board to `path` (through a temporary file renamed over it, readable by
 // the user only; a symbolic link or hard link at that name is replaced, never written through),

@@ -13,12 +13,6 @@
 
 namespace tavelo {
 
-namespace {
-
-constexpr std::string_view kMarkCharacters = "0123456789ABCDEFGabcdefg";
-
-// CRC-32 (the polynomial of zip and PNG): the section's last line holds it, so that a section
-// cut short or changed by hand is seen as such.
 std::uint32_t Crc32(std::string_view bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
   for (unsigned char b : bytes) {
@@ -27,6 +21,10 @@ std::uint32_t Crc32(std::string_view bytes) {
   }
   return ~crc;
 }
+
+namespace {
+
+constexpr std::string_view kMarkCharacters = "0123456789ABCDEFGabcdefg";
 
 bool IsMark(std::string_view text) {
   return !text.empty() && text.size() <= 16 &&

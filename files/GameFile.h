@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,10 @@ struct GameRead {
 };
 GameRead ParseGameFile(std::string_view content);
 ReadStatus ReadGameFile(const std::string& path, GameRead& out);
+
+// CRC-32 (the polynomial of zip and PNG): the last line of the section, and of the other files
+// of the state folder, holds it, so that a file cut short or changed by hand is seen as such.
+std::uint32_t Crc32(std::string_view bytes);
 
 // The first line of the section.
 inline constexpr std::string_view kGameSectionMark = "partie-tavelo 1";

@@ -12,6 +12,7 @@
 namespace tavelo {
 
 struct BoardState;
+struct PlayRecords;
 
 // What a layer above keeps with the program, its kind living with that layer, which alone
 // reads it: the solve stopped at a step until "Suite" (board/SolveRun.h), the long runs between
@@ -60,6 +61,8 @@ struct Program {
   struct Commands {
     bool go = false, aller = false, info = false, ajustage = false, candidat = false;
   } commands;
+  // Who keeps the player's records of finished grids (model/PlayRecords.h); none by default.
+  PlayRecords* records = nullptr;
 };
 
 // Shorthands used throughout the handlers.

@@ -96,6 +96,7 @@ class HeadlessScreen final : public Screen {
     clipboardPreformatted = preformatted;
   }
   void showHtmlPage(std::string_view file) override { htmlPages.emplace_back(file); }
+  void showSheet(const Sheet& sheet) override { sheets.push_back(sheet); }
 
   // The headless shell's turn of its event loop: what the tests' drivers and the command line
   // run between two stretches of a long run, or at a solve's pause.
@@ -105,6 +106,7 @@ class HeadlessScreen final : public Screen {
   std::vector<std::string> log;       // the lines of Memo
   std::vector<std::string> messages;  // every message box and question, in order
   std::vector<std::string> htmlPages;  // the pages shown in the program's own viewer
+  std::vector<Sheet> sheets;           // the sheets shown, in order
   std::optional<Ctl> focused;
   std::array<bool, kControlCount> busyCursor{};
 

@@ -7,6 +7,7 @@
 
 #include "CellView.h"
 #include "Controls.h"
+#include "Sheet.h"
 
 namespace tavelo {
 
@@ -75,6 +76,9 @@ class Screen {
   // pictures and its links to its own parts and to the pages beside it: for a desktop that
   // cannot open it.
   virtual void showHtmlPage(std::string_view file) = 0;
+
+  // A page of figures to read (the statistics), in a dialog of its own that the player closes.
+  virtual void showSheet(const Sheet& sheet) = 0;
 
   // The program's settings to correct: a dialog opened at the download site's field, `reason`
   // said above it. True when the user saved them, false when cancelled; nullopt where there is

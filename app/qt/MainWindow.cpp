@@ -18,6 +18,7 @@
 
 #include "CloseWatch.h"
 #include "KeyQueue.h"
+#include "SheetDialog.h"
 #include "Theme.h"
 #include "Widgets.h"
 #include "WindowParts.h"
@@ -370,6 +371,10 @@ void MainWindow::setClipboard(std::string_view text, std::string_view preformatt
   dialogs_.setClipboard(text, preformatted);
 }
 void MainWindow::showHtmlPage(std::string_view file) { dialogs_.showHtmlPage(file); }
+void MainWindow::showSheet(const Sheet& sheet) {
+  if (closing()) return;  // the player asked to close: no dialog holds the window open
+  ShowSheetDialog(*this, sheet);
+}
 
 std::optional<bool> MainWindow::editSettings(std::string_view reason) {
   if (closing()) return false;

@@ -17,6 +17,7 @@
 #include "ThreadBackground.h"
 #include "app/shell/Shell.h"
 #include "files/Autosave.h"
+#include "files/Statistics.h"
 #include "model/History.h"
 #include "model/Program.h"
 #include "view/Screen.h"
@@ -125,6 +126,8 @@ class MainWindow final : public QWidget, public Screen {
   // The steps the player can undo, and the game kept between runs.
   History& history() { return history_; }
   Autosave& autosave() { return autosave_; }
+  // The player's records of finished grids.
+  Records& records() { return records_; }
   // A link of the program's own page viewer to an outside address.
   std::function<void(Program&, const std::string&)> openOutsideLink;
   // The program's own page viewer, once it has been shown.
@@ -159,6 +162,7 @@ class MainWindow final : public QWidget, public Screen {
   std::string clipboardText() const override;
   void setClipboard(std::string_view text, std::string_view preformatted) override;
   void showHtmlPage(std::string_view file) override;
+  void showSheet(const Sheet& sheet) override;
   std::optional<bool> editSettings(std::string_view reason) override;
 
   // "Réglages" (the small button at 180, 17 of the top strip, Ctrl+,): the settings dialog;
@@ -259,6 +263,7 @@ class MainWindow final : public QWidget, public Screen {
   ShellState shell_;
   History history_;
   Autosave autosave_;
+  Records records_;
   // The solution count runs there, beside the event loop.
   std::unique_ptr<ThreadBackground> background_;
   std::unique_ptr<ThreadBackground> reports_;

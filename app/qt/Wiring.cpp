@@ -20,6 +20,7 @@
 #include "app/shell/Undo.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
+#include "board/Evidences.h"
 #include "board/PencilMarks.h"
 #include "files/FileHandlers.h"
 #include "files/GridTransfer.h"
@@ -260,18 +261,23 @@ void Wire(MainWindow& window, Online& online) {
     if (!SavePreferencesIfChanged(p.prefs, *savedPrefs, &error))
       std::fprintf(stderr, "tavelo: %s\n", error.c_str());
   };
-  window.onCloseQuery([&autosave, &history, &window](Program& p) {
+  // The player's records: the help taken on the grid on the board, the grids finished.
+  Records& records = window.records();
+  window.program().records = &records;
+  window.onCloseQuery([&autosave, &history, &window, &records](Program& p) {
     const bool close = FormCloseQuery(p);
     autosave.atClose(p, history.changes());
+    records.tick(p);
     if (close && window.preferencesChanged) window.preferencesChanged(p);
     return close;
   });
   auto* timer = new QTimer(&window);
   timer->setInterval(kAutosaveIntervalMs);
-  QObject::connect(timer, &QTimer::timeout, &window, [&window, &autosave, &history] {
+  QObject::connect(timer, &QTimer::timeout, &window, [&window, &autosave, &history, &records] {
     // Never under a handler (one showing a box): the board may be half-way through a change.
     if (window.handlerRunning()) return;
     autosave.tick(window.program(), history.changes(), history.running());
+    records.tick(window.program());
   });
   timer->start();
   // Grids in and out beyond the grid files: no control on the window, keys and the board's
@@ -290,6 +296,16 @@ void Wire(MainWindow& window, Online& online) {
                           if (history.running()) return;
                           RunAsStep(p, history, [&] { FillPencilMarks(p); });
                         });
+  // Every single of the board placed at once: one step, and nothing while a run is going on.
+  window.addBoardAction(QStringLiteral("Placer les évidences"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [&history](Program& p) {
+                          if (history.running()) return;
+                          RunAsStep(p, history, [&] { EvidencesClick(p); });
+                        });
+  // The player's records, in a dialog of their own.
+  window.addBoardAction(QStringLiteral("Statistiques"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                        [&records](Program& p) { records.StatistiquesClick(p); });
   window.openOutsideLink = OpenOutsideAddress;
 
   // What the board still lacks, and what a screen reader finds, both following every cell.

@@ -34,6 +34,7 @@ int main(int argc, char* argv[]) {
   // How the player likes the board (theme, zoom, candidates), from the settings file.
   window.applyPreferences(tavelo::LoadSettings().prefs);
   window.autosave().enable();
+  window.records().enable();
   tavelo::qt::Wire(window, online);
   window.show();
   if (grid.empty()) {

@@ -3,6 +3,7 @@
 #include "board/HintHandlers.h"
 #include "board/LongRun.h"
 #include "board/SolveRun.h"
+#include "model/PlayRecords.h"
 
 namespace tavelo {
 
@@ -18,8 +19,8 @@ void AnnulerClick(Program& p, History& history) {
   // point at a position that is no more.
   if (HintShowing(p) && !history.running()) {
     ForgetHint(p);
-  } else {
-    history.undo(p);
+  } else if (history.undo(p)) {
+    NoteHelp(p, Help::Undo);
   }
   EnableUndoButtons(p, history);
 }

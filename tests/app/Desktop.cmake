@@ -55,9 +55,16 @@ if(TARGET tavelo)
   add_test(NAME window_play_hint
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-play.sh $<TARGET_FILE:tavelo> hint
                    ${PROJECT_SOURCE_DIR}/tests/grids/own-hard.txt 0 $<TARGET_FILE:tavelo-cli>)
+  # "Placer les évidences" with Ctrl+Shift+I; the records of finished grids through a save, a
+  # close, a restart and a kill -9, and "Statistiques" with Ctrl+Shift+S.
+  foreach(play singles stats)
+    add_test(NAME window_play_${play}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window-play.sh $<TARGET_FILE:tavelo> ${play}
+                     ${PROJECT_SOURCE_DIR}/tests/grids/own-givens110.txt 0 $<TARGET_FILE:tavelo-cli>)
+  endforeach()
   set_tests_properties(window_play_keep-game window_play_build-mouse window_play_build-keys
                        window_play_settings-keep window_play_type-ahead window_play_zoom-fits
-                       window_play_hint
+                       window_play_hint window_play_singles window_play_stats
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
   # What a screen reader finds in the window, read back through AT-SPI under Xvfb.
   add_test(NAME window_accessible_through_atspi

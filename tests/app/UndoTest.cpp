@@ -12,6 +12,7 @@
 #include "app/shell/Undo.h"
 #include "board/BoardView.h"
 #include "board/CellEntry.h"
+#include "board/Evidences.h"
 #include "board/Fabrication.h"
 #include "board/Givens.h"
 #include "board/Highlight.h"
@@ -161,6 +162,13 @@ const StepCase kSteps[] = {
        for (int press = 0; press < 3; ++press) u.step([&] { IndiceClick(u.p); });
      },
      [](Undo& u) { u.step([&] { IndiceClick(u.p); }); }},
+    {"the singles placed at once",
+     [](Undo& u) {
+       // Played, without the pencil marks of play(), which may lack the cell's symbol.
+       u.t.load(u.puzzle);
+       for (int n : {0, 1}) u.entry(u.emptyCell(n), std::string(1, u.solution[u.emptyCell(n)]));
+     },
+     [](Undo& u) { u.step([&] { EvidencesClick(u.p); }); }},
     {"Chiffres", [](Undo& u) { u.play(); }, [](Undo& u) { u.step([&] { VoirClick(u.p); }); }},
     {"Candidats", [](Undo& u) { u.play(); },
      [](Undo& u) { u.step([&] { BcandidatsClick(u.p); }); }},

@@ -18,6 +18,14 @@
 #                            typed at once: the box refuses the first, the second lands in the
 #                            cell after it; in another cell, a lone pencil mark that would clash,
 #                            and F2 on and off there: the mark stays, no box
+#   singles GRIDS N CLI      "Placer les évidences" (Ctrl+Shift+I) on a grid: every symbol it
+#                            places is the solution's, and Ctrl+Z takes them all back at once
+#   stats GRIDS N CLI        the grid's solution less three cells, played to its end with the
+#                            clock running: its record is kept through Ctrl+S (a save), a close,
+#                            the next start and a kill -9 of the window right after a second
+#                            finish (with a hint), and "Statistiques" (Ctrl+Shift+S) opens on it
+#                            with no word of a damaged file
+# With TAVELO_SHOTS=DIR, the modes hint, singles and stats leave pictures of the screen there.
 # GRIDS: a file of puzzles, one line of 256 characters each (0 for an empty cell); N: the line,
 # from 0. Usage: window-play.sh TAVELO MODE [GRIDS N [CLI]]
 set -euo pipefail
@@ -114,10 +122,40 @@ section_line() {  # the line of the saved game's section that starts with $1
   [[ -f $saved ]] || fail "no saved game"
   tr -d '\r' <"$saved" | sed -n "s/^$1 //p"
 }
-shot() {  # a picture of the screen, when asked for
+shot() {  # a picture of the screen (or of the window $2), when asked for
   [[ -n ${TAVELO_SHOTS:-} ]] || return 0
   mkdir -p "$TAVELO_SHOTS"
-  /usr/bin/import -window root "$TAVELO_SHOTS/$1.png" 2>/dev/null || true
+  /usr/bin/import -window "${2:-root}" "$TAVELO_SHOTS/$1.png" 2>/dev/null || true
+}
+wait_window() {  # the id of a visible window named exactly $1, once it is there
+  local id=
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    [[ -n $id ]] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+solution_of() {  # the one solution of the puzzle, through the command-line tool
+  [[ -x $cli ]] || fail "no command-line tool"
+  local s
+  s=$("$cli" count --json "$1" | sed 's/.*"first":"\([^"]*\)".*/\1/')
+  [[ ${#s} -eq 256 ]] || fail "the grid has no single solution"
+  echo "$s"
+}
+stats_file=$tmp/state/tavelo/statistiques.txt
+records() {  # how many grids the records list
+  local n=0
+  [[ -f $stats_file ]] && n=$(grep -c '^grille ' "$stats_file" || true)
+  echo "${n:-0}"
+}
+save_dialog() {  # the id of the save dialog, if one is open
+  local id name
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+    name=$(xdotool getwindowname "$id" 2>/dev/null || true)
+    [[ $name == *Enregistrer* || $name == *Save* ]] && { echo "$id"; return; }
+  done
+  return 0
 }
 # The cells and symbols of a list of the hint's JSON ("cell":"C3 L5","symbol":"7"), one
 # "index symbol" a line.
@@ -385,9 +423,119 @@ type-ahead)
   [[ ${joueur:marked:1} == 0 ]] || fail "the pencil mark of cell $marked became a value"
   echo "$clash refused, $fits kept behind it in cell $cell; the mark $mark of cell $marked kept"
   ;;
+singles)
+  solution=$(solution_of "$puzzle")
+  printf '%s\n' "$puzzle" >"$tmp/grid.txt"
+  start_program "$tmp/grid.txt"
+  answer_box  # the report of the grid opened
+  xdotool key ctrl+shift+i
+  sleep 3.5  # the autosave's tick writes the board
+  no_box "after Ctrl+Shift+I"
+  shot evidences "$main"
+  joueur=$(section_line joueur)
+  n=0
+  for ((i = 0; i < 256; i++)); do
+    [[ ${joueur:i:1} == 0 ]] && continue
+    [[ ${joueur:i:1} == "${solution:i:1}" ]] || fail "cell $i holds ${joueur:i:1}, not ${solution:i:1}"
+    n=$((n + 1))
+  done
+  ((n > 1)) || fail "Ctrl+Shift+I placed $n symbols"
+  xdotool key ctrl+z
+  sleep 3.5
+  close_window
+  [[ ! -f $saved || $(section_line joueur) == "$(printf '0%.0s' $(seq 1 256))" ]] ||
+    fail "Ctrl+Z did not take every symbol back"
+  echo "$n singles placed at once, and taken back at once"
+  ;;
+stats)
+  solution=$(solution_of "$puzzle")
+  near=$solution
+  open=(5 100 200)
+  for c in "${open[@]}"; do near=${near:0:c}0${near:c+1}; done
+  printf '%s\n' "$near" >"$tmp/grid.txt"
+  play_to_the_end() {  # the three symbols typed, then the box of the finish
+    for c in "${open[@]}"; do
+      click_cell "$c"
+      xdotool key "$(key_of "${solution:c:1}")"
+      sleep 0.3
+    done
+  }
+  start_program "$tmp/grid.txt"
+  answer_box  # the report of the grid opened
+  xdotool key ctrl+d  # the clock
+  sleep 2.2
+  play_to_the_end
+  [[ -n $(boxes) ]] || fail "no box at the end of the grid"
+  shot bravo
+  answer_box
+  [[ $(records) == 1 ]] || fail "the finished grid was not kept: $(cat "$stats_file" 2>&1)"
+  line=$(grep '^grille ' "$stats_file")
+  read -r _ _ band seconds hints checks undos shown <<<"$line"
+  [[ $band == n1 && $hints == 0 && $checks == 0 && $undos == 0 && $shown == 0 ]] ||
+    fail "the record is not the game played: $line"
+  ((seconds >= 2 && seconds < 3600)) || fail "the time kept is not the clock's: $line"
+  grep -qx "niveau n1 1 $seconds" "$stats_file" || fail "no best time: $(cat "$stats_file")"
+  first=$seconds
+  # "Enregistrer l'état de la grille", into a file of the test's folder.
+  xdotool key ctrl+s
+  dialog=
+  for _ in $(seq 1 100); do
+    dialog=$(save_dialog)
+    [[ -n $dialog ]] && break
+    sleep 0.1
+  done
+  [[ -n $dialog ]] || fail "Ctrl+S opened no save dialog"
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  sleep 0.5
+  xdotool type --delay 10 "$tmp/fini.tvl16"
+  xdotool key Return
+  for _ in $(seq 1 50); do [[ -f $tmp/fini.tvl16 ]] && break; sleep 0.1; done
+  [[ -f $tmp/fini.tvl16 ]] || fail "the save wrote nothing"
+  sleep 0.5
+  no_box "after the save"
+  close_window
+  [[ $(records) == 1 ]] || fail "the close changed the records"
+
+  # The next start: the same grid again, a hint, the end, and the window killed at the box.
+  start_program "$tmp/grid.txt"
+  answer_box
+  xdotool key ctrl+i
+  sleep 3.5  # the autosave's tick writes the help taken
+  play_to_the_end
+  [[ -n $(boxes) ]] || fail "no box at the end of the second grid"
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+  [[ $(records) == 2 ]] || fail "the second grid was lost with the window: $(cat "$stats_file")"
+  line=$(grep '^grille ' "$stats_file" | tail -1)
+  read -r _ _ band seconds hints _ <<<"$line"
+  [[ $hints == 1 ]] || fail "the hint was not counted: $line"
+
+  # A start after the kill: the sheet opens on both, with no word of a damaged file.
+  start_program
+  sleep 0.5
+  no_box "at the start after the kill"
+  xdotool key --window "$main" ctrl+shift+s
+  sheet=$(wait_window Statistiques)
+  [[ -n $sheet ]] || fail "Ctrl+Shift+S opened no Statistiques"
+  no_box "with the Statistiques open"
+  sleep 0.5
+  shot statistiques "$sheet"
+  xdotool windowactivate --sync "$sheet" key Escape 2>/dev/null || true
+  for _ in $(seq 1 50); do
+    [[ -z $(xdotool search --onlyvisible --name '^Statistiques$' 2>/dev/null || true) ]] && break
+    sleep 0.1
+  done
+  [[ -z $(xdotool search --onlyvisible --name '^Statistiques$' 2>/dev/null || true) ]] ||
+    fail "Escape did not close Statistiques"
+  close_window
+  ls "$tmp/state/tavelo" | grep -q abimee && fail "a file was set aside as damaged"
+  [[ $(records) == 2 ]] || fail "the records changed at the last start"
+  echo "two finishes kept through a save, a close, a restart and a kill -9 (the first in ${first}s)"
+  ;;
 *)
   echo "usage: $0 TAVELO keep-game|build-mouse|build-keys|settings-keep|type-ahead GRIDS N" \
-    "| TAVELO zoom-fits | TAVELO hint GRIDS N CLI" >&2
+    "| TAVELO zoom-fits | TAVELO hint|singles|stats GRIDS N CLI" >&2
   exit 2
   ;;
 esac
