@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::uint32_t kAll = 0x1FFFEu;  // bits 1-16
 
-char SymbolAt(std::string_view grid, int i) {
-  if (i >= static_cast<int>(grid.size())) return 0;
-  char c = grid[i];
-  if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
-  return IndexOfSymbol(c) ? c : 0;
-}
-
 }  // namespace
 
 Singles FindSingles(const PlayerPosition& position, std::string_view solution) {

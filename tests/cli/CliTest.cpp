@@ -931,6 +931,8 @@ TEST(Cli, ExplainWithinATimeLimit) {
         << refused.out;
   }
   EXPECT_NE(Cli("explain --help").out.find("--max-seconds S"), std::string::npos);
+}
+
 // explain --json tells every chain as a tree a reader can follow and check: read back from the
 // JSON alone, each tree holds link by link and branch by branch on the position its step was
 // found on (the judge of ChainCheck.h), and every sentence stays short. --detail writes every

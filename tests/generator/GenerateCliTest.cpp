@@ -259,7 +259,7 @@ CliRun Bounded(const std::string& args, int seconds = 60) {
 TEST(GenerateCli, ARatingOffTheScaleIsRefusedAndASearchEndsWithinItsTries) {
   const std::string scale =
       "l'échelle va de " + RatingText(LowestRating()) + " à " + RatingText(HighestRating());
-  for (const char* rating : {"99.9", "20-30", "11.4", "0.9", "0.5-2.0", "8.0-11.4"}) {
+  for (const char* rating : {"99.9", "20-30", "12.2", "0.9", "0.5-2.0", "8.0-12.2"}) {
     const CliRun r = Bounded(std::string("generate --seed 1 --rating ") + rating, 20);
     EXPECT_EQ(r.status, 2) << rating << "\n" << r.out;
     EXPECT_NE(r.out.find(scale), std::string::npos) << rating << "\n" << r.out;
