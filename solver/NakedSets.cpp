@@ -152,6 +152,8 @@ class NakedSetsInUnit {
   // cells that hold a symbol below `first` which is not in the combination: those cells can
   // never be among the N.
   void choose(int level, int first, std::uint32_t outside) {
+    // Sets have at most four symbols; said here so that the compiler sees the bound too.
+    if (level >= 4) return;
     for (int s = first; s <= 16; ++s) {
       if (BitCount(where_[s]) < 2) {
         outside |= where_[s];
