@@ -71,7 +71,8 @@ if [[ $mode == zoom-fits && -f /etc/xdg/openbox/rc.xml ]]; then
 fi
 openbox --sm-disable >"$tmp/wm.log" 2>&1 &
 wm=$!
-for _ in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine (the sanitized build, tests side by side) may take seconds to start it.
+for _ in $(seq 1 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
 
 start_program() {
